@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the client and the local quote simulator,
+# starts the simulator on 127.0.0.1 and the client against it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)" --target ostrand $( [ -f tools/quote-sim/main.cpp ] && echo quote-sim )
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display is available (DISPLAY is not set)." >&2
+  echo "Run the client under a virtual display instead:  xvfb-run -a bash scripts/start.sh" >&2
+  exit 1
+fi
+
+sim_pid=""
+if [ -x build/tools/quote-sim ]; then
+  build/tools/quote-sim &
+  sim_pid=$!
+  trap '[ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null' EXIT
+  export OST_SERVER_HOSTS="${OST_SERVER_HOSTS:-127.0.0.1}"
+fi
+build/ostrand "$@"
