@@ -1,0 +1,39 @@
+#pragma once
+// Every modal dialog, message box and beep of the client goes through here,
+// so a test can answer them without a person. Message texts are plain text.
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+enum ModalResult : int {
+    mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7
+};
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class MsgIcon { None, Information, Warning, Error, Question };
+
+struct MessageBoxRequest {
+    QString text;
+    QString caption;
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgIcon icon = MsgIcon::None;
+};
+
+// Shows a message box and returns the ModalResult of the button pressed.
+int ShowMessageBox(QWidget* parent, const QString& text, const QString& caption,
+                   MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
+// Runs a dialog modally (ShowModal) and returns its ModalResult.
+int RunModal(QDialog* dialog);
+void Beep();
+
+// Test seam: while installed, answers every message box and modal dialog.
+class ModalAnswerer {
+public:
+    virtual ~ModalAnswerer() = default;
+    virtual int AnswerMessage(const MessageBoxRequest& request) = 0;
+    // The dialog is shown (not modal) while this runs; the answer is its result.
+    virtual int AnswerModal(QDialog* dialog) = 0;
+    virtual void OnBeep() {}
+};
+void SetModalAnswerer(ModalAnswerer* answerer); // nullptr restores real dialogs
