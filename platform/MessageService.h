@@ -18,14 +18,20 @@ struct MessageBoxRequest {
     QString caption;
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::None;
+    bool topmost = false;           // stays above every other window
+    int defaultButton = mrNone;     // ModalResult of the default button; mrNone: the first
+    const QWidget* owner = nullptr; // the owner window (nullptr: none)
 };
 
 // Shows a message box and returns the ModalResult of the button pressed.
 int ShowMessageBox(QWidget* parent, const QString& text, const QString& caption,
                    MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
+// The same with every setting of the request; request.owner is taken from parent.
+int ShowMessageBox(QWidget* parent, const MessageBoxRequest& request);
 // Runs a dialog modally (ShowModal) and returns its ModalResult.
 int RunModal(QDialog* dialog);
-void Beep();
+// Plays a system sound: 0 the default beep, 64 the asterisk sound (may be silent).
+void Beep(unsigned sound = 0);
 
 // Test seam: while installed, answers every message box and modal dialog.
 class ModalAnswerer {
@@ -35,5 +41,11 @@ public:
     // The dialog is shown (not modal) while this runs; the answer is its result.
     virtual int AnswerModal(QDialog* dialog) = 0;
     virtual void OnBeep() {}
+    // Told which sound was asked for; by default forwards to OnBeep.
+    virtual void OnBeepSound(unsigned sound)
+    {
+        (void)sound;
+        OnBeep();
+    }
 };
 void SetModalAnswerer(ModalAnswerer* answerer); // nullptr restores real dialogs

@@ -21,3 +21,16 @@ const char* Pick(TextRule rule, const BiText& text, const MODE_FLAGS& flags)
 {
     return UsesGb(rule, flags) && text.cn != nullptr ? text.cn : text.tw;
 }
+
+const char* ListCacheFileName(ListCache which, const MODE_FLAGS& flags)
+{
+    // The China names are fixed too, so both tables are built once.
+    static const char* const chinaNames[LIST_CACHE_COUNT] = {
+        "C_StockName.dat", "C_BuySellStock.dat", "C_GainMoney.dat", "C_GainPercent.dat", "C_UserStock.dat",
+        "C_EnergyDay.dat", "C_EnergyReal.dat", "C_SelectStockEnd.dat", "C_SelectStockReal.dat",
+    };
+    const int i = static_cast<int>(which);
+    if (i < 0 || i >= LIST_CACHE_COUNT)
+        return "";
+    return flags.ChinaMarket != 0 ? chinaNames[i] : LIST_CACHE_NAMES[i];
+}

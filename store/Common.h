@@ -80,3 +80,39 @@ constexpr unsigned UM_SHOW_SERVER_MESSAGE = 1130;
 // Dialog results to their owners.
 constexpr unsigned UM_STOCK_PICKED = 2024;
 constexpr unsigned UM_SETUP_APPLIED = 2025;
+
+// Settings keys of the registry store (UTF-8, backslash-separated).
+inline constexpr const char* REG_KEY_MAKER = "Software\\霽禾";                  // Contract, SaveInfo
+inline constexpr const char* REG_KEY_PROGRAM = "Software\\霽禾\\Ostrand";       // StockNameRight, Version, WorkDir, ...
+inline constexpr const char* REG_KEY_SETUP = "Software\\霽禾\\Ostrand\\Setup";  // colours, QuoteItem, GainCalcMode
+inline constexpr const char* REG_KEY_WINDOW_FORMAT = "Software\\霽禾\\Ostrand\\W%d"; // %d = stock window 0..4
+inline constexpr const char* REG_KEY_USER = "Software\\霽禾\\PelvaroUser";      // the saved login
+
+// User default language that selects the China market and the simplified texts.
+inline constexpr int LANGUAGE_SIMPLIFIED_CHINESE = 2052;
+// User-interface font charsets by market.
+inline constexpr BYTE FONT_CHARSET_GB2312 = 134;
+inline constexpr BYTE FONT_CHARSET_BIG5 = 136;
+
+// The nine list caches, in the order of their name table.
+enum class ListCache {
+    StockName,       // all-stock list
+    BuySellStock,    // buy and sell reference lists
+    GainMoney,       // gain amount ranking
+    GainPercent,     // gain rate ranking
+    UserStock,       // user stock list
+    EnergyDay,       // day energy ranking
+    EnergyReal,      // realtime energy ranking
+    SelectStockEnd,  // after-close pick list
+    SelectStockReal, // realtime pick list
+};
+inline constexpr int LIST_CACHE_COUNT = 9;
+// Names in the Taiwan market; the China market's carry the prefix "C_".
+inline constexpr const char* LIST_CACHE_NAMES[LIST_CACHE_COUNT] = {
+    "StockName.dat", "BuySellStock.dat", "GainMoney.dat", "GainPercent.dat", "UserStock.dat",
+    "EnergyDay.dat", "EnergyReal.dat", "SelectStockEnd.dat", "SelectStockReal.dat",
+};
+inline constexpr const char* CHINA_CACHE_PREFIX = "C_";
+// The file name of a list cache in the market of flags (relative to the data folder).
+const char* ListCacheFileName(ListCache which, const MODE_FLAGS& flags);
+inline const char* ListCacheFileName(ListCache which) { return ListCacheFileName(which, ModeFlags); }

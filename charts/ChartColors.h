@@ -1,0 +1,35 @@
+#pragma once
+// The ten process-wide chart colours (TColor, 0x00BBGGRR). The settings dialog
+// writes them; the decision charts read all but TextBackColor when they draw.
+#include "platform/Canvas.h"
+
+struct CHART_COLORS {
+    TColor K_BackColor;
+    TColor K_UpColor;
+    TColor K_DownColor;
+    TColor K_CenterColor;
+    TColor BuyArrowColor;
+    TColor SellArrowColor;
+    TColor DecisionColor;
+    TColor TrendUpColor;
+    TColor TrendDownColor;
+    TColor TextBackColor;
+};
+
+constexpr int CHART_COLOR_COUNT = 10;
+
+// The defaults the settings dialog restores: white background, red rising,
+// dark green falling, black flat bars, magenta buy and black sell arrows,
+// olive decision line, yellow and cyan trend columns, white text background.
+constexpr CHART_COLORS DefaultChartColors()
+{
+    return CHART_COLORS{0xFFFFFF, 0x0000FF, 0x008000, 0x000000, 0xFF00FF,
+                        0x000000, 0x008080, 0x00FFFF, 0xFFFF00, 0xFFFFFF};
+}
+
+// The record the charts read; it holds the defaults until the settings dialog
+// loads the stored colours.
+extern CHART_COLORS ChartColors;
+
+// Field k (0..9, in the order above) of a colour set; k outside 0..8 gives TextBackColor.
+TColor& ChartColorAt(CHART_COLORS& colors, int k);

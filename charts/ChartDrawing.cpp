@@ -1,0 +1,100 @@
+#include "charts/ChartDrawing.h"
+
+#include "platform/Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double Finite(double v)
+{
+    return std::isfinite(v) ? v : 0.0;
+}
+
+} // namespace
+
+void DrawBandSeries(const K_CHAR_FRAME_INFO& frame, std::int32_t count, std::int32_t rightReserve,
+                    const double* values, std::int32_t bandIndex, std::int32_t unit, std::uint8_t columns,
+                    TColor positiveColour, TColor otherColour)
+{
+    Canvas* canvas = frame.targetCanvas;
+    const std::int32_t w = frame.areaWidth - rightReserve;
+    if (canvas == nullptr || values == nullptr || count <= 0 || w < count)
+        return;
+    const std::int64_t top64 = std::int64_t(frame.plotTop) + frame.priceHeight + std::int64_t(unit) * bandIndex;
+    if (top64 > std::int64_t(frame.areaTop) + frame.areaHeight)
+        return;
+    const int top = static_cast<int>(top64);
+    const int left = frame.areaLeft;
+
+    canvas->Pen.Color = 0x000000;
+    canvas->Pen.Width = 1;
+    canvas->Brush.Color = (bandIndex % 2 != 0) ? kBandOddColor : kBandEvenColor;
+    canvas->FillRect(left, top, left + w, top + unit);
+    const int mid = top + unit / 2;
+    canvas->MoveTo(left, mid);
+    canvas->LineTo(left + w, mid);
+
+    double hi = Finite(values[0]);
+    double lo = hi;
+    for (std::int32_t i = 1; i < count; ++i) {
+        hi = std::max(hi, Finite(values[i]));
+        lo = std::min(lo, Finite(values[i]));
+    }
+    const double m = std::max(std::fabs(hi), std::fabs(lo));
+    if (m == 0)
+        return;
+    const double scale = (unit - 2) / (2 * m);
+    const double bw = frame.barWidth;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const double v = Finite(values[i]);
+        const TColor c = v > 0 ? positiveColour : otherColour;
+        canvas->Brush.Color = c;
+        canvas->Pen.Color = c;
+        const int y = ToPixel(mid - v * scale);
+        if (columns == 1) {
+            const int xl = ToPixel(left + i * bw + 1);
+            int xr = ToPixel(xl + bw - 1);
+            if (xl == xr)
+                xr = xl + 1;
+            canvas->FillRect(xl, std::min(mid, y), xr, std::max(mid, y));
+        } else if (i == 0) {
+            canvas->MoveTo(left, y);
+        } else {
+            canvas->LineTo(ToPixel(left + i * bw + bw * 0.5), y);
+        }
+    }
+}
+
+TColor ChangeColor(double reference, double value, bool dark)
+{
+    if (value > reference)
+        return dark ? kDarkHigher : kBrightHigher;
+    if (value == reference)
+        return kChangeEqual;
+    return dark ? kDarkLower : kBrightLower;
+}
+
+void DrawChangeText(Canvas& canvas, int x, int y, double reference, double value, const QString& text,
+                    std::uint8_t dark)
+{
+    canvas.Font.Color = ChangeColor(reference, value, dark == 1);
+    canvas.TextOut(x, y, text);
+}
+
+BandSplit SplitBands(std::int32_t height, std::int32_t totalUnits, const std::int32_t unitsPerLayer[3],
+                     const bool layerOn[3])
+{
+    BandSplit s{};
+    if (totalUnits <= 0)
+        return s;
+    const std::int32_t half = height / 2;
+    s.bandUnit = half / totalUnits;
+    s.bandArea = s.bandUnit * totalUnits;
+    s.priceHeight = height - s.bandArea;
+    for (int k = 0; k < 3; ++k)
+        if (!layerOn[k])
+            s.priceHeight += unitsPerLayer[k] * s.bandUnit;
+    return s;
+}

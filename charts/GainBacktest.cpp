@@ -1,0 +1,386 @@
+#include "charts/GainBacktest.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "charts/RoundToTick.h"
+#include "store/CodeTables.h"
+
+namespace {
+
+constexpr GainMethod kMethods[GAIN_METHOD_COUNT] = {
+    {PriceRule::DecisionOrOpen, PositionScheme::SevenTwoOne},
+    {PriceRule::DecisionOrOpen, PositionScheme::EightTwo},
+    {PriceRule::DecisionOrOpen, PositionScheme::Ten},
+    {PriceRule::Middle, PositionScheme::SevenTwoOne},
+    {PriceRule::Middle, PositionScheme::EightTwo},
+    {PriceRule::Middle, PositionScheme::Ten},
+};
+
+// Taiwan futures tax of each leg of a closed trade.
+constexpr double kFuturesTax = 0.00025;
+
+// Truncation toward zero into 32 bits; out-of-range values saturate and NaN
+// gives 0 (a plain conversion would be undefined there).
+std::int32_t TruncToInt32(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    if (x >= 2147483647.0)
+        return std::numeric_limits<std::int32_t>::max();
+    if (x <= -2147483648.0)
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(x);
+}
+
+// r(x): nearest integer, ties to even.
+std::int32_t RoundEven(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    return TruncToInt32(std::nearbyint(x));
+}
+
+std::int32_t Saturate(std::int64_t v)
+{
+    if (v > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (v < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
+std::int32_t Add(std::int32_t a, std::int64_t b) { return Saturate(std::int64_t(a) + b); }
+
+// Right-justified in at least width characters, as printf's "%<width>..." does.
+std::string PadLeft(const char* first, const char* last, int width)
+{
+    std::string s;
+    const int len = static_cast<int>(last - first);
+    if (len < width)
+        s.assign(static_cast<std::size_t>(width - len), ' ');
+    s.append(first, last);
+    return s;
+}
+
+// "%4d" / "%8d"
+std::string FormatInt(std::int32_t v, int width)
+{
+    char buf[16];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return PadLeft(buf, r.ptr, width);
+}
+
+// "%8.2f" / "%8.3f", independent of the process locale.
+std::string FormatPrice(double v, bool threeDecimals)
+{
+    char buf[400]; // the longest fixed form of a double is 309 digits plus sign and decimals
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, threeDecimals ? 3 : 2);
+    if (r.ec != std::errc())
+        return std::string();
+    return PadLeft(buf, r.ptr, 8);
+}
+
+double ParseDouble(const std::string& text)
+{
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
+int OpeningQuantity(PositionScheme scheme)
+{
+    switch (scheme) {
+    case PositionScheme::SevenTwoOne: return 7;
+    case PositionScheme::EightTwo: return 8;
+    case PositionScheme::Ten: return 10;
+    }
+    return 0;
+}
+
+// Lots one add mark buys (or sells short) on a position of 'held' lots.
+int AddQuantity(PositionScheme scheme, int held, bool* firstAddDone)
+{
+    switch (scheme) {
+    case PositionScheme::EightTwo:
+        return held < GAIN_MAX_LOTS ? 2 : 0;
+    case PositionScheme::SevenTwoOne:
+        if (!*firstAddDone) {
+            *firstAddDone = true;
+            return 2;
+        }
+        return held < GAIN_MAX_LOTS ? 1 : 0;
+    case PositionScheme::Ten:
+        return 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool GainMethodOf(int index, GainMethod* out)
+{
+    if (index < 0 || index >= GAIN_METHOD_COUNT)
+        return false;
+    *out = kMethods[index];
+    return true;
+}
+
+TradeContext MakeTradeContext(const char* code, bool futures, const MODE_FLAGS& flags)
+{
+    TradeContext ctx;
+    ctx.china = flags.ChinaMarket != 0;
+    ctx.futures = futures && !ctx.china;
+    ctx.category = ctx.china ? CategoryOfCode(code) : -1;
+    ctx.contract = ctx.futures ? ContractNumber(code) : -1;
+    ctx.threeDecimals = code && HasThreeDecimals(code, flags);
+    return ctx;
+}
+
+bool IsIndexFutureCode(const char* code, const MODE_FLAGS& flags)
+{
+    return !flags.ChinaMarket && code && code[0] == 'A';
+}
+
+int ContractNumber(const char* code)
+{
+    if (!code || !code[0] || !code[1])
+        return -1;
+    char* end = nullptr;
+    long v = std::strtol(code + 1, &end, 10);
+    if (end == code + 1 || v < 0 || v > 1000000)
+        return -1;
+    return static_cast<int>(v);
+}
+
+int LotSize(const TradeContext& ctx)
+{
+    if (ctx.china)
+        // Codes without a market class do not occur in the stock table; they
+        // trade as ordinary shares.
+        return ctx.category == 0 ? 1 : 100;
+    if (!ctx.futures)
+        return 1000;
+    const int n = ctx.contract;
+    if (n >= 0 && n <= 2)
+        return 200;
+    if (n >= 3 && n <= 5)
+        return 4000;
+    if (n >= 9 && n <= 11)
+        return 50;
+    return 1000;
+}
+
+int FixedFuturesCost(int contract)
+{
+    if (contract >= 0 && contract <= 8)
+        return 800;
+    if (contract >= 9 && contract <= 11)
+        return 400;
+    return 0;
+}
+
+double TradePrice(const K_DAY_BAR& bar, PriceRule rule, bool atClose, const TradeContext& ctx)
+{
+    if (atClose)
+        return bar.close;
+    const bool taiwanStock = !ctx.china && !ctx.futures;
+    if (rule == PriceRule::Middle) {
+        const double mid = (bar.high + bar.low) * 0.5;
+        return taiwanStock ? RoundToTick(mid) : mid;
+    }
+    if (bar.low <= bar.decision && bar.decision <= bar.high)
+        return taiwanStock ? RoundToTick(bar.decision) : bar.decision;
+    return bar.open;
+}
+
+std::string PriceText15(double price)
+{
+    char buf[40];
+    auto r = std::to_chars(buf, buf + sizeof buf, price, std::chars_format::general, 15);
+    if (r.ec != std::errc())
+        return "0";
+    return std::string(buf, r.ptr);
+}
+
+std::int32_t NetAmount(double priceValue, int lot, int qty, bool sell, const TradeContext& ctx)
+{
+    // Multiplied left to right, then to the nearest unit with ties to even.
+    const std::int32_t a = RoundEven(priceValue * lot * qty);
+    const double A = a;
+    std::int64_t charge = 0;
+    if (!ctx.china) {
+        if (ctx.futures)
+            return a; // taxes and fixed costs are charged in the profit
+        if (sell) // fee and tax truncated together, not one by one
+            return Add(a, -std::int64_t(TruncToInt32((A * 0.00142 + 0.5) + (A * 0.003 + 0.5))));
+        return Add(a, TruncToInt32(A * 0.00142 + 0.5));
+    }
+    switch (ctx.category) {
+    case 0:
+        return a;
+    case 2: {
+        const std::int64_t commission = A * 0.003 < 1 ? 1 : RoundEven(A * 0.003);
+        charge = commission + RoundEven(A * 0.000341) + RoundEven(A * 0.0005) + RoundEven(A * 0.002 + 0.5);
+        break;
+    }
+    case 3: {
+        const std::int64_t commission = A * 0.0025 < 5 ? 5 : RoundEven(A * 0.0025);
+        charge = commission + 1;
+        break;
+    }
+    default: {
+        const std::int64_t commission = A * 0.003 < 5 ? 5 : RoundEven(A * 0.003);
+        charge = commission + RoundEven(A * 0.002 + 0.5) + 1;
+        break;
+    }
+    }
+    return Add(a, sell ? -charge : charge);
+}
+
+std::int32_t FuturesProfit(std::int32_t sellAmount, std::int32_t buyAmount, int fixedCost, int contracts)
+{
+    const std::int64_t gross = std::int64_t(sellAmount) - buyAmount - std::int64_t(fixedCost) * contracts;
+    return TruncToInt32(double(gross) - sellAmount * kFuturesTax - buyAmount * kFuturesTax);
+}
+
+std::int32_t TradeAmount(const K_DAY_BAR& bar, int qty, bool atClose, std::string* priceText, bool sell,
+                         bool decisionOrOpen, const TradeContext& ctx)
+{
+    const double price =
+        TradePrice(bar, decisionOrOpen ? PriceRule::DecisionOrOpen : PriceRule::Middle, atClose, ctx);
+    std::string text = PriceText15(price);
+    const std::int32_t net = NetAmount(ParseDouble(text), LotSize(ctx), qty, sell, ctx);
+    if (priceText)
+        *priceText = std::move(text);
+    return net;
+}
+
+const std::string& GainRowCells::Cell(int col) const
+{
+    static const std::string kEmpty;
+    switch (col) {
+    case 1: return profit;
+    case 2: return buyPrice;
+    case 3: return buyQty;
+    case 4: return sellPrice;
+    case 5: return sellQty;
+    }
+    return kEmpty;
+}
+
+BacktestResult RunBacktest(const K_DAY_BAR* bars, int count, int method, const TradeContext& ctx)
+{
+    BacktestResult result;
+    GainMethod m;
+    if (!GainMethodOf(method, &m))
+        return result;
+    result.ran = true;
+
+    const bool decisionOrOpen = m.rule == PriceRule::DecisionOrOpen;
+    const int opening = OpeningQuantity(m.scheme);
+    const int fixedCost = ctx.futures ? FixedFuturesCost(ctx.contract) : 0;
+
+    std::int32_t total = 0;
+    int longQty = 0;
+    int shortQty = 0;
+    std::int32_t buyAmount = 0;  // cost of the open long position
+    std::int32_t sellAmount = 0; // proceeds of the open short position
+    bool firstAddDone = false;
+    std::string priceText;
+
+    auto price = [&] { return FormatPrice(ParseDouble(priceText), ctx.threeDecimals); };
+    auto closingProfit = [&](std::int32_t sell, std::int32_t buy, int contracts) {
+        return ctx.futures ? FuturesProfit(sell, buy, fixedCost, contracts) : Add(sell, -std::int64_t(buy));
+    };
+
+    const int traded = (bars && count > 1) ? count - 1 : 0;
+    result.rows.resize(static_cast<std::size_t>(traded));
+    for (int i = 0; i < traded; ++i) {
+        const K_DAY_BAR& bar = bars[i];
+        GainRowCells& row = result.rows[static_cast<std::size_t>(i)];
+        const char mark = bar.mark;
+
+        if (mark == 'B') {
+            if (ctx.futures && shortQty > 0) { // cover the short
+                row.sellQty = FormatInt(shortQty, 4);
+                const std::int32_t cover = TradeAmount(bar, shortQty, false, &priceText, false, decisionOrOpen, ctx);
+                const std::int32_t profit = FuturesProfit(sellAmount, cover, fixedCost, shortQty);
+                row.profit = FormatInt(profit, 8);
+                row.sellPrice = price();
+                total = Add(total, profit);
+                shortQty = 0;
+                sellAmount = 0; // a closed short leaves no proceeds behind
+            }
+            // Lots added without a position are dropped here.
+            longQty = opening;
+            firstAddDone = false;
+            buyAmount = TradeAmount(bar, longQty, false, &priceText, false, decisionOrOpen, ctx);
+            row.buyQty = FormatInt(longQty, 4);
+            row.buyPrice = price();
+        } else if (mark == 'b') {
+            // Adds also when no long is open: such lots are bought on their own.
+            const int add = AddQuantity(m.scheme, longQty, &firstAddDone);
+            if (add > 0) {
+                buyAmount = Add(buyAmount, TradeAmount(bar, add, false, &priceText, false, decisionOrOpen, ctx));
+                longQty += add;
+                row.buyQty = FormatInt(add, 4);
+                row.buyPrice = price();
+            }
+        } else if (mark == 'S') {
+            if (longQty > 0) {
+                row.sellQty = FormatInt(longQty, 4);
+                const std::int32_t proceeds = TradeAmount(bar, longQty, false, &priceText, true, decisionOrOpen, ctx);
+                const std::int32_t profit = closingProfit(proceeds, buyAmount, longQty);
+                row.profit = FormatInt(profit, 8);
+                row.sellPrice = price();
+                total = Add(total, profit);
+                longQty = 0;
+                buyAmount = 0; // a closed long leaves no cost behind
+            }
+            // Short lots added while a long was open are dropped here.
+            sellAmount = 0;
+            shortQty = 0;
+            if (ctx.futures) {
+                firstAddDone = false;
+                shortQty = opening;
+                sellAmount = TradeAmount(bar, shortQty, false, &priceText, true, decisionOrOpen, ctx);
+                row.buyQty = FormatInt(shortQty, 4);
+                row.buyPrice = price();
+            }
+        } else if (mark == 's' && ctx.futures) {
+            const int add = AddQuantity(m.scheme, shortQty, &firstAddDone);
+            if (add > 0) {
+                sellAmount = Add(sellAmount, TradeAmount(bar, add, false, &priceText, true, decisionOrOpen, ctx));
+                shortQty += add;
+                row.buyQty = FormatInt(add, 4);
+                row.buyPrice = price();
+            }
+        }
+
+        // The newest real bar closes what is still open at its close, unless
+        // it opened a position itself. Each side is closed against its own
+        // amount; with both open the row shows the lots and profit of both.
+        if (i == traded - 1 && mark != 'S' && mark != 'B' && (longQty > 0 || shortQty > 0)) {
+            std::int32_t profit = 0;
+            if (longQty > 0) {
+                const std::int32_t proceeds = TradeAmount(bar, longQty, true, &priceText, true, decisionOrOpen, ctx);
+                profit = closingProfit(proceeds, buyAmount, longQty);
+            }
+            if (shortQty > 0) {
+                const std::int32_t cover = TradeAmount(bar, shortQty, true, &priceText, false, decisionOrOpen, ctx);
+                profit = Add(profit, closingProfit(sellAmount, cover, shortQty));
+            }
+            row.sellQty = FormatInt(longQty + shortQty, 4);
+            row.profit = FormatInt(profit, 8);
+            row.sellPrice = price();
+            total = Add(total, profit);
+        }
+    }
+
+    result.total = total;
+    result.totalText = FormatInt(total, 8);
+    return result;
+}

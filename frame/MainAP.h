@@ -1,0 +1,109 @@
+#pragma once
+// TFormMainAP: the MDI main window. It sets up the mode record, runs the
+// first-run wizard, owns the link to the quote servers and the login
+// sequence, and holds the market's stock tables.
+#include "forms/FormMainAPForm.h"
+#include "link/ServerLink.h"
+#include "platform/ClientSocket.h"
+#include "platform/Messages.h"
+#include "store/Common.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <string>
+#include <vector>
+
+class TPasswordDlg;
+class TOKBottomDlgContract;
+class TOKBottomDlgShowMsg;
+
+inline constexpr const char* OWN_VERSION_TEXT = "1.17";
+inline constexpr int kUserStockSlots = 20;
+inline constexpr int kMaxStockWindows = 5;
+// VCL's fpFixed, the pitch the forms' font carries.
+inline constexpr BYTE kFixedPitch = 2;
+inline constexpr BYTE kCharsetGb2312 = 134;
+inline constexpr BYTE kCharsetBig5 = 136;
+
+// The application title: "澄峰決策系統", or its simplified form under rule G.
+extern QString ApplicationTitle;
+inline constexpr BiText kApplicationTitle{"澄峰決策系統", "澄峰决策系统"};
+inline constexpr BiText kVersionLabel{"版號:", "版号:"};
+
+// The window caption: title, two blanks, version label, version.
+QString MainCaption(const MODE_FLAGS& flags, const char* version);
+
+class TFormMainAP : public QMainWindow, public MessageHandler, public ServerLinkHost {
+    Q_OBJECT
+public:
+    // arguments: the start arguments after the program name.
+    explicit TFormMainAP(const std::vector<std::string>& arguments, QWidget* parent = nullptr);
+    ~TFormMainAP() override;
+
+    // The auto-created dialogs the login sequence uses (created after the main window).
+    void SetDialogs(TPasswordDlg* login, TOKBottomDlgContract* contract, TOKBottomDlgShowMsg* message);
+
+    // MainWndProc.
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    // The login sequence.
+    void StartLogin();
+    void RequestLogin() override;
+    void OnPermissionReply(char* payload, int length) override;
+    void ShowUpdateNotice();
+
+    // The lists this window keeps.
+    void LoadUserStocks(const char* tail, int length);
+    void LoadStockNames(char* payload, int length) override;
+    bool FindStockName(const char* code, char* name) override;
+    const STOCK_ENTRY* UserStocks() override { return UserStockSlots.data(); }
+    bool IsStockListLoaded() const { return StockListLoaded != 0; }
+    const std::vector<STOCK_ENTRY>& StockTable() const { return AllStocks; }
+
+    // ServerLinkHost.
+    void PostToMainWindow(UINT msg) override;
+    void ShowStatusText(int panel, const char* text) override;
+    void PaintProgress(const ProgressPaint& paint) override;
+    void SendToClients(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void SetStockListLoaded(bool loaded) override;
+    void ShowServerMessage(bool asText, char* payload, int length) override;
+    void PostToClients(UINT msg);
+
+    // Offline: every list from its cache file.
+    void ShowOffline();
+
+    void FormDestroy();
+    bool ConstructionCompleted() const { return constructed_; }
+    QString StatusText(int panel) const;
+
+    // Tests count the monitors through platform/Monitors.h.
+    FormMainAPForm ui;
+    ClientSocket ClientSocketReal;
+    ServerLink Link;
+
+    BYTE StockListLoaded = 0;
+    char NewestVersion[10] = {};
+    std::vector<STOCK_ENTRY> AllStocks;
+    std::array<STOCK_ENTRY, kUserStockSlots> UserStockSlots{};
+    std::int32_t TopLevelCount = 0;
+    std::array<QPointer<QWidget>, kMaxStockWindows> TopLevelWindows{};
+
+    QPointer<TPasswordDlg> PasswordDlg;
+    QPointer<TOKBottomDlgContract> ContractDlg;
+    QPointer<TOKBottomDlgShowMsg> ShowMsgDlg;
+
+signals:
+    // The main window has closed: the program ends.
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ShowStartMessage();
+    void CloseStockWindows();
+    bool destroyed_ = false;
+    bool constructed_ = false;
+};

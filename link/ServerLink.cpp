@@ -1,0 +1,634 @@
+#include "link/ServerLink.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "link/ClientRead.h"
+#include "link/LinkTexts.h"
+#include "link/W_TCP_Client.h"
+#include "platform/ClientSocket.h"
+#include "store/CacheStore.h"
+#include "store/CodeTables.h"
+
+namespace {
+// Local frame buffers: a request frame is at most the header and 255 text bytes.
+constexpr int kFrameBuffer = 300;
+// The user stock list is built in a larger scratch buffer before it is cut to fit.
+constexpr int kUserStocksBuffer = 10000;
+constexpr int kUserStockSlots = 20;
+// A code is at most 15 characters; the server form can be one longer.
+constexpr std::size_t kCodeMax = 16;
+
+double VersionNumber(const char* text) { return std::strtod(text, nullptr); }
+} // namespace
+
+ServerLink::ServerLink(ServerLinkHost& host, ClientSocketInterface& socket)
+    : ReceiveRing(new RECEIVE_RING{}), MessageBuffer(new char[MESSAGE_BUFFER_SIZE]()), host_(host),
+      socket_(socket)
+{
+    std::snprintf(OwnVersion, sizeof OwnVersion, "%s", OWN_VERSION);
+    TimerConnect.SetEnabled(false);
+    TimerConnect.SetInterval(RECONNECT_FIRST_MS);
+    TimerConnect.OnTimer = [this] { TimerConnectTimer(); };
+    Pause = [](DWORD ms) { Sleep(ms); };
+    socket_.OnConnecting = [this] { ClientSocketConnecting(); };
+    socket_.OnConnect = [this] { ClientSocketConnect(); };
+    socket_.OnDisconnect = [this] { ClientSocketDisconnect(); };
+    socket_.OnError = [this](int& code) { ClientSocketError(code); };
+}
+
+ServerLink::~ServerLink()
+{
+    socket_.OnConnecting = nullptr;
+    socket_.OnConnect = nullptr;
+    socket_.OnDisconnect = nullptr;
+    socket_.OnError = nullptr;
+    TimerConnect.OnTimer = nullptr;
+    TimerConnect.SetEnabled(false);
+    Reader.reset();
+}
+
+bool ServerLink::SocketActive() const { return socket_.Active(); }
+
+void ServerLink::ShowLinkStatus(const BiText& text)
+{
+    host_.ShowStatusText(STATUS_PANEL_LINK, Pick(TextRule::B, text));
+}
+
+void ServerLink::SuspendReader()
+{
+    if (Reader && !Reader->Suspended())
+        Reader->Suspend();
+}
+
+void ServerLink::ResumeReader()
+{
+    if (Reader && Reader->Suspended())
+        Reader->Resume();
+}
+
+// ---------------------------------------------------------------- requests
+
+void ServerLink::SendPacket(char* frame, int length)
+{
+    if (ModeFlags.Offline)
+        return;
+    if (frame == nullptr || length < REQUEST_HEADER_BYTES)
+        return;
+    // A text the length byte cannot express would desynchronise every later
+    // request on the server; the builders never make one, and none is sent.
+    if (length - REQUEST_HEADER_BYTES > REQUEST_TEXT_MAX)
+        return;
+    frame[2] = char(std::uint8_t(length - REQUEST_HEADER_BYTES));
+    ScrambleRequest(frame, std::size_t(length));
+
+    int sent = 0, retries = 0;
+    while (socket_.Connected() && sent < length) {
+        const int r = socket_.SendBuf(frame + sent, length - sent);
+        if (r > 0) {
+            sent += r; // a partial send continues with the rest
+            continue;
+        }
+        if (r != -1 || retries == SEND_RETRIES)
+            break;
+        ++retries;
+        Pause(SEND_RETRY_PAUSE_MS);
+    }
+}
+
+void ServerLink::SendHello()
+{
+    char frame[32];
+    const int n = std::snprintf(frame, sizeof frame, "%c%c  %s", HELLO_START, REQ_HELLO, HELLO_TEXT);
+    const int textLength = n - HELLO_HEADER_BYTES;
+    frame[2] = char(textLength & 0xFF);
+    frame[3] = char((textLength >> 8) & 0xFF);
+    ScrambleRequest(frame, std::size_t(n));
+    if (socket_.Connected())
+        socket_.SendBuf(frame, n);
+}
+
+void ServerLink::SendKeepAlive()
+{
+    char frame[kFrameBuffer];
+    const int n = std::snprintf(frame, sizeof frame, "%c%c %s;", REQUEST_START, REQ_KEEP_ALIVE, OwnVersion);
+    SendPacket(frame, n);
+
+    if (--KeepAlivesLeft > 0)
+        return;
+    if (socket_.Active()) {
+        // The disconnect event re-arms TimerConnect; the count stays at 0 so the
+        // next keep-alive starts a reconnection itself if none has come up.
+        socket_.Close();
+        return;
+    }
+    KeepAlivesLeft = KEEP_ALIVES_ALLOWED;
+    if (LoggedIn) {
+        SuspendReader();
+        host_.PostToMainWindow(UM_CONNECT);
+    }
+}
+
+void ServerLink::SendLoginRequest(const char* name, const char* password)
+{
+    char frame[kFrameBuffer];
+    const char* format = ModeFlags.SecondGroup ? "%c%c kaLV%s,%s" : "%c%c %s,%s";
+    const int n = std::snprintf(frame, sizeof frame, format, REQUEST_START, REQ_LOGIN, name ? name : "",
+                                password ? password : "");
+    if (n < 0 || n >= int(sizeof frame))
+        return;
+    SendPacket(frame, n);
+}
+
+void ServerLink::SendUserStocks()
+{
+    if (!LoggedIn)
+        return;
+    const STOCK_ENTRY* userSlots = host_.UserStocks();
+    if (userSlots == nullptr)
+        return;
+    std::unique_ptr<char[]> frame(new (std::nothrow) char[kUserStocksBuffer]);
+    if (!frame)
+        return;
+    int n = std::snprintf(frame.get(), kUserStocksBuffer, "%c%c ", REQUEST_START, REQ_USER_STOCKS);
+    bool taken = false;
+    for (int i = 0; i < kUserStockSlots; ++i) {
+        const STOCK_ENTRY& slot = userSlots[i];
+        const std::size_t len = strnlen(slot.code, sizeof slot.code);
+        if (len == 0 || len >= sizeof slot.code || slot.code[0] == '-')
+            continue;
+        std::string code(slot.code, len);
+        char name[64] = {};
+        if (!host_.FindStockName(code.c_str(), name))
+            continue;
+        InternalToServerCode(code);
+        // Whole trailing codes are dropped once the list would not fit one frame.
+        const int textLength = n - REQUEST_HEADER_BYTES;
+        if (textLength + int(code.size()) + 1 > REQUEST_TEXT_MAX)
+            break;
+        n += std::snprintf(frame.get() + n, std::size_t(kUserStocksBuffer - n), "%s;", code.c_str());
+        taken = true;
+    }
+    if (!taken)
+        n += std::snprintf(frame.get() + n, std::size_t(kUserStocksBuffer - n), ";");
+    SendPacket(frame.get(), n);
+}
+
+void ServerLink::RequestAfterLogin()
+{
+    host_.SetStockListLoaded(false);
+    if (!LoggedIn)
+        return;
+    if (ModeFlags.StockCount > 0)
+        host_.LoadStockNames(nullptr, -1);
+    char frame[kFrameBuffer];
+    const int n = std::snprintf(frame, sizeof frame, "%c%c %s", REQUEST_START, REQ_ALL_STOCK, ALL_STOCK_TEXT);
+    SendPacket(frame, n);
+    for (int list : {0, 2, 3, 4, 6, 5})
+        RequestList(list);
+}
+
+void ServerLink::RequestList(int number)
+{
+    char frame[kFrameBuffer];
+    int n = 0;
+    switch (number) {
+    case 0:
+    case 1:
+        n = std::snprintf(frame, sizeof frame, "%c%c %s;", REQUEST_START, REQ_BUY_SELL, BUY_SELL_TEXT);
+        break;
+    case 2:
+        n = std::snprintf(frame, sizeof frame, "%c%c %s;", REQUEST_START, REQ_GAIN_MONEY, GAIN_MONEY_TEXT);
+        break;
+    case 3:
+        n = std::snprintf(frame, sizeof frame, "%c%c %s;", REQUEST_START, REQ_GAIN_PERCENT, GAIN_PERCENT_TEXT);
+        break;
+    case 4:
+        n = std::snprintf(frame, sizeof frame, "%c%c %s;", REQUEST_START, REQ_REAL_ENERGY, REAL_ENERGY_TEXT);
+        break;
+    case 5:
+        n = std::snprintf(frame, sizeof frame, "%c%c %s %s;", REQUEST_START, REQ_PICK_STOCK, PICK_STOCK_TEXT,
+                          PICK_REALTIME_BIG5);
+        break;
+    case 6:
+        n = std::snprintf(frame, sizeof frame, "%c%c %s %s;", REQUEST_START, REQ_PICK_STOCK, PICK_STOCK_TEXT,
+                          PICK_AFTER_CLOSE_BIG5);
+        break;
+    default:
+        return;
+    }
+    SendPacket(frame, n);
+}
+
+void ServerLink::RequestStockData(const char* code, int kind, int windowNumber, int minutes)
+{
+    if (code == nullptr || kind < PAGE_DAY || kind > PAGE_KIND_LAST_REQUEST)
+        return;
+    char frame[kFrameBuffer];
+    int n = 0;
+    if (kind == PAGE_QUOTE) {
+        // The list is already in the server's form. Whole trailing codes are
+        // dropped until the text fits the length byte.
+        const int head = std::snprintf(frame, sizeof frame, "%c%c %d;", REQUEST_START, REQ_QUOTE, windowNumber);
+        const int room = REQUEST_HEADER_BYTES + REQUEST_TEXT_MAX - head;
+        std::size_t keep = std::strlen(code);
+        if (int(keep) > room) {
+            keep = 0;
+            for (int i = room - 1; i >= 0; --i)
+                if (code[i] == ';') {
+                    keep = std::size_t(i) + 1;
+                    break;
+                }
+        }
+        std::memcpy(frame + head, code, keep);
+        n = head + int(keep);
+    } else {
+        const std::size_t len = std::strlen(code);
+        if (len > kCodeMax)
+            return;
+        std::string serverCode(code, len);
+        InternalToServerCode(serverCode);
+        switch (kind) {
+        case PAGE_DAY:
+            n = std::snprintf(frame, sizeof frame, "%c%c %s;%d;", REQUEST_START, REQ_DAY_DATA, serverCode.c_str(),
+                              windowNumber);
+            break;
+        case PAGE_MIN10:
+        case PAGE_MIN20:
+            n = std::snprintf(frame, sizeof frame, "%c%c %s;%d;%d;", REQUEST_START, REQ_MINUTE_DATA,
+                              serverCode.c_str(), windowNumber, minutes);
+            break;
+        case PAGE_STOCK_MSG:
+            n = std::snprintf(frame, sizeof frame, "%c%c %s;%d;", REQUEST_START, REQ_STOCK_MSG,
+                              serverCode.c_str(), windowNumber);
+            break;
+        case PAGE_TICK:
+            n = std::snprintf(frame, sizeof frame, "%c%c %s;%d;", REQUEST_START, REQ_TICK, serverCode.c_str(),
+                              windowNumber);
+            break;
+        default:
+            return;
+        }
+    }
+    if (n > 0 && n < int(sizeof frame))
+        SendPacket(frame, n);
+}
+
+void ServerLink::SendClearContent(int windowNumber)
+{
+    char frame[kFrameBuffer];
+    const int n = std::snprintf(frame, sizeof frame, "%c%c %s;%d;", REQUEST_START, REQ_CLEAR_CONTENT,
+                                CLEAR_CONTENT_TEXT, windowNumber);
+    SendPacket(frame, n);
+}
+
+// ---------------------------------------------------------------- receive path
+
+void ServerLink::CreateReader()
+{
+    if (!Reader)
+        Reader = std::make_unique<C_READ_DATA>(*this, socket_);
+}
+
+void ServerLink::ClearReceiveRing() { std::memset(ReceiveRing->Bytes, 0, sizeof ReceiveRing->Bytes); }
+
+namespace {
+// A handler that runs a nested event loop must not start a second drain of
+// the same ring and message buffer.
+struct ParseGuard {
+    explicit ParseGuard(bool& flag) : flag_(flag), entered_(!flag) { flag_ = true; }
+    ~ParseGuard()
+    {
+        if (entered_)
+            flag_ = false;
+    }
+    bool Entered() const { return entered_; }
+    bool& flag_;
+    bool entered_;
+};
+} // namespace
+
+void ServerLink::ParseReceived()
+{
+    ParseGuard guard(parsing_);
+    if (!guard.Entered())
+        return;
+    SuspendReader();
+    while (RingRead != RingWrite) {
+        const std::uint8_t byte = ReceiveRing->Bytes[RingRead];
+        if (++RingRead >= RECEIVE_RING_SIZE)
+            RingRead = 0;
+        HandleByte(byte);
+    }
+    ResumeReader();
+}
+
+void ServerLink::HandleByte(std::uint8_t byte)
+{
+    switch (ParserState) {
+    case -1:
+        if (byte == REPLY_START)
+            ParserState = 0;
+        return;
+    case 0:
+        ReplyType = std::uint8_t(byte - REPLY_TYPE_OFFSET);
+        ParserState = 1;
+        return;
+    case 1:
+        PayloadLength = byte;
+        ParserState = 2;
+        return;
+    case 2:
+        PayloadLength |= std::int32_t(byte) << 8;
+        PayloadCount = 0;
+        BytesReceived = 0;
+        BytesExpected = PayloadLength;
+        if (PayloadLength == 0 || PayloadLength > REPLY_PAYLOAD_MAX) {
+            ParserState = -1;
+            return;
+        }
+        PayloadStartTick = GetTickCount();
+        ParserState = 3;
+        return;
+    case 3:
+        if (GetTickCount() - PayloadStartTick > PAYLOAD_TIMEOUT_MS && socket_.Active())
+            socket_.Close();
+        if (PayloadCount >= REPLY_PAYLOAD_MAX) { // cannot happen: the length is checked
+            ParserState = -1;
+            return;
+        }
+        MessageBuffer[PayloadCount++] = char(byte);
+        BytesReceived = PayloadCount;
+        if (PayloadCount % PROGRESS_STEP_BYTES == 0 || BytesReceived + 1 == BytesExpected)
+            DrawProgress();
+        if (PayloadCount >= PayloadLength) {
+            ParserState = -1;
+            MessageBuffer[PayloadCount] = '\0';
+            Dispatch();
+        }
+        return;
+    default:
+        ParserState = -1;
+        return;
+    }
+}
+
+void ServerLink::Dispatch()
+{
+    const std::uint8_t type = ReplyType;
+    const int length = PayloadLength;
+    switch (type) {
+    case REPLY_LOGIN:
+        host_.OnPermissionReply(MessageBuffer.get(), length);
+        return;
+    case REPLY_KEEP_ALIVE:
+        KeepAlivesLeft = KEEP_ALIVES_ALLOWED;
+        return;
+    case REPLY_REDIRECT:
+        HandleRedirect(length);
+        return;
+    default:
+        break;
+    }
+    if (!IsInflatedReply(type))
+        return;
+    const int inflated = Uncompress(MessageBuffer.get(), length);
+    if (inflated < 0)
+        return;
+    DispatchInflated(type, inflated);
+}
+
+void ServerLink::DispatchInflated(std::uint8_t type, int length)
+{
+    char* payload = MessageBuffer.get();
+    const auto toClients = [&](UINT msg, LPARAM lParam) {
+        host_.SendToClients(msg, reinterpret_cast<WPARAM>(payload), lParam);
+    };
+    const auto page = [&](int kind) { toClients(UM_PAGE_DATA, (LPARAM(kind) << 16) | LPARAM(length & 0xFFFF)); };
+    const auto cache = [&](ListCache list) {
+        if (ModeFlags.SaveCaches)
+            WriteScrambledFile(ListCacheFileName(list), payload, length);
+    };
+
+    switch (type) {
+    case REPLY_STOCK_MSG: page(PAGE_STOCK_MSG); break;
+    case REPLY_DAY_DATA: page(PAGE_DAY); break;
+    case REPLY_MIN10_DATA: page(PAGE_MIN10); break;
+    case REPLY_MIN20_DATA: page(PAGE_MIN20); break;
+    case REPLY_TICK: page(PAGE_TICK); break;
+    case REPLY_QUOTE: page(PAGE_QUOTE); break;
+    case REPLY_DAY_UPDATE: page(PAGE_DAY_UPDATE); break;
+    case REPLY_MIN10_UPDATE: page(PAGE_MIN10_UPDATE); break;
+    case REPLY_MIN20_UPDATE: page(PAGE_MIN20_UPDATE); break;
+    case REPLY_PROFIT: toClients(UM_PROFIT, LPARAM(length)); break;
+    case REPLY_FLOW: toClients(UM_FLOW, LPARAM(length)); break;
+    case REPLY_MIN10_FLOW: toClients(UM_MIN10_FLOW, LPARAM(length)); break;
+    case REPLY_MIN20_FLOW: toClients(UM_MIN20_FLOW, LPARAM(length)); break;
+    case REPLY_STOCK_LIST:
+        cache(ListCache::StockName);
+        host_.LoadStockNames(payload, length);
+        break;
+    case REPLY_DAY_ENERGY:
+        cache(ListCache::EnergyDay);
+        host_.LoadEnergyList(payload, length, 0);
+        break;
+    case REPLY_REAL_ENERGY:
+        cache(ListCache::EnergyReal);
+        host_.LoadEnergyList(payload, length, 1);
+        break;
+    case REPLY_BUY_SELL:
+        cache(ListCache::BuySellStock);
+        host_.LoadBuySellList(payload, length);
+        break;
+    case REPLY_GAIN_MONEY:
+        cache(ListCache::GainMoney);
+        host_.LoadGainList(2, payload, length);
+        break;
+    case REPLY_GAIN_PERCENT:
+        cache(ListCache::GainPercent);
+        host_.LoadGainList(3, payload, length);
+        break;
+    case REPLY_PICK_STOCK:
+        // The loader writes its own cache: the payload tells which list it is.
+        host_.LoadPickStockList(payload, length, 0);
+        break;
+    case REPLY_WEIGHT_INDEX:
+        host_.ReceiveWeightPacket(payload, length);
+        break;
+    case REPLY_SERVER_LINE:
+    case REPLY_SERVER_TEXT:
+        host_.ShowServerMessage(type == REPLY_SERVER_TEXT, payload, length);
+        host_.PostToMainWindow(UM_SHOW_SERVER_MESSAGE);
+        break;
+    default:
+        break;
+    }
+}
+
+int ServerLink::Uncompress(char* payload, int length)
+{
+    if (payload == nullptr || length < 0)
+        return -1;
+    if (!(VersionNumber(OwnVersion) > FIRST_COMPRESSED_VERSION))
+        return length;
+    std::unique_ptr<Bytef[]> out(new (std::nothrow) Bytef[INFLATE_CAPACITY]);
+    if (!out)
+        return -1;
+    uLongf outLength = INFLATE_CAPACITY;
+    if (uncompress(out.get(), &outLength, reinterpret_cast<const Bytef*>(payload), uLong(length)) != Z_OK)
+        return -1;
+    // payload has room for INFLATE_CAPACITY bytes and the NUL (MESSAGE_BUFFER_SIZE).
+    std::memcpy(payload, out.get(), outLength);
+    payload[outLength] = '\0';
+    return int(outLength);
+}
+
+void ServerLink::DrawProgress()
+{
+    ProgressPaint paint;
+    paint.rect = ProgressRect;
+    if (BytesReceived >= BytesExpected) {
+        paint.clear = true;
+        host_.PaintProgress(paint);
+        return;
+    }
+    const std::int64_t expected = BytesExpected <= 0 ? 1 : BytesExpected;
+    std::int64_t right = ProgressRect.left + std::int64_t(ProgressRect.Width()) * (BytesReceived + 1) / expected;
+    right = std::min<std::int64_t>(right, ProgressRect.right);
+    right = std::max<std::int64_t>(right, ProgressRect.left + 1);
+    paint.fillRight = int(right);
+    host_.PaintProgress(paint);
+}
+
+// ---------------------------------------------------------------- connection
+
+void ServerLink::HandleRedirect(int length)
+{
+    // Obeyed only for a dotted IPv4 address and a port; any other text leaves
+    // the next connection to the normal rotation.
+    std::string address;
+    int port = 0;
+    if (ParseRedirect(MessageBuffer.get(), std::size_t(length), &address, &port)) {
+        std::snprintf(RedirectAddress, sizeof RedirectAddress, "%s:%d", address.c_str(), port);
+        RedirectPending = 1;
+    } else {
+        RedirectAddress[0] = '\0';
+        RedirectPending = 0;
+    }
+    TimerConnect.SetInterval(REDIRECT_RECONNECT_MS);
+    if (socket_.Active())
+        socket_.Close();
+}
+
+void ServerLink::ConnectFailed()
+{
+    RedirectPending = 0;
+    Pause(RESOLVE_FAIL_PAUSE_MS);
+    ShowLinkStatus(TEXT_RESOLVE_FAILED);
+    if (!NoReconnect)
+        TimerConnect.SetEnabled(true);
+    ++AttemptCounter;
+}
+
+void ServerLink::ConnectServer()
+{
+    if (socket_.Active())
+        return;
+    if (RedirectPending) {
+        ShowLinkStatus(TEXT_RESOLVING);
+        std::string address;
+        int port = 0;
+        const bool usable = ParseRedirect(RedirectAddress, strnlen(RedirectAddress, sizeof RedirectAddress),
+                                          &address, &port);
+        RedirectPending = 0;
+        if (usable) {
+            socket_.SetAddress(address);
+            socket_.SetPort(port);
+            socket_.SetHost("");
+            if (!socket_.Open())
+                ConnectFailed();
+            return;
+        }
+        // A redirect that names no usable address: the normal choice.
+    }
+    const std::string target = ServerTarget(AttemptCounter, ModeFlags.ChinaMarket != 0, Settings);
+    ShowLinkStatus(TEXT_RESOLVING);
+
+    W_TCP_Client tcp(Lookup);
+    std::uint32_t address = 0;
+    std::uint16_t port = 0;
+    if (tcp.Resolve(target.c_str(), &address, &port)) {
+        socket_.SetHost("");
+        socket_.SetAddress(tcp.AddressText(address));
+        socket_.SetPort(port);
+        if (!socket_.Open())
+            ConnectFailed();
+        return;
+    }
+    ConnectFailed();
+}
+
+void ServerLink::TimerConnectTimer()
+{
+    TimerConnect.SetEnabled(false);
+    host_.PostToMainWindow(UM_CONNECT);
+    TimerConnect.SetInterval(RECONNECT_MS);
+}
+
+void ServerLink::ClientSocketConnecting() { ShowLinkStatus(TEXT_CONNECTING); }
+
+void ServerLink::ClientSocketConnect()
+{
+    KeepAlivesLeft = KEEP_ALIVES_ALLOWED;
+    SendKeepAlive();
+    SendHello();
+    ShowLinkStatus(TEXT_CONNECTED);
+    if (!LoggedIn && !socket_.Active()) {
+        host_.PostToMainWindow(UM_LOGIN);
+        return;
+    }
+    SuspendReader();
+    host_.RequestLogin();
+    RingRead = RingWrite;
+    ParserState = -1;
+    ResumeReader();
+}
+
+void ServerLink::ClientSocketError(int& errorCode)
+{
+    errorCode = 0;
+    SocketFailed = 1;
+    socket_.Close();
+}
+
+void ServerLink::ClientSocketDisconnect()
+{
+    if (SocketFailed) {
+        SocketFailed = 0;
+        ShowLinkStatus(TEXT_LINK_FAILED);
+    } else if (NoReconnect) {
+        ShowLinkStatus(TEXT_OFFLINE);
+    } else {
+        ShowLinkStatus(TEXT_SERVER_CLOSED);
+    }
+    if (!NoReconnect)
+        TimerConnect.SetEnabled(true);
+    ++AttemptCounter;
+}
+
+void ServerLink::Shutdown()
+{
+    if (Reader)
+        Reader->Terminate();
+    // The window is going: no reconnection may be scheduled by the close below.
+    NoReconnect = 1;
+    TimerConnect.SetEnabled(false);
+    if (socket_.Active())
+        socket_.Close();
+}

@@ -1,0 +1,231 @@
+#pragma once
+// ServerLink: the client's one connection to the quote servers. It frames,
+// scrambles and sends the requests, reads and unscrambles the replies into the
+// receive ring (through its reader C_READ_DATA), parses and inflates them and
+// dispatches each by its type; it chooses the server, resolves its name,
+// reacts to the socket's events, keeps the link alive and follows redirects.
+// Everything runs on the main thread.
+//
+// How the main window wires it:
+//
+//   class TFormMainAP : ..., public ServerLinkHost {
+//       ClientSocket ClientSocket;            // platform/ClientSocket.h
+//       ServerLink Link{*this, ClientSocket}; // binds the socket's four events
+//   };
+//   MainWndProc:
+//     UM_CONNECT      -> Link.ConnectServer();
+//     UM_DATA_ARRIVED -> Link.ParseReceived();
+//   constructor:  Link.Settings = LoadLinkSettings();  (the servers, from the registry)
+//   StatusBarMsgDrawPanel(rect) -> Link.ProgressRect = rect;
+//   StartLogin:   Link.CreateReader() once (created suspended);
+//                 online: Link.Reader->Resume() if suspended, post UM_CONNECT,
+//                 Link.NoReconnect = 0.
+//   RequestLogin (the login sequence, called back through
+//                 ServerLinkHost::RequestLogin by ClientSocketConnect):
+//                 Link.SendKeepAlive(); Link.ClearReceiveRing(); empty the slots;
+//                 if (!socket.Active()) stop; status text;
+//                 Link.SendLoginRequest(EditName, Password); Link.SendKeepAlive().
+//   Permission reply: ServerLinkHost::OnPermissionReply(payload, length);
+//                 granted: Link.LoggedIn = 1, Link.RequestAfterLogin();
+//                 refused: Link.LoggedIn = 0, Link.NoReconnect = 1, post UM_LOGIN.
+//   MenuRelinkClick: ModeFlags.Offline = 0; Link.NoReconnect = 1;
+//                 Link.TimerConnect.SetEnabled(false); Link.LoggedIn = 0;
+//                 if (ClientSocket.Connected()) ClientSocket.Close(); post UM_LOGIN.
+//   Stock windows: Link.RequestStockData(code, kind, window, minutes),
+//                 Link.SendClearContent(window); the user list: Link.SendUserStocks().
+//   FormDestroy:  Link.Shutdown() (ends the reader, closes the socket).
+//
+// The host implements the hooks it needs; every hook has an empty default.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "link/LinkSettings.h"
+#include "link/WireProtocol.h"
+#include "platform/Messages.h"
+#include "platform/TickClock.h"
+#include "platform/Timer.h"
+#include "store/Common.h"
+
+class ClientSocketInterface;
+class C_READ_DATA;
+
+// 60000-byte ring of unscrambled received bytes. RingWrite is the next byte
+// the reader writes, RingRead the next byte the parser reads; both wrap after
+// 59999. Equal indexes mean empty, so at most 59999 bytes are held unread.
+inline constexpr int RECEIVE_RING_SIZE = 60000;
+struct RECEIVE_RING {
+    std::uint8_t Bytes[RECEIVE_RING_SIZE];
+};
+static_assert(sizeof(RECEIVE_RING) == RECEIVE_RING_SIZE);
+
+// One reply payload: up to 60000 inflated bytes and the NUL after them.
+inline constexpr int INFLATE_CAPACITY = 60000;
+inline constexpr int MESSAGE_BUFFER_SIZE = INFLATE_CAPACITY + 1;
+
+// Timing of the link, in milliseconds.
+inline constexpr DWORD KEEP_ALIVE_PERIOD_MS = 10000;  // reader step asks for a keep-alive
+inline constexpr DWORD PROGRESS_REPAINT_MS = 300;     // reader step repaints the bar
+inline constexpr DWORD PAYLOAD_TIMEOUT_MS = 15000;    // a payload must complete within this
+inline constexpr int KEEP_ALIVES_ALLOWED = 5;         // unanswered keep-alives before the link is dropped
+inline constexpr int RECONNECT_FIRST_MS = 1000;       // TimerConnect's initial interval
+inline constexpr int RECONNECT_MS = 2000;             // its interval after the first reconnection
+inline constexpr int REDIRECT_RECONNECT_MS = 100;     // and after a redirect
+inline constexpr DWORD RESOLVE_FAIL_PAUSE_MS = 500;
+inline constexpr int SEND_RETRIES = 20;               // a busy socket is offered a frame 21 times
+inline constexpr DWORD SEND_RETRY_PAUSE_MS = 100;
+inline constexpr int PROGRESS_STEP_BYTES = 100;       // parser repaints the bar every 100 payload bytes
+
+inline constexpr const char* OWN_VERSION = "1.17";
+// Payloads are inflated only for client versions above this one.
+inline constexpr double FIRST_COMPRESSED_VERSION = 1.04;
+
+// The status bar's panels.
+inline constexpr int STATUS_PANEL_LINK = 0;
+inline constexpr int STATUS_PANEL_PROGRESS = 1;
+inline constexpr int STATUS_PANEL_LOGIN = 2;
+
+struct LinkRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+
+// What DrawProgress asks the status bar to paint into ProgressRect.
+inline constexpr std::uint32_t PROGRESS_BAR_COLOR = 0xFF0000; // pure blue, 0x00BBGGRR
+struct ProgressPaint {
+    LinkRect rect;       // ProgressRect
+    bool clear = false;  // fill the whole rectangle with the button-face colour
+    int fillRight = 0;   // otherwise fill [rect.left, fillRight) x full height blue
+};
+
+// The main window's side of the link. Payload pointers point into the link's
+// message buffer: valid only during the call, NUL-terminated after length bytes.
+class ServerLinkHost {
+public:
+    virtual ~ServerLinkHost() = default;
+
+    // UM_DATA_ARRIVED, UM_CONNECT, UM_LOGIN, UM_SHOW_SERVER_MESSAGE to the main window.
+    virtual void PostToMainWindow(UINT msg) { (void)msg; }
+    // A status-bar panel's text (UTF-8), shown and repainted at once.
+    virtual void ShowStatusText(int panel, const char* text) { (void)panel; (void)text; }
+    virtual void PaintProgress(const ProgressPaint& paint) { (void)paint; }
+
+    // The login sequence: the login exchange on an established connection.
+    virtual void RequestLogin() {}
+    // Reply type 0, plain text as received.
+    virtual void OnPermissionReply(char* payload, int length) { (void)payload; (void)length; }
+
+    // Stock windows: a synchronous send to every MDI child in child order,
+    // then to every top-level stock window 0..4.
+    virtual void SendToClients(UINT msg, WPARAM wParam, LPARAM lParam) { (void)msg; (void)wParam; (void)lParam; }
+
+    // List loaders (their cache files, when caching is on, are already written).
+    virtual void LoadStockNames(char* payload, int length) { (void)payload; (void)length; }
+    virtual void LoadEnergyList(char* payload, int length, int which) { (void)payload; (void)length; (void)which; }
+    virtual void LoadBuySellList(char* payload, int length) { (void)payload; (void)length; }
+    virtual void LoadGainList(int which, char* payload, int length) { (void)which; (void)payload; (void)length; }
+    virtual void LoadPickStockList(char* payload, int length, int which) { (void)payload; (void)length; (void)which; }
+    virtual void SetStockListLoaded(bool loaded) { (void)loaded; }
+    // The all-stock table and the 20 user stock slots, for SendUserStocks.
+    virtual bool FindStockName(const char* code, char* name) { (void)code; (void)name; return false; }
+    virtual const STOCK_ENTRY* UserStocks() { return nullptr; }
+
+    // The trend chart's packet (reply type 13), when the chart exists.
+    virtual void ReceiveWeightPacket(char* payload, int length) { (void)payload; (void)length; }
+    // Server messages: the message dialog is cleared and given the payload as
+    // one line (type 240) or as a text (type 241); the link then posts
+    // UM_SHOW_SERVER_MESSAGE.
+    virtual void ShowServerMessage(bool asText, char* payload, int length) { (void)asText; (void)payload; (void)length; }
+};
+
+// Name lookup seam: the first IPv4 address of a host name in host byte order.
+using HostLookup = std::function<bool(const char* name, std::uint32_t* hostOrderAddress)>;
+
+class ServerLink {
+public:
+    ServerLink(ServerLinkHost& host, ClientSocketInterface& socket);
+    ~ServerLink();
+    ServerLink(const ServerLink&) = delete;
+    ServerLink& operator=(const ServerLink&) = delete;
+
+    // ---- requests ----
+    // frame: a formatted request frame of length bytes (header included).
+    // Writes the length byte, scrambles the frame in place and sends it.
+    void SendPacket(char* frame, int length);
+    void SendHello();
+    void SendKeepAlive();
+    // The login request frame (command 24), "kaLV" first for a second-group account.
+    void SendLoginRequest(const char* name, const char* password);
+    void SendUserStocks();
+    void RequestAfterLogin();
+    void RequestList(int number);
+    void RequestStockData(const char* code, int kind, int windowNumber, int minutes);
+    void SendClearContent(int windowNumber);
+
+    // ---- receive path ----
+    void CreateReader();               // once; created suspended
+    void ParseReceived();              // on UM_DATA_ARRIVED
+    int Uncompress(char* payload, int length); // new length or -1
+    void DrawProgress();
+    std::uint8_t* ReceiveRingBuffer() { return ReceiveRing->Bytes; }
+    void ClearReceiveRing();           // all 60000 bytes zero
+
+    // ---- connection ----
+    void ConnectServer();              // on UM_CONNECT
+    void TimerConnectTimer();
+    void ClientSocketConnecting();
+    void ClientSocketConnect();
+    void ClientSocketDisconnect();
+    void ClientSocketError(int& errorCode);
+    void Shutdown();                   // the main window is going: reader ended, socket closed
+
+    ClientSocketInterface& Socket() { return socket_; }
+    ServerLinkHost& Host() { return host_; }
+
+    // ---- state (names as the main window knows them) ----
+    BYTE RedirectPending = 0;
+    BYTE LoggedIn = 0;
+    BYTE NoReconnect = 1;
+    BYTE SocketFailed = 0;
+    char OwnVersion[10] = "1.17";
+    char RedirectAddress[REDIRECT_TEXT_MAX + 1] = {};
+    std::unique_ptr<RECEIVE_RING> ReceiveRing;
+    std::unique_ptr<char[]> MessageBuffer; // MESSAGE_BUFFER_SIZE bytes
+    std::int32_t RingWrite = 0;
+    std::int32_t RingRead = 0;
+    std::int32_t ParserState = -1;  // -1 start byte, 0 type, 1 length low, 2 length high, 3 payload
+    std::uint8_t ReplyType = 0;
+    std::int32_t PayloadLength = 0;
+    std::int32_t PayloadCount = 0;
+    DWORD PayloadStartTick = 0;
+    std::int32_t BytesReceived = 0;
+    std::int32_t BytesExpected = 0;
+    std::uint16_t AttemptCounter = 0;
+    std::int32_t KeepAlivesLeft = KEEP_ALIVES_ALLOWED;
+    LinkRect ProgressRect;
+    std::unique_ptr<C_READ_DATA> Reader;
+    Timer TimerConnect;
+
+    LinkSettings Settings;  // the servers; the defaults until the owner loads them
+    HostLookup Lookup;      // name lookup; the system's by default
+    // The pause between send retries and after a failed resolution; tests
+    // replace it so that no test waits.
+    std::function<void(DWORD)> Pause;
+
+private:
+    void HandleByte(std::uint8_t byte);
+    void Dispatch();
+    void DispatchInflated(std::uint8_t type, int length);
+    void HandleRedirect(int length);
+    void ConnectFailed(); // resolution or open failed: next attempt later
+    void ShowLinkStatus(const BiText& text);
+    void SuspendReader();
+    void ResumeReader();
+    bool SocketActive() const;
+
+    ServerLinkHost& host_;
+    ClientSocketInterface& socket_;
+    bool parsing_ = false;
+};

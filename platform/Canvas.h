@@ -1,0 +1,264 @@
+#pragma once
+// The drawing surface of the charts, the grids and the panels.
+//
+// Pixel rules (the ones the chart geometry is computed against):
+// - Colours are TColor values 0x00BBGGRR (0x0000FF is red).
+// - Boxes are (left, top, right, bottom) with right and bottom exclusive, and are
+//   normalised first: a box given with right < left or bottom < top is the same box.
+// - LineTo draws from the current position to (x, y) without the end pixel and
+//   moves the current position there. A pen wider than 1 has round caps and joins.
+// - Pen modes Copy, Xor (pixel ^= pen colour) and NotXor (pixel = ~(pixel ^ pen));
+//   a line drawn twice in Xor or NotXor mode leaves the pixels as they were.
+// - Pen styles Dot / Dash / DashDot / DashDotDot apply to 1-pixel pens (3-on 3-off,
+//   18-on 6-off, 9-6-3-6, 9-3-3-3-3-3); a wider pen always draws solid.
+// - Rectangle: pen outline and brush interior, both inside the box. FillRect: brush only,
+//   no pen. Ellipse: inscribed in the box. A clear brush leaves the interior alone,
+//   a clear pen draws no outline.
+// - TextOut is anchored at the top-left of the text box (width TextWidth, height
+//   TextHeight) and fills that box with the brush colour first unless the brush is clear.
+// - Font sizes are points at 96 dots per inch: pixel size = points * 96 / 72, rounded.
+//   The faces "細明體" and "宋体" show in an installed CJK fixed-pitch face.
+// - Everything is clipped to the canvas and to the clip box, if one is set.
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+using TColor = std::uint32_t;
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    // The same box with left <= right and top <= bottom.
+    Rect Normalised() const;
+    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    bool operator==(const Rect&) const = default;
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size&) const = default;
+};
+
+enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear };
+enum class PenMode { Copy, Xor, NotXor };
+enum class BrushStyle { Solid, Clear };
+
+struct CanvasPen {
+    TColor Color = 0x000000;
+    int Width = 1;
+    PenStyle Style = PenStyle::Solid;
+    PenMode Mode = PenMode::Copy;
+    bool operator==(const CanvasPen&) const = default;
+};
+
+struct CanvasBrush {
+    TColor Color = 0xFFFFFF;
+    BrushStyle Style = BrushStyle::Solid;
+    bool operator==(const CanvasBrush&) const = default;
+};
+
+struct CanvasFont {
+    QString Name = QStringLiteral("細明體");
+    int Size = 9; // points
+    bool Bold = false;
+    TColor Color = 0x000000;
+    bool operator==(const CanvasFont&) const = default;
+};
+
+constexpr int kCanvasDpi = 96;
+// Pixel height of a font of the given point size (rounded as the platform's MulDiv).
+int FontPixelSize(int points);
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    // The drawing state; set the fields directly, as in "Pen.Mode = PenMode::Xor".
+    CanvasPen Pen;
+    CanvasBrush Brush;
+    CanvasFont Font;
+
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+
+    Point PenPos() const { return penPos_; }
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    // Lines through the points in order (the last point's pixel is left out).
+    // Leaves the current position at the last point.
+    void Polyline(const std::vector<Point>& points);
+    // Closed outline with the pen, interior with the brush (even-odd rule).
+    virtual void Polygon(const std::vector<Point>& points) = 0;
+
+    virtual void Rectangle(int left, int top, int right, int bottom) = 0;
+    virtual void FillRect(int left, int top, int right, int bottom) = 0;
+    virtual void Ellipse(int left, int top, int right, int bottom) = 0;
+    void Rectangle(const Rect& r) { Rectangle(r.left, r.top, r.right, r.bottom); }
+    void FillRect(const Rect& r) { FillRect(r.left, r.top, r.right, r.bottom); }
+    void Ellipse(const Rect& r) { Ellipse(r.left, r.top, r.right, r.bottom); }
+
+    virtual void TextOut(int x, int y, const QString& text) = 0;
+    virtual int TextWidth(const QString& text) = 0;
+    virtual int TextHeight(const QString& text) = 0;
+    Size TextExtent(const QString& text) { return {TextWidth(text), TextHeight(text)}; }
+
+    // Pixels outside the canvas read as 0 and are not written.
+    virtual TColor Pixel(int x, int y) const = 0;
+    virtual void SetPixel(int x, int y, TColor color) = 0;
+
+    // Copies srcRect of source onto dstRect of this canvas, scaled when the sizes differ.
+    virtual void CopyRect(const Rect& dstRect, const Canvas& source, const Rect& srcRect) = 0;
+    // Copies the whole of source with its top-left corner at (x, y).
+    void Draw(int x, int y, const Canvas& source);
+
+    // Drawing is limited to the box until ClearClipRect.
+    virtual void SetClipRect(const Rect& r) = 0;
+    virtual void ClearClipRect() = 0;
+
+    // The pixels, for canvases that have them (null otherwise).
+    virtual const QImage* Image() const { return nullptr; }
+
+protected:
+    // One LineTo from the current position; the current position is already handled.
+    virtual void DrawLine(Point from, Point to) = 0;
+    // A polyline of two or more points; by default one DrawLine per segment.
+    virtual void DrawPolyline(const std::vector<Point>& points);
+    virtual void MovedTo(Point) {}
+    Point penPos_;
+};
+
+// A canvas over an RGB32 image, drawn without antialiasing.
+class ImageCanvas : public Canvas {
+public:
+    explicit ImageCanvas(int width = 0, int height = 0);
+
+    int Width() const override;
+    int Height() const override;
+    // Keeps the pixels of the overlap and fills the new part with the brush colour.
+    void Resize(int width, int height);
+
+    void Polygon(const std::vector<Point>& points) override;
+    void Rectangle(int left, int top, int right, int bottom) override;
+    void FillRect(int left, int top, int right, int bottom) override;
+    void Ellipse(int left, int top, int right, int bottom) override;
+    using Canvas::Ellipse;
+    using Canvas::FillRect;
+    using Canvas::Rectangle;
+
+    void TextOut(int x, int y, const QString& text) override;
+    int TextWidth(const QString& text) override;
+    int TextHeight(const QString& text) override;
+
+    TColor Pixel(int x, int y) const override;
+    void SetPixel(int x, int y, TColor color) override;
+    void CopyRect(const Rect& dstRect, const Canvas& source, const Rect& srcRect) override;
+    void SetClipRect(const Rect& r) override;
+    void ClearClipRect() override;
+
+    const QImage* Image() const override { return &image_; }
+    const QImage& Pixels() const { return image_; }
+
+    // Called after every operation that changed pixels (the image widget repaints).
+    std::function<void()> OnChange;
+
+protected:
+    void DrawLine(Point from, Point to) override;
+    void DrawPolyline(const std::vector<Point>& points) override;
+
+private:
+    Rect Bounds() const;
+    void Changed();
+    QImage image_;
+    Rect clip_;
+    bool clipped_ = false;
+};
+
+// The operations a RecordingCanvas keeps.
+enum class CanvasOp { MoveTo, LineTo, Polyline, Polygon, Rectangle, FillRect, Ellipse, TextOut, SetPixel, CopyRect };
+
+// One recorded call with the drawing state at that moment.
+struct CanvasCall {
+    CanvasOp op = CanvasOp::MoveTo;
+    std::vector<Point> points; // MoveTo: the point; LineTo: from, to; Polyline, Polygon: the points
+    Rect rect;                 // Rectangle, FillRect, Ellipse as given (not normalised); CopyRect: destination
+    Rect sourceRect;           // CopyRect
+    const Canvas* source = nullptr;
+    QString text;              // TextOut
+    TColor color = 0;          // SetPixel
+    CanvasPen pen;
+    CanvasBrush brush;
+    CanvasFont font;
+    // One line such as "TextOut 10,2 \"開\" font=0x0000FF brush=0x000000", for test messages.
+    std::string ToString() const;
+};
+
+// A canvas that keeps a list of the calls made on it, with fixed metrics so that
+// layout and text are checked exactly without fonts:
+// TextWidth = 6 px per character below U+0080 and 12 px per other character (a CJK
+// character counts as two half-width cells, as in the legacy double-byte forms);
+// TextHeight = 12 px, whatever the text, face, size or boldness.
+class RecordingCanvas : public Canvas {
+public:
+    static constexpr int kHalfWidth = 6;
+    static constexpr int kFullWidth = 12;
+    static constexpr int kLineHeight = 12;
+
+    explicit RecordingCanvas(int width = 640, int height = 400);
+
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+
+    void Polygon(const std::vector<Point>& points) override;
+    void Rectangle(int left, int top, int right, int bottom) override;
+    void FillRect(int left, int top, int right, int bottom) override;
+    void Ellipse(int left, int top, int right, int bottom) override;
+    using Canvas::Ellipse;
+    using Canvas::FillRect;
+    using Canvas::Rectangle;
+
+    void TextOut(int x, int y, const QString& text) override;
+    int TextWidth(const QString& text) override;
+    int TextHeight(const QString& text) override;
+
+    TColor Pixel(int x, int y) const override;
+    void SetPixel(int x, int y, TColor color) override;
+    void CopyRect(const Rect& dstRect, const Canvas& source, const Rect& srcRect) override;
+    void SetClipRect(const Rect&) override {}
+    void ClearClipRect() override {}
+
+    const std::vector<CanvasCall>& Calls() const { return calls_; }
+    // The calls of one kind, in order.
+    std::vector<CanvasCall> CallsOf(CanvasOp op) const;
+    // The texts written, in order.
+    std::vector<QString> Texts() const;
+    void ClearCalls() { calls_.clear(); }
+
+protected:
+    void DrawLine(Point from, Point to) override;
+    void DrawPolyline(const std::vector<Point>& points) override;
+    void MovedTo(Point p) override;
+
+private:
+    CanvasCall Make(CanvasOp op) const;
+    std::vector<CanvasCall> calls_;
+    int width_;
+    int height_;
+};
+
+// Face the canvas asks the font system for: the two legacy CJK faces become the
+// installed CJK fixed-pitch face.
+QString CanvasFontFamily(const QString& face);

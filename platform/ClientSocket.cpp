@@ -1,0 +1,249 @@
+#include "platform/ClientSocket.h"
+
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QTcpSocket>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+// Winsock's numbers for the errors a client socket reports most; others keep
+// an offset so that the code is never 0 (0 means "handled").
+int ErrorNumber(int qtError)
+{
+    switch (qtError) {
+    case QAbstractSocket::ConnectionRefusedError: return 10061;
+    case QAbstractSocket::HostNotFoundError: return 11001;
+    case QAbstractSocket::SocketTimeoutError: return 10060;
+    case QAbstractSocket::NetworkError: return 10050;
+    default: return 10000 + (qtError < 0 ? 999 : qtError);
+    }
+}
+
+bool IsDottedIPv4(const std::string& text)
+{
+    QHostAddress a;
+    return a.setAddress(QString::fromStdString(text)) && a.protocol() == QAbstractSocket::IPv4Protocol;
+}
+} // namespace
+
+ClientSocket::ClientSocket(QObject* parent) : QObject(parent), socket_(new QTcpSocket(this))
+{
+    connect(socket_, &QTcpSocket::connected, this, [this] { HandleConnected(); });
+    connect(socket_, &QTcpSocket::disconnected, this, [this] { HandleDisconnected(); });
+    connect(socket_, &QTcpSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError e) { HandleError(int(e)); });
+}
+
+ClientSocket::~ClientSocket()
+{
+    // No events while the owner is going away.
+    OnConnecting = nullptr;
+    OnConnect = nullptr;
+    OnDisconnect = nullptr;
+    OnError = nullptr;
+    Shut();
+}
+
+bool ClientSocket::Connected() const
+{
+    return active_ && socket_->state() == QAbstractSocket::ConnectedState;
+}
+
+bool ClientSocket::Open()
+{
+    if (active_)
+        return true;
+    if (port_ < 1 || port_ > 65535)
+        return false;
+    if (host_.empty() && !IsDottedIPv4(address_))
+        return false;
+    active_ = true;
+    if (OnConnecting)
+        OnConnecting();
+    if (!active_) // the handler closed it
+        return true;
+    if (!host_.empty())
+        socket_->connectToHost(QString::fromStdString(host_), quint16(port_));
+    else
+        socket_->connectToHost(QHostAddress(QString::fromStdString(address_)), quint16(port_));
+    return true;
+}
+
+void ClientSocket::Shut()
+{
+    const QSignalBlocker block(socket_);
+    socket_->abort();
+}
+
+void ClientSocket::Close()
+{
+    if (!active_)
+        return;
+    active_ = false;
+    Shut();
+    if (OnDisconnect)
+        OnDisconnect();
+}
+
+void ClientSocket::HandleConnected()
+{
+    if (active_ && OnConnect)
+        OnConnect();
+}
+
+void ClientSocket::HandleDisconnected()
+{
+    if (!active_)
+        return;
+    active_ = false;
+    Shut();
+    if (OnDisconnect)
+        OnDisconnect();
+}
+
+void ClientSocket::HandleError(int qtError)
+{
+    if (!active_)
+        return;
+    // A server that closes its end is a disconnect, not an error.
+    if (qtError == QAbstractSocket::RemoteHostClosedError) {
+        HandleDisconnected();
+        return;
+    }
+    int code = ErrorNumber(qtError);
+    if (OnError)
+        OnError(code);
+    Close();
+}
+
+int ClientSocket::ReceiveLength()
+{
+    if (!active_)
+        return -1;
+    const qint64 n = socket_->bytesAvailable();
+    return int(std::min<qint64>(n, 0x7FFFFFFF));
+}
+
+int ClientSocket::ReceiveBuf(void* buffer, int count)
+{
+    if (!active_ || buffer == nullptr || count <= 0)
+        return count == 0 ? 0 : -1;
+    const qint64 n = socket_->read(static_cast<char*>(buffer), count);
+    return n < 0 ? -1 : int(n);
+}
+
+int ClientSocket::SendBuf(const void* buffer, int count)
+{
+    if (!Connected() || buffer == nullptr || count < 0)
+        return -1;
+    const qint64 n = socket_->write(static_cast<const char*>(buffer), count);
+    if (n < 0)
+        return -1;
+    socket_->flush();
+    return int(n);
+}
+
+bool LookupHostIPv4(const char* name, std::uint32_t* hostOrderAddress)
+{
+    if (name == nullptr || *name == '\0' || hostOrderAddress == nullptr)
+        return false;
+    const QHostInfo info = QHostInfo::fromName(QString::fromUtf8(name));
+    if (info.error() != QHostInfo::NoError)
+        return false;
+    for (const QHostAddress& a : info.addresses()) {
+        if (a.protocol() == QAbstractSocket::IPv4Protocol) {
+            *hostOrderAddress = a.toIPv4Address();
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- FakeClientSocket ----
+
+bool FakeClientSocket::Open()
+{
+    if (active_)
+        return true;
+    ++OpenCount;
+    if (FailOpen)
+        return false;
+    active_ = true;
+    connected_ = false;
+    if (OnConnecting)
+        OnConnecting();
+    return true;
+}
+
+void FakeClientSocket::Close()
+{
+    if (!active_)
+        return;
+    ++CloseCount;
+    active_ = false;
+    connected_ = false;
+    pending_.clear();
+    if (OnDisconnect)
+        OnDisconnect();
+}
+
+void FakeClientSocket::Connect()
+{
+    if (!active_ || connected_)
+        return;
+    connected_ = true;
+    if (OnConnect)
+        OnConnect();
+}
+
+void FakeClientSocket::Fail(int errorCode)
+{
+    if (!active_)
+        return;
+    int code = errorCode;
+    if (OnError)
+        OnError(code);
+    LastErrorCode = code;
+    Close();
+}
+
+void FakeClientSocket::PeerClose() { Close(); }
+
+void FakeClientSocket::Feed(const void* bytes, int count)
+{
+    const auto* p = static_cast<const std::uint8_t*>(bytes);
+    pending_.insert(pending_.end(), p, p + std::max(count, 0));
+}
+
+int FakeClientSocket::ReceiveLength()
+{
+    if (ReceiveLengthOverride >= -1)
+        return ReceiveLengthOverride;
+    return active_ ? int(pending_.size()) : -1;
+}
+
+int FakeClientSocket::ReceiveBuf(void* buffer, int count)
+{
+    if (!active_ || buffer == nullptr || count < 0)
+        return -1;
+    const int n = std::min<int>(count, int(pending_.size()));
+    std::copy_n(pending_.begin(), n, static_cast<std::uint8_t*>(buffer));
+    pending_.erase(pending_.begin(), pending_.begin() + n);
+    return n;
+}
+
+int FakeClientSocket::SendBuf(const void* buffer, int count)
+{
+    SendCalls.push_back(count);
+    if (!connected_ || buffer == nullptr || count < 0)
+        return -1;
+    if (SendBusyCount > 0) {
+        --SendBusyCount;
+        return -1;
+    }
+    const auto* p = static_cast<const std::uint8_t*>(buffer);
+    Sent.insert(Sent.end(), p, p + count);
+    return count;
+}

@@ -1,0 +1,146 @@
+#pragma once
+// The non-blocking client socket the link talks to, behind an interface so
+// that tests drive the link with a fake.
+//
+// Lifecycle, the same for the real socket and the fake:
+//   Open()  -> Active() is true from here, connecting included; OnConnecting fires
+//              inside Open; later OnConnect (connected) or OnError then OnDisconnect.
+//   Close() -> when active: Active() becomes false and OnDisconnect fires at once,
+//              inside Close. Closing an inactive socket does nothing.
+//   OnError -> the handler may zero the error code; the socket then closes itself
+//              (if the handler has not) and OnDisconnect follows, also when the
+//              connection never came up.
+//   A peer that closes the connection gives OnDisconnect only.
+// Events are delivered on the thread that owns the socket; nothing throws.
+#include <QObject>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QTcpSocket;
+
+class ClientSocketInterface {
+public:
+    virtual ~ClientSocketInterface() = default;
+
+    // Dotted IPv4 address used when Host is empty.
+    virtual void SetAddress(const std::string& address) = 0;
+    virtual std::string Address() const = 0;
+    virtual void SetPort(int port) = 0;
+    virtual int Port() const = 0;
+    // Host name looked up by the socket itself; empty: connect to Address.
+    virtual void SetHost(const std::string& host) = 0;
+    virtual std::string Host() const = 0;
+
+    virtual bool Active() const = 0;    // from Open until closed, connecting included
+    virtual bool Connected() const = 0; // the connection is up
+
+    // Starts connecting. False (and no event, still inactive) when the target
+    // cannot be used at all: no host and an address that is not dotted IPv4,
+    // or a port outside 1..65535.
+    virtual bool Open() = 0;
+    virtual void Close() = 0;
+
+    // Bytes waiting to be read; -1 on error.
+    virtual int ReceiveLength() = 0;
+    // Reads up to count bytes; returns the number read (0 when none), -1 on error.
+    virtual int ReceiveBuf(void* buffer, int count) = 0;
+    // Offers count bytes; returns the number taken, or -1 when it would block
+    // or the socket is not connected.
+    virtual int SendBuf(const void* buffer, int count) = 0;
+
+    std::function<void()> OnConnecting;
+    std::function<void()> OnConnect;
+    std::function<void()> OnDisconnect;
+    // errorCode: the socket's error number; a handler that sets it to 0 has
+    // dealt with the error.
+    std::function<void(int& errorCode)> OnError;
+};
+
+// The real socket, on QTcpSocket.
+class ClientSocket : public QObject, public ClientSocketInterface {
+    Q_OBJECT
+public:
+    explicit ClientSocket(QObject* parent = nullptr);
+    ~ClientSocket() override;
+
+    void SetAddress(const std::string& address) override { address_ = address; }
+    std::string Address() const override { return address_; }
+    void SetPort(int port) override { port_ = port; }
+    int Port() const override { return port_; }
+    void SetHost(const std::string& host) override { host_ = host; }
+    std::string Host() const override { return host_; }
+
+    bool Active() const override { return active_; }
+    bool Connected() const override;
+    bool Open() override;
+    void Close() override;
+    int ReceiveLength() override;
+    int ReceiveBuf(void* buffer, int count) override;
+    int SendBuf(const void* buffer, int count) override;
+
+private:
+    void HandleConnected();
+    void HandleDisconnected();
+    void HandleError(int qtError);
+    void Shut(); // drops the connection without any event
+
+    QTcpSocket* socket_;
+    std::string address_;
+    std::string host_;
+    int port_ = 0;
+    bool active_ = false;
+};
+
+// A socket for tests: records what is sent, hands out scripted bytes and
+// raises the events when told. Open() succeeds (Active, OnConnecting) unless
+// FailOpen is set; Connect() then completes the connection.
+class FakeClientSocket : public ClientSocketInterface {
+public:
+    void SetAddress(const std::string& address) override { address_ = address; }
+    std::string Address() const override { return address_; }
+    void SetPort(int port) override { port_ = port; }
+    int Port() const override { return port_; }
+    void SetHost(const std::string& host) override { host_ = host; }
+    std::string Host() const override { return host_; }
+
+    bool Active() const override { return active_; }
+    bool Connected() const override { return connected_; }
+    bool Open() override;
+    void Close() override;
+    int ReceiveLength() override;
+    int ReceiveBuf(void* buffer, int count) override;
+    int SendBuf(const void* buffer, int count) override;
+
+    // Test controls.
+    void Connect();                 // connection comes up: OnConnect
+    void Fail(int errorCode = 10061); // OnError, then closed with OnDisconnect
+    void PeerClose();               // the server closes: OnDisconnect
+    void Feed(const void* bytes, int count); // bytes waiting to be read
+    void Feed(const std::vector<std::uint8_t>& bytes) { Feed(bytes.data(), int(bytes.size())); }
+
+    bool FailOpen = false;    // Open() returns false
+    int SendBusyCount = 0;    // the next n SendBuf calls return -1 (would block)
+    int ReceiveLengthOverride = -2; // >= -1: ReceiveLength returns it
+    std::vector<std::uint8_t> Sent;  // every byte taken by SendBuf, in order
+    std::vector<int> SendCalls;      // the count of every SendBuf call
+    int OpenCount = 0;
+    int CloseCount = 0;
+    int LastErrorCode = -1; // the error code after the OnError handler ran
+
+private:
+    std::string address_;
+    std::string host_;
+    int port_ = 0;
+    bool active_ = false;
+    bool connected_ = false;
+    std::deque<std::uint8_t> pending_;
+};
+
+// The system's host lookup: the first IPv4 address of name, in host byte
+// order. Blocks while the lookup runs. False when there is none.
+bool LookupHostIPv4(const char* name, std::uint32_t* hostOrderAddress);

@@ -1,0 +1,145 @@
+#include "platform/MessageService.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace {
+
+ModalAnswerer*& Answerer()
+{
+    static ModalAnswerer* answerer = nullptr;
+    return answerer;
+}
+
+struct ButtonOf {
+    QMessageBox::StandardButton button;
+    int result;
+};
+
+const ButtonOf kButtons[] = {
+    {QMessageBox::Ok, mrOk},         {QMessageBox::Cancel, mrCancel}, {QMessageBox::Abort, mrAbort},
+    {QMessageBox::Retry, mrRetry},   {QMessageBox::Ignore, mrIgnore}, {QMessageBox::Yes, mrYes},
+    {QMessageBox::No, mrNo},
+};
+
+QMessageBox::StandardButton ButtonForResult(int result)
+{
+    for (const ButtonOf& b : kButtons)
+        if (b.result == result)
+            return b.button;
+    return QMessageBox::NoButton;
+}
+
+int ResultForButton(int button)
+{
+    for (const ButtonOf& b : kButtons)
+        if (b.button == button)
+            return b.result;
+    return mrNone;
+}
+
+// The buttons in the order they stand; the first is the default one.
+QVector<int> ResultsOf(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok: return {mrOk};
+    case MsgButtons::OkCancel: return {mrOk, mrCancel};
+    case MsgButtons::YesNo: return {mrYes, mrNo};
+    case MsgButtons::YesNoCancel: return {mrYes, mrNo, mrCancel};
+    case MsgButtons::RetryCancel: return {mrRetry, mrCancel};
+    case MsgButtons::AbortRetryIgnore: return {mrAbort, mrRetry, mrIgnore};
+    }
+    return {mrOk};
+}
+
+QMessageBox::Icon IconOf(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Warning: return QMessageBox::Warning;
+    case MsgIcon::Error: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// What closing the box without a button (Esc, the close box) answers: the
+// Cancel or No button where there is one, else OK for a box with only OK.
+int EscapeResult(const QVector<int>& results)
+{
+    for (int r : {mrCancel, mrNo, mrIgnore})
+        if (results.contains(r))
+            return r;
+    return results.size() == 1 ? results.front() : mrNone;
+}
+
+} // namespace
+
+void SetModalAnswerer(ModalAnswerer* answerer) { Answerer() = answerer; }
+
+int ShowMessageBox(QWidget* parent, const QString& text, const QString& caption, MsgButtons buttons,
+                   MsgIcon icon)
+{
+    MessageBoxRequest request;
+    request.text = text;
+    request.caption = caption;
+    request.buttons = buttons;
+    request.icon = icon;
+    return ShowMessageBox(parent, request);
+}
+
+int ShowMessageBox(QWidget* parent, const MessageBoxRequest& given)
+{
+    MessageBoxRequest request = given;
+    request.owner = parent;
+    if (ModalAnswerer* answerer = Answerer())
+        return answerer->AnswerMessage(request);
+
+    const QVector<int> results = ResultsOf(request.buttons);
+    QMessageBox box(parent);
+    box.setTextFormat(Qt::PlainText); // server and user texts are never markup
+    box.setText(request.text);
+    box.setWindowTitle(request.caption);
+    box.setIcon(IconOf(request.icon));
+    QMessageBox::StandardButtons standard;
+    for (int r : results)
+        standard |= ButtonForResult(r);
+    box.setStandardButtons(standard);
+    const int wanted = results.contains(request.defaultButton) ? request.defaultButton : results.front();
+    box.setDefaultButton(ButtonForResult(wanted));
+    const int escape = EscapeResult(results);
+    if (escape != mrNone)
+        box.setEscapeButton(ButtonForResult(escape));
+    if (request.topmost)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    const int pressed = box.exec();
+    const int result = ResultForButton(pressed);
+    return result != mrNone ? result : (escape != mrNone ? escape : mrCancel);
+}
+
+int RunModal(QDialog* dialog)
+{
+    if (dialog == nullptr)
+        return mrNone;
+    if (ModalAnswerer* answerer = Answerer()) {
+        QPointer<QDialog> alive(dialog);
+        dialog->show();
+        const int result = answerer->AnswerModal(dialog);
+        if (alive && alive->isVisible())
+            alive->hide();
+        return result;
+    }
+    return dialog->exec();
+}
+
+void Beep(unsigned sound)
+{
+    if (ModalAnswerer* answerer = Answerer()) {
+        answerer->OnBeepSound(sound);
+        return;
+    }
+    QApplication::beep();
+}

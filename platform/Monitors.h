@@ -1,0 +1,15 @@
+#pragma once
+// The monitors of the desktop in their order (the primary first, as the
+// screens list gives them). Tests replace the list; offscreen has one screen.
+#include <QRect>
+#include <QVector>
+
+int MonitorCount();
+// Geometry of monitor i in desktop coordinates; an empty rect when out of range.
+QRect MonitorRect(int index);
+QVector<QRect> MonitorRects();
+// The index of the monitor that holds the point (nearest one when none does), -1 when none.
+int MonitorAt(const QPoint& point);
+
+// For tests: a fixed list of monitors; an empty list restores the real screens.
+void SetMonitorsForTests(const QVector<QRect>& monitors);

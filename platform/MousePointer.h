@@ -1,0 +1,19 @@
+#pragma once
+// The system mouse pointer, moved by the chart keys. Moving it is best effort:
+// X11 allows it, Wayland does not, and offscreen only sends a synthetic move.
+// Callers therefore also deliver the move to the chart themselves.
+#include <QPoint>
+#include <functional>
+
+class QWidget;
+
+// A widget's client point in screen coordinates (the point itself without a widget).
+QPoint ClientToScreen(const QWidget* widget, const QPoint& clientPoint);
+// Moves the system pointer to a screen point where the platform allows it.
+void SetPointerPos(const QPoint& screenPoint);
+// The pointer's screen position.
+QPoint PointerPos();
+
+// For tests: receives every SetPointerPos instead of the platform (and
+// PointerPos then gives the last point); an empty function restores the platform.
+void SetPointerMoverForTests(std::function<void(const QPoint&)> mover);

@@ -1,0 +1,29 @@
+#pragma once
+// Numbers from and to text without the process locale. The server sends
+// decimal points, and chart texts must show them, whatever the user's
+// LC_NUMERIC says; Qt takes the locale from the environment at start.
+#include <cstddef>
+#include <string>
+
+// Sets LC_NUMERIC to "C"; call right after the application object is made.
+void InitNumericLocale();
+
+// atoi/atof meaning on at most `length` bytes (a NUL also ends the text):
+// leading blanks, an optional sign, the leading number; 0 when there is none.
+// Never reads past length. AtoI saturates at the int range.
+int AtoI(const char* text, std::size_t length);
+double AtoF(const char* text, std::size_t length);
+// The same on NUL-terminated texts (nullptr gives 0).
+int AtoI(const char* text);
+double AtoF(const char* text);
+
+// The value written in general form with 15 significant digits ("%.15g") and
+// read back; comparisons of rule values use the rounded values.
+double Round15(double value);
+
+// A pixel position from a double: truncation toward zero, NaN gives 0, values
+// beyond the int range give its ends.
+int ToPixel(double value);
+
+// "%.*f" in the C locale (decimals 0..20); NaN and infinities as printf writes them.
+std::string FormatFixed(double value, int decimals);

@@ -1,0 +1,8 @@
+#pragma once
+// The per-user settings folder: $OSTRAND_CONFIG_DIR when set and not empty,
+// else $XDG_CONFIG_HOME/ostrand, else ~/.config/ostrand. The registry store
+// and the data-protection key live here. The folder is not created here.
+// A relative XDG_CONFIG_HOME is ignored.
+#include <QString>
+
+QString SettingsFolder();

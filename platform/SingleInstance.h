@@ -1,0 +1,31 @@
+#pragma once
+// The named mutex that keeps one instance per market running. It is an
+// exclusive, non-blocking flock on "<name>.lock" in the user's runtime folder
+// ($XDG_RUNTIME_DIR, else /tmp/ostrand-<uid>, made 0700). The lock is held as
+// long as the object lives and the kernel drops it when the process ends, so
+// a crash leaves no stale lock. The descriptor is close-on-exec: a browser
+// started from the client must not keep holding it.
+#include <QString>
+
+class SingleInstanceLock {
+public:
+    explicit SingleInstanceLock(const QString& name);
+    ~SingleInstanceLock();
+    SingleInstanceLock(const SingleInstanceLock&) = delete;
+    SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
+
+    // True when this object holds the lock; false when another holds it or
+    // the lock file could not be opened.
+    bool Acquired() const { return fd_ >= 0; }
+    // The lock file's path ("" when the name is unusable).
+    const QString& Path() const { return path_; }
+
+    // The folder of the lock files.
+    static QString LockFolder();
+    // For tests: a different folder; an empty text restores the default.
+    static void SetLockFolderForTests(const QString& folder);
+
+private:
+    int fd_ = -1;
+    QString path_;
+};

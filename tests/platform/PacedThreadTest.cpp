@@ -1,0 +1,250 @@
+#include "platform/PacedThread.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+class CountingThread : public PacedThread {
+public:
+    using PacedThread::PacedThread;
+    int steps = 0;
+    int depth = 0;
+    int maxDepth = 0;
+    std::function<void()> body;
+
+protected:
+    void Step() override
+    {
+        ++steps;
+        ++depth;
+        if (depth > maxDepth)
+            maxDepth = depth;
+        if (body)
+            body();
+        --depth;
+    }
+};
+
+void SpinEvents(int rounds = 20)
+{
+    for (int i = 0; i < rounds; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+TEST(PacedThread, CreatedSuspendedRunsNothingUntilResumed)
+{
+    CountingThread t;
+    EXPECT_TRUE(t.Suspended());
+    EXPECT_FALSE(t.Terminated());
+    EXPECT_FALSE(t.StepPending());
+    EXPECT_FALSE(t.RunPendingStep());
+    t.SetSleepMs(0);
+    SpinEvents();
+    EXPECT_EQ(t.steps, 0);
+
+    t.Resume();
+    EXPECT_FALSE(t.Suspended());
+    EXPECT_EQ(t.ArmedDelayMs(), 0); // the first step is due at once
+    EXPECT_TRUE(t.RunPendingStep());
+    EXPECT_TRUE(t.RunPendingStep());
+    EXPECT_EQ(t.steps, 2);
+}
+
+TEST(PacedThread, CreatedRunningWhenAsked)
+{
+    CountingThread t(false);
+    EXPECT_FALSE(t.Suspended());
+    EXPECT_TRUE(t.StepPending());
+}
+
+TEST(PacedThread, TimerRunsStepsOnTheEventLoop)
+{
+    CountingThread t;
+    t.SetSleepMs(1);
+    QEventLoop loop;
+    t.body = [&] {
+        if (t.steps == 3)
+            loop.quit();
+    };
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    guard.start(10000); // only ends a broken run; no timing is asserted
+    t.Resume();
+    loop.exec();
+    EXPECT_EQ(t.steps, 3);
+}
+
+TEST(PacedThread, StepQueuedBeforeSuspendNeverRuns)
+{
+    CountingThread t;
+    t.SetSleepMs(0);
+    t.Resume(); // a step is now due on the event loop
+    t.Suspend();
+    EXPECT_FALSE(t.RunPendingStep());
+    SpinEvents();
+    EXPECT_EQ(t.steps, 0);
+
+    // Suspended from inside a nested event loop of another step: the due step
+    // of the second object does not run in that loop.
+    CountingThread other;
+    other.SetSleepMs(0);
+    other.Resume();
+    CountingThread outer;
+    outer.body = [&] {
+        other.Suspend();
+        SpinEvents();
+    };
+    outer.Resume();
+    outer.RunPendingStep();
+    EXPECT_EQ(other.steps, 0);
+}
+
+TEST(PacedThread, StepIsNeverReenteredFromANestedLoop)
+{
+    // A step that runs a modal loop (a message box) must not be started again
+    // inside it, also when code in the step suspends and resumes the object.
+    CountingThread t;
+    t.SetSleepMs(0);
+    t.body = [&] {
+        if (t.steps > 1)
+            return;
+        t.Suspend();
+        t.Resume();
+        SpinEvents(50);
+    };
+    t.Resume();
+    t.RunPendingStep();
+    EXPECT_EQ(t.maxDepth, 1);
+    EXPECT_EQ(t.steps, 1);
+    // After the step the next one is armed as usual.
+    EXPECT_EQ(t.ArmedDelayMs(), 0);
+    EXPECT_TRUE(t.RunPendingStep());
+}
+
+TEST(PacedThread, StepSetsItsOwnPause)
+{
+    // The animation measures its step and sets the pause from it.
+    CountingThread t;
+    t.body = [&] { t.SetSleepMs(t.steps == 1 ? 300 : 40); };
+    t.Resume();
+    t.RunPendingStep();
+    EXPECT_EQ(t.ArmedDelayMs(), 300);
+    t.RunPendingStep();
+    EXPECT_EQ(t.ArmedDelayMs(), 40);
+}
+
+TEST(PacedThread, ResumeContinuesTheInterruptedPause)
+{
+    ManualTickClock clock(1000);
+    CountingThread t;
+    t.SetSleepMs(100);
+    t.Resume();
+    t.RunPendingStep(); // the pause starts at 1000
+    EXPECT_EQ(t.ArmedDelayMs(), 100);
+    clock.Set(1030);
+    t.Suspend();
+    EXPECT_EQ(t.ArmedDelayMs(), -1);
+    clock.Set(1050);
+    t.Resume();
+    EXPECT_EQ(t.ArmedDelayMs(), 50);
+    t.Suspend();
+    clock.Set(1200);
+    t.Resume();
+    EXPECT_EQ(t.ArmedDelayMs(), 0);
+    // Idempotent: a second Resume changes nothing.
+    t.Resume();
+    EXPECT_EQ(t.ArmedDelayMs(), 0);
+
+    // Across the wrap of the tick count.
+    ManualTickClock wrap(0xFFFFFFF0u);
+    CountingThread w;
+    w.SetSleepMs(100);
+    w.Resume();
+    w.RunPendingStep();
+    wrap.Set(0x00000010u); // 32 ms later
+    w.Suspend();
+    w.Resume();
+    EXPECT_EQ(w.ArmedDelayMs(), 68);
+}
+
+TEST(PacedThread, TerminateEndsForGood)
+{
+    CountingThread t;
+    t.SetSleepMs(0);
+    t.Resume();
+    t.RunPendingStep();
+    t.Terminate();
+    EXPECT_TRUE(t.Terminated());
+    EXPECT_FALSE(t.RunPendingStep());
+    t.Resume();
+    EXPECT_FALSE(t.StepPending());
+    SpinEvents();
+    EXPECT_EQ(t.steps, 1);
+
+    // Terminated while suspended (the window closes on another page).
+    CountingThread s;
+    s.Terminate();
+    s.Resume();
+    EXPECT_FALSE(s.RunPendingStep());
+
+    // Terminated by its own step: no further step is armed.
+    CountingThread self;
+    self.SetSleepMs(0);
+    self.body = [&] { self.Terminate(); };
+    self.Resume();
+    self.RunPendingStep();
+    EXPECT_EQ(self.ArmedDelayMs(), -1);
+    SpinEvents();
+    EXPECT_EQ(self.steps, 1);
+}
+
+TEST(PacedThread, FreeOnTerminateDeletesThroughTheEventLoop)
+{
+    QPointer<CountingThread> t = new CountingThread;
+    t->SetFreeOnTerminate(true);
+    t->Resume();
+    t->Terminate();
+    ASSERT_FALSE(t.isNull()); // still usable until control returns to the loop
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(t.isNull());
+
+    // Without the flag the owner keeps it.
+    CountingThread kept;
+    kept.Terminate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(kept.Terminated());
+}
+
+TEST(PacedThread, DeletedInsideItsOwnStepIsSafe)
+{
+    // The owner may be destroyed (and delete the object) in a nested loop of a step.
+    struct SelfDeleting : PacedThread {
+        void Step() override { delete this; }
+    };
+    auto* t = new SelfDeleting;
+    QPointer<SelfDeleting> guard(t);
+    t->Resume();
+    t->RunPendingStep();
+    EXPECT_TRUE(guard.isNull());
+    SpinEvents();
+}
+
+TEST(PacedThread, ParentDeletesIt)
+{
+    auto* owner = new QObject;
+    QPointer<CountingThread> t = new CountingThread(true, owner);
+    t->Resume();
+    delete owner;
+    EXPECT_TRUE(t.isNull());
+    SpinEvents();
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <optional>
+
+#include "platform/RegistryStore.h"
+
+namespace {
+
+// Each test gets its own settings folder, set before any store is opened.
+class RegistryStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(temp.isValid());
+        UseFolder(temp.path());
+    }
+    void TearDown() override { unsetenv(RegistryStore::FOLDER_VARIABLE); }
+
+    static void UseFolder(const QString& folder)
+    {
+        setenv(RegistryStore::FOLDER_VARIABLE, QFile::encodeName(folder).constData(), 1);
+    }
+
+    QTemporaryDir temp;
+};
+
+const QString kProgramKey = QStringLiteral("Software\\霽禾\\Ostrand");
+const QString kMakerKey = QStringLiteral("Software\\霽禾");
+
+} // namespace
+
+TEST_F(RegistryStoreTest, ValuesRoundTripThroughTwoInstances)
+{
+    struct Case {
+        QString key;
+        QString name;
+        QString value;
+    };
+    const Case cases[] = {
+        {kProgramKey, "StockNameRight", "1"},
+        {kProgramKey, "Flag", "1 "},                        // trailing blank kept
+        {kProgramKey, "Empty", ""},                         // present and empty
+        {kProgramKey + "\\Setup", "QuoteItem", "1,2,3,4,5,6,7,8,9,10,"}, // one text, not a list
+        {kProgramKey, "WorkDir", "/home/用戶/Z7Q3"},
+        {kProgramKey, "Long", QString(2000, QLatin1Char('x'))},
+        {kMakerKey, "Contract", "1"},
+        {QStringLiteral("Software\\霽禾\\PelvaroUser"), "UserID", " lead, trail "},
+        {kProgramKey, "At", "@Variant(text)"},
+        {kProgramKey, "Quote", "\"quoted\";=[x]"},
+    };
+    for (const Case& c : cases) {
+        RegistryStore writer(c.key);
+        ASSERT_TRUE(writer.IsOpen());
+        EXPECT_TRUE(writer.Write(c.name, c.value)) << c.name.toStdString();
+    }
+    for (const Case& c : cases) {
+        RegistryStore reader(c.key);
+        const std::optional<QString> back = reader.Read(c.name);
+        ASSERT_TRUE(back.has_value()) << c.name.toStdString();
+        EXPECT_EQ(*back, c.value) << c.name.toStdString();
+    }
+    // Keys are their own groups: the program key does not see the maker's value.
+    EXPECT_FALSE(RegistryStore(kProgramKey).Read("Contract").has_value());
+}
+
+TEST_F(RegistryStoreTest, NonAsciiFolderHoldsTheStore)
+{
+    UseFolder(temp.filePath(QStringLiteral("用戶/設定")));
+    {
+        RegistryStore writer(kProgramKey);
+        ASSERT_TRUE(writer.IsOpen());
+        ASSERT_TRUE(writer.Write("WorkDir", QStringLiteral("/home/用戶/Z7Q3")));
+    }
+    EXPECT_TRUE(QFileInfo::exists(temp.filePath(QStringLiteral("用戶/設定/registry.ini"))));
+    EXPECT_EQ(RegistryStore(kProgramKey).Read("WorkDir").value_or("none"), QStringLiteral("/home/用戶/Z7Q3"));
+}
+
+TEST_F(RegistryStoreTest, MissingValueIsNone)
+{
+    RegistryStore store(kProgramKey);
+    ASSERT_TRUE(store.IsOpen());
+    EXPECT_FALSE(store.Read("WorkDir").has_value());
+    ASSERT_TRUE(store.Write("Empty", ""));
+    ASSERT_TRUE(store.Read("Empty").has_value());
+    EXPECT_TRUE(store.Read("Empty")->isEmpty());
+}
+
+TEST_F(RegistryStoreTest, NestedInstancesOnOneKeyKeepBothWrites)
+{
+    {
+        RegistryStore outer(kMakerKey);
+        ASSERT_TRUE(outer.Write("SaveInfo", "1"));
+        {
+            RegistryStore inner(kMakerKey);
+            ASSERT_TRUE(inner.Write("Contract", "1"));
+            EXPECT_EQ(outer.Read("Contract").value_or("none"), "1");
+        }
+        ASSERT_TRUE(outer.Write("SaveInfo", "0"));
+    }
+    RegistryStore after(kMakerKey);
+    EXPECT_EQ(after.Read("Contract").value_or("none"), "1");
+    EXPECT_EQ(after.Read("SaveInfo").value_or("none"), "0");
+}
+
+TEST_F(RegistryStoreTest, ValueWrittenBehindTheStoresBackIsSeen)
+{
+    // Another process writing the same file: the next read finds its value.
+    RegistryStore store(kProgramKey);
+    ASSERT_TRUE(store.Write("Version", "1.17"));
+    QFile file(RegistryStore::FilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    text.replace("1.17", "1.18");
+    text.append("\n");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    EXPECT_EQ(store.Read("Version").value_or("none"), "1.18");
+}
+
+TEST_F(RegistryStoreTest, FileIsOwnerOnlyAndInTheChosenFolder)
+{
+    RegistryStore store(kProgramKey);
+    ASSERT_TRUE(store.Write("Version", "1.17"));
+    const QString path = RegistryStore::FilePath();
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(path).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    // A new folder of the store's own making is owner-only too.
+    UseFolder(temp.filePath("sub/ostrand"));
+    RegistryStore second(kProgramKey);
+    ASSERT_TRUE(second.IsOpen());
+    const QFileDevice::Permissions folderMode = QFileInfo(temp.filePath("sub/ostrand")).permissions();
+    EXPECT_FALSE(folderMode & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+}
+
+TEST_F(RegistryStoreTest, FolderFollowsTheEnvironment)
+{
+    unsetenv(RegistryStore::FOLDER_VARIABLE);
+    const QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME");
+    setenv("XDG_CONFIG_HOME", "/xdg/home", 1);
+    EXPECT_EQ(RegistryStore::FilePath(), "/xdg/home/ostrand/registry.ini");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(RegistryStore::FilePath(), QDir::homePath() + "/.config/ostrand/registry.ini");
+    if (!savedXdg.isEmpty())
+        setenv("XDG_CONFIG_HOME", savedXdg.constData(), 1);
+}
+
+TEST_F(RegistryStoreTest, StoreThatCannotBeOpenedReadsNoneAndWritesFalse)
+{
+    QFile blocker(temp.filePath("plainfile"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    UseFolder(temp.filePath("plainfile/ostrand")); // a folder under a regular file
+    RegistryStore store(kProgramKey);
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_FALSE(store.Read("WorkDir").has_value());
+    EXPECT_FALSE(store.Write("WorkDir", "/tmp"));
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath("plainfile/ostrand/registry.ini")));
+}

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/MessageService.h"
+#include "platform/RegistryStore.h"
+#include "store/Common.h"
+#include "store/Register.h"
+
+namespace {
+
+// Records every message box instead of showing it.
+class RecordingAnswerer : public ModalAnswerer {
+public:
+    int AnswerMessage(const MessageBoxRequest& request) override
+    {
+        messages.push_back(request);
+        return mrOk;
+    }
+    int AnswerModal(QDialog*) override { return mrCancel; }
+    std::vector<MessageBoxRequest> messages;
+};
+
+class RegisterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(temp.isValid());
+        UseFolder(temp.path());
+        SetModalAnswerer(&answerer);
+    }
+    void TearDown() override
+    {
+        SetModalAnswerer(nullptr);
+        unsetenv(RegistryStore::FOLDER_VARIABLE);
+    }
+    static void UseFolder(const QString& folder)
+    {
+        setenv(RegistryStore::FOLDER_VARIABLE, QFile::encodeName(folder).constData(), 1);
+    }
+
+    QTemporaryDir temp;
+    RecordingAnswerer answerer;
+};
+
+} // namespace
+
+TEST_F(RegisterTest, ValuesRoundTripThroughTwoInstances)
+{
+    struct Case {
+        const char* key;
+        const char* name;
+        std::string value;
+    };
+    const Case cases[] = {
+        {REG_KEY_PROGRAM, "StockNameRight", "1"},
+        {REG_KEY_PROGRAM, "UseMultiMonitor", "1 "},
+        {REG_KEY_PROGRAM, "Version", ""},
+        {REG_KEY_SETUP, "QuoteItem", "1,2,3,4,5,6,7,8,9,10,"},
+        {REG_KEY_PROGRAM, "WorkDir", "/home/用戶/Z7Q3"},
+        {REG_KEY_PROGRAM, "Long", std::string(2000, 'q')}, // more than the first 1000-byte buffer
+        {REG_KEY_MAKER, "Contract", "1"},
+        {REG_KEY_USER, "UserID", "abc_-9"},
+    };
+    for (const Case& c : cases) {
+        C_REGISTER reg(c.key);
+        EXPECT_TRUE(reg.WriteString(c.name, c.value.c_str())) << c.name;
+    }
+    for (const Case& c : cases) {
+        C_REGISTER reg(c.key);
+        const char* text = reg.ReadString(c.name);
+        ASSERT_NE(text, nullptr) << c.name;
+        EXPECT_EQ(std::string(text), c.value) << c.name;
+        EXPECT_EQ(reg.ValueSize(c.name), c.value.size() + 1) << c.name;
+        EXPECT_EQ(reg.ReadText(c.name).value_or("none"), c.value) << c.name;
+    }
+    EXPECT_TRUE(answerer.messages.empty());
+}
+
+TEST_F(RegisterTest, MissingValueGivesNoneAndSizeZero)
+{
+    C_REGISTER reg(REG_KEY_PROGRAM);
+    EXPECT_TRUE(reg.IsOpened());
+    EXPECT_EQ(reg.ReadString("WorkDir"), nullptr);
+    EXPECT_EQ(reg.ValueSize("WorkDir"), 0u);
+    EXPECT_FALSE(reg.ReadText("WorkDir").has_value());
+    ASSERT_TRUE(reg.WriteString("WorkDir", ""));
+    ASSERT_NE(reg.ReadString("WorkDir"), nullptr);
+    EXPECT_STREQ(reg.ReadString("WorkDir"), "");
+    EXPECT_EQ(reg.ValueSize("WorkDir"), 1u);
+}
+
+TEST_F(RegisterTest, NestedInstancesOnOneKeyKeepBothWrites)
+{
+    {
+        // The login sequence holds the maker key while the agreement dialog
+        // writes Contract into it.
+        C_REGISTER outer(REG_KEY_MAKER);
+        {
+            C_REGISTER inner(REG_KEY_MAKER);
+            ASSERT_TRUE(inner.WriteString("Contract", "1"));
+        }
+        ASSERT_TRUE(outer.WriteString("SaveInfo", "1"));
+        EXPECT_STREQ(outer.ReadString("Contract"), "1");
+    }
+    C_REGISTER after(REG_KEY_MAKER);
+    EXPECT_STREQ(after.ReadString("Contract"), "1");
+    EXPECT_STREQ(after.ReadString("SaveInfo"), "1");
+}
+
+TEST_F(RegisterTest, LongValueGrowsTheBufferAndReadsWhole)
+{
+    C_REGISTER reg(REG_KEY_SETUP);
+    const std::string longText(2500, '7');
+    ASSERT_TRUE(reg.WriteString("Long", longText.c_str()));
+    ASSERT_TRUE(reg.WriteString("Short", "5"));
+    EXPECT_EQ(std::string(reg.ReadString("Long")), longText);
+    EXPECT_STREQ(reg.ReadString("Short"), "5");
+    EXPECT_EQ(std::string(reg.ReadString("Long")), longText);
+}
+
+TEST_F(RegisterTest, KeyThatCannotBeOpenedShowsOneMessagePerInstance)
+{
+    QFile blocker(temp.filePath("plainfile"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    UseFolder(temp.filePath("plainfile/ostrand"));
+    {
+        C_REGISTER first(REG_KEY_PROGRAM);
+        ASSERT_EQ(answerer.messages.size(), 1u);
+        EXPECT_EQ(answerer.messages[0].text, QString::fromUtf8("Register 開啟錯誤"));
+        EXPECT_EQ(answerer.messages[0].buttons, MsgButtons::Ok);
+        EXPECT_EQ(answerer.messages[0].icon, MsgIcon::Error);
+        EXPECT_FALSE(first.IsOpened());
+        EXPECT_EQ(first.ReadString("WorkDir"), nullptr);
+        EXPECT_EQ(first.ValueSize("WorkDir"), 0u);
+        EXPECT_FALSE(first.WriteString("WorkDir", "/tmp"));
+        EXPECT_FALSE(first.WriteString("WorkDir", "/tmp"));
+        EXPECT_EQ(answerer.messages.size(), 1u) << "reads and writes add no message";
+
+        C_REGISTER second(REG_KEY_MAKER);
+        EXPECT_EQ(answerer.messages.size(), 2u);
+        EXPECT_FALSE(second.WriteString("SaveInfo", "0"));
+    }
+    EXPECT_EQ(answerer.messages.size(), 2u) << "destroying a closed key shows nothing";
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath("plainfile/ostrand/registry.ini")));
+}
+
+TEST_F(RegisterTest, MessageTextIsNeverSimplified)
+{
+    const MODE_FLAGS saved = ModeFlags;
+    ModeFlags.GbTexts = 1;
+    ModeFlags.ChinaMarket = 1;
+    QFile blocker(temp.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    UseFolder(temp.filePath("blocker/x"));
+    C_REGISTER reg(REG_KEY_PROGRAM);
+    ASSERT_EQ(answerer.messages.size(), 1u);
+    EXPECT_EQ(answerer.messages[0].text, QString::fromUtf8("Register 開啟錯誤"));
+    ModeFlags = saved;
+}

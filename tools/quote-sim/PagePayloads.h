@@ -1,0 +1,19 @@
+#pragma once
+// page payload builders
+//
+// Inflated payloads of the simulator's page replies, one function per reply.
+// Only the day page is served so far; the other pages get no answer.
+#include "tools/quote-sim/SimMarket.h"
+
+#include <string>
+
+// Reply 2 (answer to 26): "code;" then int16 N and N bar records, each
+// uint32 time, four doubles open/high/low/close (all little-endian), then
+// "value;decision;navigation;signal;". Empty for an unknown code.
+std::string SimDayDataPayload(const SimMarket& market, const std::string& code, int bars = SimMarket::kDefaultDayBars);
+
+// Reply 9 (after the day data): "code,profit,rate;".
+std::string SimProfitPayload(const SimMarket& market, const std::string& code);
+
+// Reply 14 (after the profit): "code;" then one "e0,e1,e2,e3,s0,s1,s2;" per bar.
+std::string SimFlowPayload(const SimMarket& market, const std::string& code, int bars = SimMarket::kDefaultDayBars);

@@ -1,0 +1,97 @@
+#include "tools/quote-sim/SimProbe.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpSocket>
+
+bool SimSpinUntil(const std::function<bool()>& done, int maxMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > maxMs)
+            return done();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+std::string SimRequestFrame(std::uint8_t command, const std::string& text)
+{
+    std::string f;
+    f.push_back(static_cast<char>(kSimRequestStart));
+    f.push_back(static_cast<char>(command));
+    f.push_back(static_cast<char>(text.size() & 0xFF));
+    return f + text;
+}
+
+std::string SimHelloFrame()
+{
+    const std::string text = "Client login";
+    std::string f;
+    f.push_back(static_cast<char>(kSimHelloStart));
+    f.push_back(static_cast<char>(kCmdHello));
+    f.push_back(static_cast<char>(text.size() & 0xFF));
+    f.push_back(static_cast<char>(text.size() >> 8));
+    return f + text;
+}
+
+SimProbe::SimProbe() : socket_(std::make_unique<QTcpSocket>())
+{
+    QObject::connect(socket_.get(), &QTcpSocket::readyRead, socket_.get(), [this] { OnReadable(); });
+    QObject::connect(socket_.get(), &QTcpSocket::disconnected, socket_.get(), [this] { disconnected_ = true; });
+}
+
+SimProbe::~SimProbe()
+{
+    QObject::disconnect(socket_.get(), nullptr, nullptr, nullptr);
+    socket_->abort();
+}
+
+bool SimProbe::Connect(std::uint16_t port)
+{
+    disconnected_ = false;
+    socket_->connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+    return SimSpinUntil([this] { return Connected() || disconnected_ || socket_->state() == QAbstractSocket::UnconnectedState; }) &&
+           Connected();
+}
+
+bool SimProbe::Connected() const { return socket_->state() == QAbstractSocket::ConnectedState; }
+
+void SimProbe::SendFrames(const std::string& unscrambled)
+{
+    std::string bytes = unscrambled;
+    SimScrambleRequest(bytes);
+    socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    socket_->flush();
+}
+
+void SimProbe::SendConnectSequence(const std::string& loginText)
+{
+    const std::string ka = SimRequestFrame(kCmdKeepAlive, "1.17;");
+    SendFrames(ka + SimHelloFrame() + ka + SimRequestFrame(kCmdLogin, loginText) + ka);
+}
+
+std::vector<int> SimProbe::ReplyTypes() const
+{
+    std::vector<int> t;
+    for (const SimReply& r : replies_)
+        t.push_back(r.type);
+    return t;
+}
+
+bool SimProbe::WaitReplies(std::size_t n, int maxMs)
+{
+    return SimSpinUntil([&] { return replies_.size() >= n; }, maxMs);
+}
+
+void SimProbe::Close() { socket_->disconnectFromHost(); }
+
+void SimProbe::OnReadable()
+{
+    std::string bytes = socket_->readAll().toStdString();
+    SimUnscrambleReply(bytes);
+    raw_ += bytes;
+    reader_.Feed(bytes, replies_);
+}
