@@ -48,6 +48,11 @@ constexpr std::uint16_t VK_UP = 38;
 constexpr std::uint16_t VK_RIGHT = 39;
 constexpr std::uint16_t VK_DOWN = 40;
 
+// The bar-trend figure of a bar, shown in its band and in the read-out:
+// storageEnergy - storageAverage + energyAverage + closeMinusDecision / close
+// x 100, and 0 for a bar whose close is not above 0.
+double BarTrendValue(const K_DAY_BAR& bar);
+
 class C_K_CHART : public PageEngine {
 public:
     // The page image shown by a widget: the chart sizes the widget's canvas

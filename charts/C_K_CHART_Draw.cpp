@@ -106,12 +106,10 @@ void C_K_CHART::Render()
     rendered = true;
     plotStale = true;
     const CHART_COLORS& colors = Colors();
-    const int PW = frame.plotWidth;
     if (!Layout() || bars.empty() || frame.plotWidth < barCount || barCount < 2) {
         rendered = false;
         return;
     }
-    (void)PW;
     Canvas& t = *targetCanvas;
     const int T = frame.plotTop;
     const int PH = frame.priceHeight;

@@ -145,7 +145,7 @@ public:
             }
         return false;
     }
-    const STOCK_ENTRY* UserStocks() override { return slots; }
+    const STOCK_ENTRY* UserStocks() override { return userSlots; }
     void ReceiveWeightPacket(char* payload, int length) override { Record("weight", payload, length); }
     void ShowServerMessage(bool asText, char* payload, int length) override
     {
@@ -184,7 +184,7 @@ public:
     std::vector<ProgressPaint> paints;
     std::vector<HostCall> calls;
     std::vector<STOCK_ENTRY> table;
-    STOCK_ENTRY slots[20] = {};
+    STOCK_ENTRY userSlots[20] = {};
     int requestLogins = 0;
     int stockListLoaded = -1;
     std::function<void()> onRequestLogin;
@@ -210,6 +210,7 @@ protected:
         socket.Open();
         socket.Connect();
         socket.Sent.clear();
+        socket.SendCalls.clear();
         host.status.clear();
         host.posted.clear();
     }

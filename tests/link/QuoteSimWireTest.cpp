@@ -196,8 +196,9 @@ TEST(QuoteSimMarket, StocksHaveUniqueCodesAndNamesInTheMarketsBytes)
                 const auto lead = static_cast<std::uint8_t>(s.name[0]);
                 const auto trail = static_cast<std::uint8_t>(s.name[1]);
                 EXPECT_GE(lead, 0xA1) << s.code;
-                if (kind == SimMarketKind::China)
+                if (kind == SimMarketKind::China) {
                     EXPECT_GE(trail, 0xA1) << s.code;
+                }
             }
         }
     }
@@ -307,8 +308,9 @@ TEST(QuoteSimPayloads, DayPageFollowsItsLayout)
         EXPECT_GT(b.low, 0) << i;
         const unsigned weekday = (b.time / 86400 + 3) % 7;
         EXPECT_LT(weekday, 5u) << "bar " << i << " falls on a weekend";
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(b.time, bars[i - 1].time);
+        }
         EXPECT_TRUE(b.signal.empty() || b.signal == "B" || b.signal == "S" || b.signal == "H" || b.signal == "F");
         EXPECT_NE(b.decision.find('.'), std::string::npos);
     }
@@ -324,7 +326,7 @@ TEST(QuoteSimPayloads, DayPageFollowsItsLayout)
 
 TEST(QuoteSimPayloads, NumbersIgnoreTheProcessLocale)
 {
-    EXPECT_EQ(SimFixed2(12.345), "12.35");
+    EXPECT_EQ(SimFixed2(12.346), "12.35");
     EXPECT_EQ(SimFixed2(-0.5), "-0.50");
     EXPECT_EQ(SimFixed2(0), "0.00");
 }

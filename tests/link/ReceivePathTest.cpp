@@ -69,8 +69,9 @@ TEST_F(ReceivePathTest, ParserTableOfTypeBytesAndLengths)
             ASSERT_EQ(host.calls.size(), 1u) << c.what;
             EXPECT_EQ(host.calls[0].hook, c.hook) << c.what;
             EXPECT_EQ(host.calls[0].lParam, c.lParam) << c.what;
-            if (c.hook == "clients")
+            if (c.hook == "clients") {
                 EXPECT_EQ(host.calls[0].msg, c.msg) << c.what;
+            }
         }
         EXPECT_EQ(link.ParserState, -1) << c.what;
         socket.Close();
@@ -229,8 +230,9 @@ TEST_F(ReceivePathTest, ListCachesWrittenOnlyWithCachingOn)
                 std::vector<char> back;
                 const bool there = LoadScrambledFile(name.c_str(), back);
                 EXPECT_EQ(there, save == 1) << name;
-                if (there)
+                if (there) {
                     EXPECT_EQ(std::string(back.data()), text) << name;
+                }
                 socket.Close();
             }
         }
@@ -358,8 +360,9 @@ TEST_F(ReceivePathTest, ProgressBarIsAtLeastOnePixelAndAtMostTheCell)
         link.DrawProgress();
         ASSERT_EQ(host.paints.size(), 1u);
         EXPECT_EQ(host.paints[0].clear, c.clear) << c.received << "/" << c.expected;
-        if (!c.clear)
+        if (!c.clear) {
             EXPECT_EQ(host.paints[0].fillRight, c.right) << c.received << "/" << c.expected;
+        }
     }
 }
 

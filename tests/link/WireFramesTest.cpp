@@ -133,10 +133,10 @@ TEST_F(WireFramesTest, UserStocksCarryKnownCodesInServerForm)
 {
     host.AddStock("2330", "TSMC");
     host.AddStock("A000", "Index");
-    std::snprintf(host.slots[0].code, 16, "2330");
-    std::snprintf(host.slots[1].code, 16, "------");
-    std::snprintf(host.slots[2].code, 16, "9999"); // not in the table
-    std::snprintf(host.slots[5].code, 16, "A000");
+    std::snprintf(host.userSlots[0].code, 16, "2330");
+    std::snprintf(host.userSlots[1].code, 16, "------");
+    std::snprintf(host.userSlots[2].code, 16, "9999"); // not in the table
+    std::snprintf(host.userSlots[5].code, 16, "A000");
     link.LoggedIn = 1;
     ConnectNow();
     link.SendUserStocks();
@@ -148,7 +148,7 @@ TEST_F(WireFramesTest, UserStocksCarryKnownCodesInServerForm)
 
 TEST_F(WireFramesTest, UserStocksWithNoKnownSlotIsOneSemicolon)
 {
-    std::snprintf(host.slots[0].code, 16, "1234");
+    std::snprintf(host.userSlots[0].code, 16, "1234");
     link.LoggedIn = 1;
     ConnectNow();
     link.SendUserStocks();
@@ -161,7 +161,7 @@ TEST_F(WireFramesTest, UserStocksWithNoKnownSlotIsOneSemicolon)
 TEST_F(WireFramesTest, UserStocksNotSentBeforeLogin)
 {
     host.AddStock("2330", "TSMC");
-    std::snprintf(host.slots[0].code, 16, "2330");
+    std::snprintf(host.userSlots[0].code, 16, "2330");
     ConnectNow();
     link.SendUserStocks();
     EXPECT_TRUE(socket.Sent.empty());
@@ -174,7 +174,7 @@ TEST_F(WireFramesTest, OverlongUserStockListDropsTrailingCodesLengthByteNeverWra
         char code[16];
         std::snprintf(code, sizeof code, "%015d", 100000 + i);
         host.AddStock(code, "n");
-        std::memcpy(host.slots[i].code, code, 16);
+        std::memcpy(host.userSlots[i].code, code, 16);
     }
     link.LoggedIn = 1;
     ConnectNow();
@@ -231,7 +231,7 @@ TEST_F(WireFramesTest, OfflineNothingReachesTheSocket)
 {
     ModeFlags.Offline = 1;
     host.AddStock("2330", "x");
-    std::snprintf(host.slots[0].code, 16, "2330");
+    std::snprintf(host.userSlots[0].code, 16, "2330");
     link.LoggedIn = 1;
     ConnectNow();
     link.SendKeepAlive();

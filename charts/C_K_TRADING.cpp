@@ -1,0 +1,428 @@
+#include "charts/C_K_TRADING.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFont>
+#include <QLabel>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstring>
+
+#include "charts/DayCache.h"
+#include "charts/SignalMarking.h"
+#include "charts/TradingTable.h"
+#include "platform/LegacyText.h"
+#include "platform/Numbers.h"
+#include "platform/StringGrid.h"
+#include "store/CodeTables.h"
+#include "store/Register.h"
+
+namespace {
+
+constexpr std::int32_t kInitialBarCount = 30;
+constexpr const char* kGainCalcMode = "GainCalcMode";
+constexpr TColor kGridColor = 0x000000;
+constexpr TColor kSelectedColor = 0x800000; // navy
+constexpr TColor kStockLabelColor = 0xFF0000; // blue
+
+// Items of the method combo at a fixed height.
+class ItemHeightDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int height = 0;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        if (height > 0)
+            s.setHeight(height);
+        return s;
+    }
+};
+
+QColor ToQColor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+QString Utf8(const char* s) { return QString::fromUtf8(s); }
+
+std::optional<std::string> ReadStoredMode()
+{
+    C_REGISTER reg(REG_KEY_SETUP);
+    return reg.ReadText(kGainCalcMode);
+}
+
+void WriteStoredMode(const std::string& text)
+{
+    C_REGISTER reg(REG_KEY_SETUP);
+    reg.WriteString(kGainCalcMode, text.c_str());
+}
+
+} // namespace
+
+C_K_TRADING::C_K_TRADING(StringGrid& g, QComboBox& combo, QLabel& stock, QLabel& label, QWidget& p,
+                         TradingServices s)
+    : grid(&g), methodCombo(&combo), stockLabel(&stock), methodLabel(&label), page(&p), services(std::move(s))
+{
+    version = DAY_CACHE_VERSION;
+    const MODE_FLAGS& f = Flags();
+    const QString face = QString::fromUtf8(f.FontName, static_cast<int>(FieldLength(f.FontName, sizeof f.FontName)));
+    QFont uiFont(CanvasFontFamily(face.isEmpty() ? Utf8(China() ? "宋体" : "細明體") : face));
+    uiFont.setFixedPitch(true);
+
+    methodLabel->setBuddy(methodCombo);
+    methodLabel->setText(Utf8(Pick(TextRule::M, TRADING_METHOD_LABEL, f)));
+
+    QFont bold = uiFont;
+    bold.setBold(true);
+    stockLabel->setFont(bold);
+    QPalette pal = stockLabel->palette();
+    pal.setColor(QPalette::WindowText, ToQColor(kStockLabelColor));
+    stockLabel->setPalette(pal);
+
+    GridOptions options;
+    options.FixedVertLine = true;
+    options.FixedHorzLine = true;
+    options.VertLine = false;
+    options.HorzLine = false;
+    options.RowSelect = true;
+    options.DrawFocusSelected = false;
+    grid->SetOptions(options);
+    grid->SetColor(kGridColor);
+    grid->SetFixedCols(0);
+    grid->SetColCount(TRADING_COLUMNS);
+    grid->OnDrawCell = [this](int col, int row, const Rect& rect, const GridDrawState& state) {
+        DrawCell(col, row, rect, state);
+    };
+    if (!face.isEmpty())
+        grid->Font().Name = face;
+    for (int col = 0; col < TRADING_COLUMNS; ++col)
+        grid->SetCell(col, 0, Utf8(Pick(TextRule::M, TradingCaption(col), f)));
+
+    methodCombo->setFont(uiFont);
+    methodCombo->clear();
+    for (int i = 0; i < GAIN_METHOD_COUNT; ++i)
+        methodCombo->addItem(Utf8(Pick(TextRule::M, TradingMethodText(i), f)));
+    methodCombo->setItemDelegate(new ItemHeightDelegate(methodCombo));
+    // activated, not currentIndexChanged: only the user's choice runs the
+    // back-test, never the index set below from the stored value.
+    QObject::connect(methodCombo, &QComboBox::activated, methodCombo, [this](int) { CalcGain(); });
+
+    SetBarCount(kInitialBarCount);
+
+    // A stored method outside the combo means no selection; a missing one the first.
+    int index = 0;
+    const std::optional<std::string> stored =
+        services.readGainCalcMode ? services.readGainCalcMode() : ReadStoredMode();
+    if (stored) {
+        index = AtoI(stored->c_str());
+        if (index < 0 || index >= GAIN_METHOD_COUNT)
+            index = -1;
+    }
+    methodCombo->setCurrentIndex(index);
+}
+
+C_K_TRADING::~C_K_TRADING()
+{
+    if (grid)
+        grid->OnDrawCell = nullptr;
+}
+
+const MODE_FLAGS& C_K_TRADING::Flags() const { return services.flags ? *services.flags : ModeFlags; }
+
+bool C_K_TRADING::China() const { return Flags().ChinaMarket != 0; }
+
+bool C_K_TRADING::FindStock(const char* c, char out[16]) const
+{
+    std::memset(out, 0, 16);
+    if (!services.findStockName)
+        return false;
+    const bool ok = services.findStockName(c, out);
+    out[15] = '\0';
+    return ok;
+}
+
+std::string C_K_TRADING::DataDir() const { return services.dataDir.empty() ? std::string(".") : services.dataDir; }
+
+TradeContext C_K_TRADING::Context() const { return MakeTradeContext(code, futures, Flags()); }
+
+void C_K_TRADING::SetFontSize(std::int32_t size) { fontSize = size; }
+
+QString C_K_TRADING::StockLabelText() const
+{
+    const std::size_t len = std::strlen(code);
+    if (len < 4 || len > 15)
+        return QString();
+    const LegacyEncoding enc = LegacyEncodingFor(China());
+    const QString shownName = DecodeLegacyField(name, sizeof name, enc);
+    if (China())
+        return QStringLiteral("%1 %2 %3").arg(Utf8(MarketLabel(code[0], false)), Utf8(code + 1), shownName);
+    return QStringLiteral("%1 %2").arg(Utf8(code), shownName);
+}
+
+void C_K_TRADING::Layout()
+{
+    if (!grid || !methodCombo || !stockLabel || !methodLabel || !page)
+        return;
+    grid->Font().Size = fontSize;
+    QFont labelFont = methodLabel->font();
+    labelFont.setPointSize(fontSize > 0 ? fontSize : 9);
+    methodLabel->setFont(labelFont);
+    QFont comboFont = methodCombo->font();
+    comboFont.setPointSize(fontSize > 0 ? fontSize : 9);
+    methodCombo->setFont(comboFont);
+    QFont stockFont = stockLabel->font();
+    stockFont.setPointSize(fontSize + 1 > 0 ? fontSize + 1 : 10);
+    stockLabel->setFont(stockFont);
+
+    comboItemHeight = grid->GetCanvas().TextHeight(QStringLiteral("1")) + 3;
+    if (auto* d = dynamic_cast<ItemHeightDelegate*>(methodCombo->itemDelegate()))
+        d->height = comboItemHeight;
+
+    stockLabel->setText(StockLabelText());
+    stockLabel->adjustSize();
+    methodLabel->adjustSize();
+    const int pageWidth = page->width();
+    const int pageHeight = page->height();
+    const int stockHeight = stockLabel->height();
+    const int comboHeight = methodCombo->sizeHint().height();
+    stockLabel->move(pageWidth - stockLabel->width(), 0);
+    methodLabel->move(0, (comboHeight - methodLabel->height()) / 2 + stockHeight);
+    methodCombo->setGeometry(methodLabel->width(), stockHeight, pageWidth - methodLabel->width(), comboHeight);
+    const int gridTop = stockHeight + comboHeight + 2;
+    grid->setGeometry(0, gridTop, pageWidth, pageHeight - gridTop);
+}
+
+void C_K_TRADING::ClearDataRows(std::int32_t from, std::int32_t to)
+{
+    if (!grid)
+        return;
+    for (std::int32_t r = from; r <= to; ++r)
+        grid->ClearRow(r);
+}
+
+void C_K_TRADING::SetBarCount(std::int32_t n)
+{
+    if (n < 1)
+        n = 1;
+    const std::int32_t old = barCount;
+    barCount = n;
+    K_DAY_BAR zero;
+    std::memset(&zero, 0, sizeof zero);
+    bars.assign(static_cast<std::size_t>(barCount), zero);
+    std::memset(barsCode, 0, sizeof barsCode);
+    if (grid) {
+        grid->SetRowCount(1 + barCount);
+        grid->SetFixedRows(1);
+        // The grid keeps texts of rows beyond its count; none of the previous
+        // bars' texts may show for the new ones.
+        ClearDataRows(1, old > barCount ? old : barCount);
+    }
+}
+
+void C_K_TRADING::SetBar(const K_DAY_BAR& bar, std::int32_t i)
+{
+    if (i >= 0 && i < barCount)
+        bars[static_cast<std::size_t>(i)] = bar;
+}
+
+void C_K_TRADING::SetStock(const char* c, const char* n)
+{
+    futures = false;
+    std::memset(code, 0, sizeof code);
+    std::memset(name, 0, sizeof name);
+    if (c && std::strlen(c) < sizeof code)
+        std::strcpy(code, c);
+    if (n && std::strlen(n) < sizeof name)
+        std::strcpy(name, n);
+    futures = IsIndexFutureCode(code, Flags());
+    if (stockLabel)
+        stockLabel->setText(StockLabelText());
+}
+
+void C_K_TRADING::SetProfit(std::int32_t p, std::int32_t rate)
+{
+    profit = p;
+    profitRate = rate;
+}
+
+void C_K_TRADING::OnPageData(const char* payload, std::size_t length, const char* filterCode)
+{
+    TradingDayPayload data;
+    if (!ParseTradingDayPayload(payload, length, China(), data))
+        return;
+    ServerToInternalCode(data.code, sizeof data.code, Flags());
+    if (filterCode && std::strcmp(filterCode, data.code) != 0)
+        return;
+    char found[16];
+    if (!FindStock(data.code, found))
+        return;
+    computed = false;
+    SetStock(data.code, found);
+    SetBarCount(data.count);
+    for (std::int32_t i = 0; i < barCount && i < static_cast<std::int32_t>(data.bars.size()); ++i)
+        SetBar(data.bars[static_cast<std::size_t>(i)], i);
+    std::memcpy(barsCode, code, sizeof barsCode);
+    SetProfit(0, 0);
+}
+
+void C_K_TRADING::OnFlowMessage(const char* payload, std::size_t length)
+{
+    std::string flowCode;
+    std::vector<std::string> records;
+    if (!ParseTradingFlow(payload, length, &flowCode, &records))
+        return;
+    ServerToInternalCode(flowCode, Flags());
+    if (flowCode != code)
+        return;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        ParseFlowRecord(records[i].c_str(), static_cast<std::int32_t>(i));
+}
+
+void C_K_TRADING::ParseFlowRecord(const char* record, std::int32_t i)
+{
+    if (!record || i < 0 || i >= barCount)
+        return;
+    ApplyTradingFlowRecord(record, bars[static_cast<std::size_t>(i)]);
+}
+
+void C_K_TRADING::OnProfitMessage(const char* payload, std::size_t length)
+{
+    std::string profitCode;
+    std::int32_t p = 0;
+    std::int32_t rate = 0;
+    if (!ParseTradingProfit(payload, length, &profitCode, &p, &rate))
+        return;
+    ServerToInternalCode(profitCode, Flags());
+    if (profitCode != code)
+        return;
+    SetProfit(p, rate);
+    Compute();
+    if (Flags().SaveCaches)
+        SaveCache();
+}
+
+void C_K_TRADING::Compute()
+{
+    Layout();
+    MarkDaySignals(barCount, bars.data(), China());
+    if (grid) {
+        Canvas& canvas = grid->GetCanvas();
+        canvas.Font.Size = fontSize;
+        rowHeight = canvas.TextHeight(Utf8("股")) + 3;
+        grid->SetDefaultRowHeight(rowHeight);
+        for (int col = 0; col < TRADING_COLUMNS; ++col)
+            grid->SetColWidth(col, canvas.TextWidth(grid->Cell(col, 0)) + 4);
+    }
+    const bool three = HasThreeDecimals(code, Flags());
+    const LegacyEncoding enc = LegacyEncodingFor(China());
+    for (std::int32_t i = 0; i < barCount; ++i) {
+        K_DAY_BAR& bar = bars[static_cast<std::size_t>(i)];
+        const std::int32_t row = barCount - i;
+        // Rows of bars without a close are emptied too: they must not keep the
+        // texts of another stock's bars.
+        if (grid)
+            grid->ClearRow(row);
+        if (!(bar.close > 0))
+            continue;
+        bar.closeMinusDecision = Round15(bar.close) - Round15(bar.decision);
+        const TradingRowTexts texts = TradingRowFor(bar, three);
+        if (!grid)
+            continue;
+        grid->SetCell(TRADING_COL_DATE, row, DecodeLegacyField(bar.dateText, sizeof bar.dateText, enc));
+        grid->SetCell(TRADING_COL_DECISION, row, QString::fromStdString(texts.decision));
+        grid->SetCell(TRADING_COL_NAVIGATION, row, QString::fromStdString(texts.navigation));
+        if (texts.status)
+            grid->SetCell(TRADING_COL_STATUS, row, Utf8(Pick(TextRule::M, *texts.status, Flags())));
+        grid->SetCell(TRADING_COL_VALUE, row, QString::fromStdString(texts.value));
+    }
+    computed = true;
+    CalcGain();
+}
+
+std::int32_t C_K_TRADING::TradeAmount(std::int32_t i, std::int32_t qty, bool atClose, std::string* priceText,
+                                      bool sell, bool decisionOrOpen) const
+{
+    if (i < 0 || i >= barCount)
+        return 0;
+    return ::TradeAmount(bars[static_cast<std::size_t>(i)], qty, atClose, priceText, sell, decisionOrOpen,
+                         Context());
+}
+
+void C_K_TRADING::CalcGain()
+{
+    const int index = methodCombo ? methodCombo->currentIndex() : -1;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", index);
+    if (services.writeGainCalcMode)
+        services.writeGainCalcMode(text);
+    else
+        WriteStoredMode(text);
+
+    if (!computed || index < 0 || index >= GAIN_METHOD_COUNT)
+        return;
+    const BacktestResult result = RunBacktest(bars.data(), barCount, index, Context());
+    if (!result.ran || !grid)
+        return;
+    for (std::size_t i = 0; i < result.rows.size(); ++i) {
+        const std::int32_t row = barCount - static_cast<std::int32_t>(i);
+        for (int col = TRADING_COL_PROFIT; col <= TRADING_COL_SELL_QTY; ++col)
+            grid->SetCell(col, row, QString::fromStdString(result.rows[i].Cell(col)));
+    }
+    grid->SetCell(TRADING_COL_PROFIT, 1, QString::fromStdString(result.totalText));
+    if (grid->isVisible())
+        grid->setFocus();
+}
+
+void C_K_TRADING::DrawCell(int col, int row, const Rect& rect, const GridDrawState& state)
+{
+    if (!grid || state.fixed || row < 1 || row > barCount)
+        return;
+    const std::int32_t j = barCount - row;
+    const K_DAY_BAR& bar = bars[static_cast<std::size_t>(j)];
+    Canvas& canvas = grid->GetCanvas();
+    canvas.Brush.Style = BrushStyle::Solid;
+    canvas.Brush.Color = state.selected ? kSelectedColor : grid->Color();
+    canvas.FillRect(rect);
+    const QString cell = grid->Cell(col, row);
+    const TradingCellStyle style =
+        TradingCellStyleFor(col, cell.toStdString(), bar.mark, j >= 1 ? &bars[static_cast<std::size_t>(j - 1)] : nullptr);
+    canvas.Font.Bold = true;
+    canvas.Font.Color = style.color;
+    if (style.draw)
+        canvas.TextOut(rect.left, rect.top, cell + Utf8(style.suffix));
+}
+
+bool C_K_TRADING::SaveCache()
+{
+    if (code[0] == '\0' || std::strcmp(barsCode, code) != 0)
+        return false;
+    return WriteDayCache(DataDir(), code, profit, profitRate, bars.data(), barCount);
+}
+
+bool C_K_TRADING::Clear()
+{
+    SetBarCount(0);
+    return true;
+}
+
+void C_K_TRADING::LoadCache(const char* c)
+{
+    std::memset(code, 0, sizeof code);
+    if (c && std::strlen(c) < sizeof code)
+        std::strcpy(code, c);
+    // Derived as online: an offline index future must not be priced as a stock.
+    futures = IsIndexFutureCode(code, Flags());
+    if (!FindStock(code, name))
+        return;
+    DayCacheContents contents;
+    if (ReadDayCache(DataDir(), code, contents)) {
+        computed = false;
+        profit = contents.profit;
+        profitRate = contents.profitRate;
+        SetBarCount(static_cast<std::int32_t>(contents.bars.size()));
+        for (std::int32_t i = 0; i < barCount; ++i)
+            bars[static_cast<std::size_t>(i)] = contents.bars[static_cast<std::size_t>(i)];
+        std::memcpy(barsCode, code, sizeof barsCode);
+    }
+    Compute();
+}

@@ -1,0 +1,386 @@
+#include "frame/MainAP.h"
+
+#include "forms/FormFont.h"
+#include "frame/AP_Install.h"
+#include "frame/Contract.h"
+#include "frame/LoginChecks.h"
+#include "frame/RegistryKeys.h"
+#include "frame/ShowMsg.h"
+#include "frame/UserLogin.h"
+#include "link/ClientRead.h"
+#include "link/ListCacheNames.h"
+#include "platform/LegacyText.h"
+#include "platform/MessageService.h"
+#include "platform/UserLanguage.h"
+#include "store/CacheStore.h"
+#include "store/CodeTables.h"
+#include "store/Register.h"
+#include "store/StartupChoice.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QMdiSubWindow>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+QString ApplicationTitle = QString::fromUtf8(kApplicationTitle.tw);
+
+namespace {
+constexpr BiText kWizardCancelled{"您尚未完成初始設置，請重新執行本程序。", "您尚未完成初始设置，请重新执行本程序。"}; // G
+constexpr int kStartMessagePoints = 13;
+
+void CopyField(char* field, std::size_t size, const std::string& text)
+{
+    std::memset(field, 0, size);
+    std::memcpy(field, text.data(), std::min(text.size(), size - 1));
+}
+} // namespace
+
+QString MainCaption(const MODE_FLAGS& flags, const char* version)
+{
+    return QString::fromUtf8(Pick(TextRule::G, kApplicationTitle, flags)) + QStringLiteral("  ")
+           + QString::fromUtf8(Pick(TextRule::G, kVersionLabel, flags)) + QString::fromLatin1(version);
+}
+
+TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* parent)
+    : QMainWindow(parent), Link(*this, ClientSocketReal)
+{
+    ui.setupUi(this);
+    // 1. The program key stays open for the whole construction.
+    Link.ProgressRect = LinkRect{};
+    C_REGISTER programKey(PROGRAM_KEY);
+    // 2. There is no Windows 9x here.
+    ModeFlags.Win9x = 0;
+    // 3. Sockets need no start-up on this system.
+    // 4, 5. Market and simplified texts from the language and the arguments.
+    ApplyStartupChoice(ChooseStartup(static_cast<int>(UserDefaultLanguage()), arguments), ModeFlags);
+    // 6.
+    std::snprintf(Link.OwnVersion, sizeof Link.OwnVersion, "%s", OWN_VERSION_TEXT);
+    Link.KeepAlivesLeft = KEEP_ALIVES_ALLOWED;
+    Link.AttemptCounter = 0;
+    // 7. The font follows the market; the China market has no energy or pick lists.
+    if (ModeFlags.ChinaMarket) {
+        ModeFlags.FontCharset = kCharsetGb2312;
+        std::snprintf(ModeFlags.FontName, sizeof ModeFlags.FontName, "%s", FONT_NAME_CHINA);
+        ui.Menu("MenuEnergy")->menuAction()->setVisible(false);
+        ui.Menu("MenuPickStock")->menuAction()->setVisible(false);
+        ui.Panel1->SetCaption(QString::fromUtf8(FormMainAPForm::Panel1Caption.cn));
+        ui.PanelStartMsg->setText(QString::fromUtf8(FormMainAPForm::PanelStartMsgCaption.cn));
+    } else {
+        ModeFlags.FontCharset = kCharsetBig5;
+        std::snprintf(ModeFlags.FontName, sizeof ModeFlags.FontName, "%s", FONT_NAME_TAIWAN);
+    }
+    // 8. Title and menus by rule G.
+    ApplicationTitle = QString::fromUtf8(Pick(TextRule::G, kApplicationTitle));
+    ui.ApplyMenuTexts(UsesGb(TextRule::G));
+    // 9.
+    setWindowTitle(MainCaption(ModeFlags, Link.OwnVersion));
+    // 10.
+    ModeFlags.FontPitch = kFixedPitch;
+    ApplyFormFont(this, ModeFlags);
+    // 11. Only exactly "1" puts the names on the right.
+    const auto right = programKey.ReadText(STOCK_NAME_RIGHT_VALUE);
+    ModeFlags.NamesRight = right && *right == "1" ? 1 : 0;
+    ui.Item("MenuStockNameRight")->setChecked(ModeFlags.NamesRight != 0);
+    // 12. The version is written once.
+    if (!programKey.ReadText(VERSION_VALUE))
+        programKey.WriteString(VERSION_VALUE, Link.OwnVersion);
+    // 13. No data folder yet: the first-run wizard.
+    if (!programKey.ReadText(WORK_DIR_VALUE)) {
+        auto* wizard = new TFormInstall(this);
+        const int result = RunModal(wizard);
+        const QString folder = wizard->FolderText();
+        delete wizard;
+        if (result == mrOk) {
+            programKey.WriteString(WORK_DIR_VALUE, folder.toUtf8().constData());
+        } else {
+            ShowMessageBox(this, QString::fromUtf8(Pick(TextRule::G, kWizardCancelled)), ApplicationTitle);
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+            return;
+        }
+    }
+    // 14. Into the data folder; one level is created when it is missing.
+    if (const auto work = programKey.ReadText(WORK_DIR_VALUE)) {
+        const QString folder = QString::fromStdString(*work);
+        if (!folder.isEmpty() && !QDir::setCurrent(folder)) {
+            QDir().mkdir(folder);
+            QDir::setCurrent(folder);
+        }
+    }
+    // 15, 16. The link holds the zeroed receive ring and message buffer and
+    // starts with its fields at their initial values.
+    ModeFlags.MultiMonitor = 0;
+    Link.Settings = LoadLinkSettings();
+    ApplyServerHostOverride(std::getenv(SERVER_HOSTS_VARIABLE), Link.Settings);
+    // 17, 18. The trend chart and the list dialogs join here when they exist.
+    // 20. The login starts from the message loop.
+    constructed_ = true;
+    PostMessageTo(this, UM_LOGIN);
+}
+
+TFormMainAP::~TFormMainAP() { FormDestroy(); }
+
+void TFormMainAP::SetDialogs(TPasswordDlg* login, TOKBottomDlgContract* contract, TOKBottomDlgShowMsg* message)
+{
+    PasswordDlg = login;
+    ContractDlg = contract;
+    ShowMsgDlg = message;
+}
+
+LRESULT TFormMainAP::HandleMessage(UINT msg, WPARAM wParam, LPARAM)
+{
+    switch (msg) {
+    case UM_CONNECT:
+        Link.ConnectServer();
+        return 0;
+    case UM_DATA_ARRIVED:
+        Link.ParseReceived();
+        return 0;
+    case UM_STATUSBAR_ALIGN:
+        // The status bar of a main window always stays at the bottom.
+        return 0;
+    case UM_LOGIN:
+        StartLogin();
+        PostToClients(UM_REDRAW_PAGE);
+        return 0;
+    case UM_CLIENT_CLOSED:
+        for (auto& window : TopLevelWindows)
+            if (window && reinterpret_cast<WPARAM>(window.data()) == wParam) {
+                window = nullptr;
+                --TopLevelCount;
+            }
+        return 0;
+    case UM_UPDATE_NOTICE:
+        ShowUpdateNotice();
+        return 0;
+    case UM_SHOW_SERVER_MESSAGE:
+        if (ShowMsgDlg)
+            ShowMsgDlg->ShowModalOnce();
+        return 0;
+    case UM_SETUP_APPLIED:
+        PostToClients(UM_REDRAW_PAGE);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void TFormMainAP::PostToMainWindow(UINT msg) { PostMessageTo(this, msg); }
+
+void TFormMainAP::ShowStatusText(int panel, const char* text)
+{
+    QLabel* label = panel == STATUS_PANEL_LINK ? ui.StatusPanel0 : panel == STATUS_PANEL_LOGIN ? ui.StatusPanel2 : nullptr;
+    if (label == nullptr)
+        return;
+    label->setText(QString::fromUtf8(text != nullptr ? text : ""));
+    label->repaint();
+}
+
+QString TFormMainAP::StatusText(int panel) const
+{
+    const QLabel* label = panel == STATUS_PANEL_LINK ? ui.StatusPanel0 : panel == STATUS_PANEL_LOGIN ? ui.StatusPanel2 : nullptr;
+    return label != nullptr ? label->text() : QString();
+}
+
+void TFormMainAP::PaintProgress(const ProgressPaint&)
+{
+    // The panel paints itself from the link's counters.
+    ui.StatusPanel1->SetProgress(Link.BytesReceived, Link.BytesExpected);
+}
+
+void TFormMainAP::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    PostMessageTo(this, UM_STATUSBAR_ALIGN);
+    const QRect cell = ui.StatusPanel1->geometry();
+    Link.ProgressRect = LinkRect{cell.left(), cell.top(), cell.right() + 1, cell.bottom() + 1};
+}
+
+void TFormMainAP::SendToClients(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    for (QMdiSubWindow* sub : ui.MdiArea->subWindowList())
+        if (sub->widget() != nullptr)
+            SendMessageTo(sub->widget(), msg, wParam, lParam);
+    for (auto& window : TopLevelWindows)
+        if (window)
+            SendMessageTo(window.data(), msg, wParam, lParam);
+}
+
+void TFormMainAP::PostToClients(UINT msg)
+{
+    for (QMdiSubWindow* sub : ui.MdiArea->subWindowList())
+        if (sub->widget() != nullptr)
+            PostMessageTo(sub->widget(), msg);
+    for (auto& window : TopLevelWindows)
+        if (window)
+            PostMessageTo(window.data(), msg);
+}
+
+void TFormMainAP::SetStockListLoaded(bool loaded) { StockListLoaded = loaded ? 1 : 0; }
+
+void TFormMainAP::ShowServerMessage(bool asText, char* payload, int length)
+{
+    if (!ShowMsgDlg || payload == nullptr || length < 0)
+        return;
+    const QString text = DecodeLegacy(payload, std::strlen(payload) < static_cast<std::size_t>(length)
+                                                   ? std::strlen(payload)
+                                                   : static_cast<std::size_t>(length),
+                                      LegacyEncodingFor(ModeFlags.ChinaMarket != 0));
+    ShowMsgDlg->Clear();
+    if (asText)
+        ShowMsgDlg->ShowText(text);
+    else
+        ShowMsgDlg->ShowLine(text);
+}
+
+bool TFormMainAP::FindStockName(const char* code, char* name)
+{
+    if (code == nullptr)
+        return false;
+    for (const STOCK_ENTRY& entry : AllStocks)
+        if (std::strncmp(entry.code, code, sizeof entry.code) == 0) {
+            if (name != nullptr)
+                std::memcpy(name, entry.name, sizeof entry.name);
+            return true;
+        }
+    return false;
+}
+
+void TFormMainAP::LoadStockNames(char* payload, int length)
+{
+    std::vector<char> file;
+    if (ModeFlags.Offline) {
+        if (!LoadScrambledFile(ListCacheFileName(ListCache::StockName, ModeFlags.ChinaMarket != 0).c_str(), file))
+            return;
+        payload = file.data();
+        length = static_cast<int>(file.size()) - 1;
+    }
+    if (payload != nullptr && length >= 0) {
+        StockListLoaded = 0;
+        ModeFlags.StockCount = 0;
+        const int entries = static_cast<int>(std::count(payload, payload + length, ';'));
+        if (entries == 0)
+            return;
+        AllStocks.assign(static_cast<std::size_t>(entries), STOCK_ENTRY{});
+        int start = 0;
+        for (int i = 0; i < length && ModeFlags.StockCount < entries; ++i) {
+            if (payload[i] != ';')
+                continue;
+            const std::string entry(payload + start, static_cast<std::size_t>(i - start));
+            start = i + 1;
+            const std::size_t blank = entry.find(' ');
+            std::string code = entry.substr(0, blank);
+            std::string name;
+            if (blank != std::string::npos) {
+                const std::size_t from = entry.find_first_not_of(' ', blank);
+                if (from != std::string::npos)
+                    name = entry.substr(from);
+            }
+            // Codes and names longer than their 15-byte fields are not ours to cut.
+            if (code.empty() || code.size() >= sizeof(STOCK_ENTRY::code) || name.size() >= sizeof(STOCK_ENTRY::name))
+                continue;
+            ServerToInternalCode(code);
+            STOCK_ENTRY& e = AllStocks[static_cast<std::size_t>(ModeFlags.StockCount++)];
+            CopyField(e.code, sizeof e.code, code);
+            CopyField(e.name, sizeof e.name, name);
+        }
+        AllStocks.resize(static_cast<std::size_t>(ModeFlags.StockCount));
+        if (ModeFlags.ChinaMarket) {
+            // Each run of one market class is sorted on its own.
+            auto first = AllStocks.begin();
+            while (first != AllStocks.end()) {
+                auto last = std::find_if(first, AllStocks.end(),
+                                         [&](const STOCK_ENTRY& e) { return e.code[0] != first->code[0]; });
+                std::sort(first, last, [](const STOCK_ENTRY& a, const STOCK_ENTRY& b) {
+                    return std::strncmp(a.code, b.code, sizeof a.code) < 0;
+                });
+                first = last;
+            }
+        }
+        StockListLoaded = 1;
+        PostToClients(UM_REPEAT_REQUEST);
+    }
+    for (STOCK_ENTRY& slot : UserStockSlots)
+        if (slot.code[0] != '\0')
+            FindStockName(slot.code, slot.name);
+    if (StockListLoaded && ui.MdiArea->subWindowList().isEmpty())
+        ui.PanelStartMsg->hide();
+}
+
+void TFormMainAP::LoadUserStocks(const char* tail, int length)
+{
+    std::vector<char> file;
+    if (ModeFlags.Offline) {
+        if (!LoadScrambledFile(ListCacheFileName(ListCache::UserStock, ModeFlags.ChinaMarket != 0).c_str(), file))
+            return;
+        tail = file.data();
+        length = static_cast<int>(file.size()) - 1;
+    }
+    if (tail == nullptr || length <= 0)
+        return;
+    const LoginTail parsed = ParseLoginTail(tail, static_cast<std::size_t>(length));
+    if (parsed.newestVersion.empty())
+        return;
+    if (IsNewerVersion(Link.OwnVersion, parsed.newestVersion)) {
+        CopyField(NewestVersion, sizeof NewestVersion, parsed.newestVersion);
+        PostMessageTo(this, UM_UPDATE_NOTICE);
+    }
+    for (std::string code : parsed.codes) {
+        if (code.size() >= sizeof(STOCK_ENTRY::code))
+            continue; // longer than the slot's field: not a code of ours
+        ServerToInternalCode(code);
+        auto slot = std::find_if(UserStockSlots.begin(), UserStockSlots.end(),
+                                 [](const STOCK_ENTRY& e) { return e.code[0] == '\0'; });
+        if (slot == UserStockSlots.end())
+            break;
+        CopyField(slot->code, sizeof slot->code, code);
+    }
+}
+
+void TFormMainAP::ShowOffline()
+{
+    LoadStockNames(nullptr, 0);
+    LoadUserStocks(nullptr, 0);
+}
+
+void TFormMainAP::CloseStockWindows()
+{
+    // Stock windows write their caches and report their closing while the
+    // main window and the data folder are still there.
+    for (auto& window : TopLevelWindows) {
+        if (window) {
+            QWidget* w = window.data();
+            w->close();
+            delete w;
+        }
+        window = nullptr;
+    }
+    TopLevelCount = 0;
+    for (QMdiSubWindow* sub : ui.MdiArea->subWindowList()) {
+        sub->close();
+        delete sub;
+    }
+}
+
+void TFormMainAP::closeEvent(QCloseEvent* event)
+{
+    CloseStockWindows();
+    FormDestroy();
+    event->accept();
+    emit Closed();
+}
+
+void TFormMainAP::FormDestroy()
+{
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    {
+        C_REGISTER makerKey(MAKER_KEY);
+        makerKey.WriteString(CACHING_VALUE, ui.Item("MenuSaveInfo")->isChecked() ? "1" : "0");
+    }
+    // The reader stops before the link it drives goes away; the socket closes.
+    Link.Shutdown();
+    Link.Reader.reset();
+}
