@@ -7,7 +7,6 @@
 #include "frame/ShowMsg.h"
 #include "frame/UserLogin.h"
 #include "link/ClientRead.h"
-#include "link/ListCacheNames.h"
 #include "platform/LegacyText.h"
 #include "platform/MessageService.h"
 #include "platform/Monitors.h"
@@ -29,6 +28,7 @@ constexpr BiText kMonitorLines[] = {
     {"2.選擇左上角選單'主功能'", "2.选择左上角菜单'主功能'"},
     {"3.選擇'新建功能視窗',即可將新視窗放入多螢幕上", "3.选择'新建功能视窗',即可将新视窗放入多屏幕上"},
 };
+constexpr int kStartMessagePoints = 13;
 // Status panel 0 (rule B).
 constexpr BiText kChecking{"權限檢查中...", "权限检查中..."};
 constexpr BiText kGranted{"權限檢查完成", "权限检查完成"};
@@ -131,7 +131,7 @@ void TFormMainAP::RequestLogin()
     Link.SendKeepAlive();
     Link.ClearReceiveRing();
     UserStockSlots.fill(STOCK_ENTRY{});
-    if (!ClientSocketReal.Active() || !PasswordDlg)
+    if (!Link.Socket().Active() || !PasswordDlg)
         return;
     ShowStatusText(STATUS_PANEL_LINK, Pick(TextRule::B, kChecking));
     Link.SendLoginRequest(MarketBytes(PasswordDlg->NameText()).constData(),
@@ -144,7 +144,7 @@ void TFormMainAP::OnPermissionReply(char* payload, int length)
     const PermissionReply reply = SplitPermissionReply(payload, length);
     if (reply.hasTail) {
         if (ModeFlags.SaveCaches)
-            WriteScrambledFile(ListCacheFileName(ListCache::UserStock, ModeFlags.ChinaMarket != 0).c_str(),
+            WriteScrambledFile(ListCacheFileName(ListCache::UserStock),
                                reply.tail.data(), static_cast<std::int32_t>(reply.tail.size()));
         LoadUserStocks(reply.tail.c_str(), static_cast<int>(reply.tail.size()));
     }
@@ -162,8 +162,8 @@ void TFormMainAP::OnPermissionReply(char* payload, int length)
     Link.NoReconnect = 1;
     // A corrected login must travel on a new connection, also when the server
     // keeps this one open after the refusal.
-    if (ClientSocketReal.Active())
-        ClientSocketReal.Close();
+    if (Link.Socket().Active())
+        Link.Socket().Close();
     PostMessageTo(this, UM_LOGIN);
 }
 

@@ -8,7 +8,6 @@
 #include "frame/ShowMsg.h"
 #include "frame/UserLogin.h"
 #include "link/ClientRead.h"
-#include "link/ListCacheNames.h"
 #include "platform/LegacyText.h"
 #include "platform/MessageService.h"
 #include "platform/UserLanguage.h"
@@ -28,7 +27,6 @@ QString ApplicationTitle = QString::fromUtf8(kApplicationTitle.tw);
 
 namespace {
 constexpr BiText kWizardCancelled{"您尚未完成初始設置，請重新執行本程序。", "您尚未完成初始设置，请重新执行本程序。"}; // G
-constexpr int kStartMessagePoints = 13;
 
 void CopyField(char* field, std::size_t size, const std::string& text)
 {
@@ -61,14 +59,14 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
     Link.AttemptCounter = 0;
     // 7. The font follows the market; the China market has no energy or pick lists.
     if (ModeFlags.ChinaMarket) {
-        ModeFlags.FontCharset = kCharsetGb2312;
+        ModeFlags.FontCharset = FONT_CHARSET_GB2312;
         std::snprintf(ModeFlags.FontName, sizeof ModeFlags.FontName, "%s", FONT_NAME_CHINA);
         ui.Menu("MenuEnergy")->menuAction()->setVisible(false);
         ui.Menu("MenuPickStock")->menuAction()->setVisible(false);
         ui.Panel1->SetCaption(QString::fromUtf8(FormMainAPForm::Panel1Caption.cn));
         ui.PanelStartMsg->setText(QString::fromUtf8(FormMainAPForm::PanelStartMsgCaption.cn));
     } else {
-        ModeFlags.FontCharset = kCharsetBig5;
+        ModeFlags.FontCharset = FONT_CHARSET_BIG5;
         std::snprintf(ModeFlags.FontName, sizeof ModeFlags.FontName, "%s", FONT_NAME_TAIWAN);
     }
     // 8. Title and menus by rule G.
@@ -251,7 +249,7 @@ void TFormMainAP::LoadStockNames(char* payload, int length)
 {
     std::vector<char> file;
     if (ModeFlags.Offline) {
-        if (!LoadScrambledFile(ListCacheFileName(ListCache::StockName, ModeFlags.ChinaMarket != 0).c_str(), file))
+        if (!LoadScrambledFile(ListCacheFileName(ListCache::StockName), file))
             return;
         payload = file.data();
         length = static_cast<int>(file.size()) - 1;
@@ -312,7 +310,7 @@ void TFormMainAP::LoadUserStocks(const char* tail, int length)
 {
     std::vector<char> file;
     if (ModeFlags.Offline) {
-        if (!LoadScrambledFile(ListCacheFileName(ListCache::UserStock, ModeFlags.ChinaMarket != 0).c_str(), file))
+        if (!LoadScrambledFile(ListCacheFileName(ListCache::UserStock), file))
             return;
         tail = file.data();
         length = static_cast<int>(file.size()) - 1;

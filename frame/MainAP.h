@@ -23,8 +23,6 @@ inline constexpr int kUserStockSlots = 20;
 inline constexpr int kMaxStockWindows = 5;
 // VCL's fpFixed, the pitch the forms' font carries.
 inline constexpr BYTE kFixedPitch = 2;
-inline constexpr BYTE kCharsetGb2312 = 134;
-inline constexpr BYTE kCharsetBig5 = 136;
 
 // The application title: "澄峰決策系統", or its simplified form under rule G.
 extern QString ApplicationTitle;

@@ -2,9 +2,11 @@
 // Keys and value names of the frame's settings. "SaveInfo" exists under two
 // keys with different meanings: caching under the maker key, remembering the
 // login under the user key.
-inline constexpr const char* MAKER_KEY = "Software\\霽禾";
-inline constexpr const char* PROGRAM_KEY = "Software\\霽禾\\Ostrand";
-inline constexpr const char* USER_KEY = "Software\\霽禾\\PelvaroUser";
+#include "store/Common.h"
+
+inline constexpr const char* MAKER_KEY = REG_KEY_MAKER;
+inline constexpr const char* PROGRAM_KEY = REG_KEY_PROGRAM;
+inline constexpr const char* USER_KEY = REG_KEY_USER;
 
 inline constexpr const char* CONTRACT_VALUE = "Contract";          // maker key: "1" accepted
 inline constexpr const char* CACHING_VALUE = "SaveInfo";           // maker key: caches written

@@ -1,7 +1,4 @@
-#include <QApplication>
+// The client's entry: everything happens in the frame library.
+#include "frame/Application.h"
 
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    return 0;
-}
+int main(int argc, char** argv) { return RunClient(argc, argv); }

@@ -426,7 +426,7 @@ void ImageCanvas::Ellipse(int left, int top, int right, int bottom)
                 edge = !InEllipse(cx, cy, a - pw, b - pw, x, y);
             if (edge && outline)
                 PlotPen(image_, x, y, penRgb, Pen.Mode);
-            else if (!edge && fill)
+            else if (fill)
                 reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = brushRgb;
         }
     }

@@ -47,8 +47,10 @@ void StringGrid::SetColCount(int n)
         return;
     colCount_ = n;
     colWidths_.resize(n, defaultColWidth_);
-    if (fixedCols_ >= n)
-        fixedCols_ = n - 1;
+    if (fixedCols_ >= n) {
+        SetFixedCols(n - 1);
+        return;
+    }
     Adjust();
 }
 
@@ -59,8 +61,10 @@ void StringGrid::SetRowCount(int n)
         return;
     rowCount_ = n;
     rowHeights_.resize(n, defaultRowHeight_);
-    if (fixedRows_ >= n)
-        fixedRows_ = n - 1;
+    if (fixedRows_ >= n) {
+        SetFixedRows(n - 1);
+        return;
+    }
     Adjust();
 }
 
@@ -70,6 +74,9 @@ void StringGrid::SetFixedCols(int n)
     if (n == fixedCols_)
         return;
     fixedCols_ = n;
+    // New fixed columns start the grid over at its first scrolled column.
+    col_ = n;
+    SetTopLeft(n, topRow_);
     Adjust();
 }
 
@@ -79,6 +86,9 @@ void StringGrid::SetFixedRows(int n)
     if (n == fixedRows_)
         return;
     fixedRows_ = n;
+    // New fixed rows start the grid over at its first scrolled row.
+    row_ = n;
+    SetTopLeft(leftCol_, n);
     Adjust();
 }
 

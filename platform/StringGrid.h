@@ -5,7 +5,9 @@
 // Rules:
 // - RowCount >= 1, ColCount >= 1. FixedRows < RowCount and FixedCols < ColCount:
 //   lowering RowCount to FixedRows or below lowers FixedRows to RowCount - 1, and a
-//   FixedRows at or above RowCount is taken as RowCount - 1.
+//   FixedRows at or above RowCount is taken as RowCount - 1. A change of FixedRows
+//   (FixedCols) puts the current cell and TopRow (LeftCol) on the first scrolled row
+//   (column), without OnSelectCell.
 // - Fixed rows stay at the top and fixed columns at the left while the rest scrolls.
 //   TopRow is the first scrolled row shown (>= FixedRows), LeftCol the first
 //   scrolled column; scrolling goes by whole rows and columns.
@@ -18,8 +20,8 @@
 // Events, and which of them code changes fire:
 // - OnSelectCell(col, row, canSelect) runs before the current cell moves, for the
 //   user's clicks and keys and for SetRow / SetCol / SetCurrentCell from code; setting
-//   canSelect to false keeps the current cell. It does not run when a lower RowCount
-//   or ColCount pulls the current cell back inside the grid.
+//   canSelect to false keeps the current cell. It does not run when a count change
+//   pulls the current cell back inside the grid.
 // - OnTopLeftChanged runs whenever TopRow or LeftCol changes: scrolling by the user,
 //   SetTopRow / SetLeftCol from code, a current-cell move that brings a row into view,
 //   and a count or size change that pulls the top row back.

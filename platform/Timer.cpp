@@ -9,15 +9,22 @@ Timer::Timer(QObject* parent) : QObject(parent)
     });
 }
 
+// Setting a property to the value it already has leaves a running count alone,
+// so a repeated "enable" cannot push a pending tick back.
 void Timer::SetEnabled(bool on)
 {
+    if (on == enabled_)
+        return;
     enabled_ = on;
     Restart();
 }
 
 void Timer::SetInterval(int ms)
 {
-    interval_ = ms < 0 ? 0 : ms;
+    ms = ms < 0 ? 0 : ms;
+    if (ms == interval_)
+        return;
+    interval_ = ms;
     Restart();
 }
 

@@ -78,8 +78,8 @@ TEST_F(QuoteSimServerTest, AnswersTheListsInRequestOrderAllStockFirst)
     ConnectAndLogin(p);
     RequestLists(p);
     ASSERT_TRUE(p.WaitReplies(4 + 8));
-    const std::vector<int> types(p.ReplyTypes().begin() + 4, p.ReplyTypes().end());
-    EXPECT_EQ(types, (std::vector<int>{3, 4, 8, 10, 11, 7, 15, 15}));
+    const std::vector<int> all = p.ReplyTypes();
+    EXPECT_EQ(std::vector<int>(all.begin() + 4, all.end()), (std::vector<int>{3, 4, 8, 10, 11, 7, 15, 15}));
     EXPECT_EQ(Inflated(p.Replies()[4]), SimAllStockPayload(sim->Market()));
     EXPECT_EQ(Inflated(p.Replies()[10]).find("REAL"), std::string::npos); // after close
     EXPECT_NE(Inflated(p.Replies()[11]).find("REAL"), std::string::npos); // realtime
@@ -109,7 +109,10 @@ TEST_F(QuoteSimServerTest, RefusesUnknownAccountsAndClosesOrKeepsOpen)
         cfg.faults.keepOpenAfterRefusal = c.keepOpen;
         Start(cfg);
         SimProbe p;
-        ConnectAndLogin(p, c.login);
+        ASSERT_TRUE(p.Connect(sim->Port()));
+        p.SendConnectSequence(c.login);
+        // A refusal that closes leaves the last keep-alive unanswered.
+        ASSERT_TRUE(p.WaitReplies(c.keepOpen ? 4 : 3)) << c.login;
         const SimReply& answer = p.Replies()[2];
         EXPECT_EQ(answer.type, 0) << c.login;
         EXPECT_NE(answer.payload.rfind(kBig5Permission, 0), 0u) << c.login;
@@ -146,8 +149,8 @@ TEST_F(QuoteSimServerTest, DayRequestGetsBarsThenProfitThenFlow)
     p.Send(kCmdDayData, "0000;1;"); // not a stock of this market: no answer
     p.Send(kCmdKeepAlive, "1.17;");
     ASSERT_TRUE(p.WaitReplies(4 + 4));
-    const std::vector<int> types(p.ReplyTypes().begin() + 4, p.ReplyTypes().end());
-    EXPECT_EQ(types, (std::vector<int>{2, 9, 14, 5}));
+    const std::vector<int> all = p.ReplyTypes();
+    EXPECT_EQ(std::vector<int>(all.begin() + 4, all.end()), (std::vector<int>{2, 9, 14, 5}));
     EXPECT_EQ(Inflated(p.Replies()[4]).rfind("2330;", 0), 0u);
     EXPECT_EQ(Inflated(p.Replies()[5]).rfind("2330,", 0), 0u);
     EXPECT_EQ(Inflated(p.Replies()[6]).rfind("2330;", 0), 0u);

@@ -221,6 +221,16 @@ TEST_F(CanvasPixels, ReversedEllipseBoxIsNormalised)
     EXPECT_EQ(CountColour(kWhite, {0, 0, 10, 48}) + CountColour(kWhite, {30, 0, 64, 48}), 44 * 48);
 }
 
+TEST_F(CanvasPixels, EllipseWithoutPenIsAllBrush)
+{
+    canvas.Pen.Style = PenStyle::Clear;
+    canvas.Brush.Color = kBlue;
+    canvas.Ellipse(10, 10, 21, 21);
+    EXPECT_EQ(canvas.Pixel(15, 10), kBlue);
+    EXPECT_EQ(canvas.Pixel(15, 15), kBlue);
+    EXPECT_EQ(CountColour(kRed, {0, 0, 64, 48}), 0);
+}
+
 TEST_F(CanvasPixels, HollowEllipseKeepsItsInterior)
 {
     canvas.Pen.Color = kRed;

@@ -162,8 +162,10 @@ TEST(PacedThread, ResumeContinuesTheInterruptedPause)
     // Idempotent: a second Resume changes nothing.
     t.Resume();
     EXPECT_EQ(t.ArmedDelayMs(), 0);
+}
 
-    // Across the wrap of the tick count.
+TEST(PacedThread, ResumedPauseAcrossTickWrap)
+{
     ManualTickClock wrap(0xFFFFFFF0u);
     CountingThread w;
     w.SetSleepMs(100);

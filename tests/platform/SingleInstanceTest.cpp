@@ -1,5 +1,7 @@
 #include "platform/SingleInstance.h"
 
+#include "EnvGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -33,6 +35,8 @@ TEST_F(SingleInstanceTest, SecondLockOnSameNameFailsOtherNameSucceeds)
 
         SingleInstanceLock second("PELVAROUSER");
         EXPECT_FALSE(second.Acquired());
+        EXPECT_TRUE(second.HeldElsewhere());
+        EXPECT_FALSE(first.HeldElsewhere());
 
         SingleInstanceLock china("CPELVAROUSER");
         EXPECT_TRUE(china.Acquired());
@@ -59,23 +63,34 @@ TEST_F(SingleInstanceTest, SymlinkOrPathNameIsRefused)
               0);
     SingleInstanceLock linked("LINKED");
     EXPECT_FALSE(linked.Acquired());
+    EXPECT_FALSE(linked.HeldElsewhere()); // not "already running"
     EXPECT_FALSE(QFileInfo::exists(target));
 
     for (const char* bad : {"", "..", "a/b", "../PELVAROUSER"}) {
         SingleInstanceLock lock(bad);
         EXPECT_FALSE(lock.Acquired()) << bad;
+        EXPECT_FALSE(lock.HeldElsewhere()) << bad;
     }
 }
 
 TEST(SingleInstanceFolder, RuntimeFolderThenPrivateTmpFolder)
 {
-    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    const bool had = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", "/run/user/4242");
-    EXPECT_EQ(SingleInstanceLock::LockFolder(), QString("/run/user/4242"));
+    EnvGuard env;
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    env.Set("XDG_RUNTIME_DIR", QFile::encodeName(own.path()).constData());
+    EXPECT_EQ(SingleInstanceLock::LockFolder(), own.path());
 
-    qunsetenv("XDG_RUNTIME_DIR");
     const QString fallback = QString("/tmp/ostrand-%1").arg(getuid());
+    // A runtime folder that is missing, or is not this user's, is not used.
+    env.Set("XDG_RUNTIME_DIR", QFile::encodeName(own.path() + "/missing").constData());
+    EXPECT_EQ(SingleInstanceLock::LockFolder(), fallback);
+    if (getuid() != 0) {
+        env.Set("XDG_RUNTIME_DIR", "/");
+        EXPECT_EQ(SingleInstanceLock::LockFolder(), fallback);
+    }
+
+    env.Unset("XDG_RUNTIME_DIR");
     EXPECT_EQ(SingleInstanceLock::LockFolder(), fallback);
     {
         const QString name = QString("pcore-test-%1").arg(getpid());
@@ -86,8 +101,6 @@ TEST(SingleInstanceFolder, RuntimeFolderThenPrivateTmpFolder)
         EXPECT_EQ(st.st_mode & 0777, 0700u);
         QFile::remove(lock.Path());
     }
-    if (had)
-        qputenv("XDG_RUNTIME_DIR", saved);
 }
 
 } // namespace

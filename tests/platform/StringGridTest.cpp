@@ -216,7 +216,7 @@ TEST_F(GridTest, TypedDigitDoesNotMoveTheCurrentRow)
     Key(Qt::Key_5, QStringLiteral("5"));
     Key(Qt::Key_A, QStringLiteral("a"));
     EXPECT_EQ(grid.Row(), 2);
-    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.Col(), 0);
     EXPECT_EQ(keyDowns, (std::vector<int>{Qt::Key_5, Qt::Key_A}));
     EXPECT_EQ(typed, (std::vector<QString>{QStringLiteral("5"), QStringLiteral("a")}));
     EXPECT_EQ(clicks, 0);
@@ -299,6 +299,23 @@ TEST_F(GridTest, MouseClickSelectsACell)
     EXPECT_EQ(grid.Row(), 4);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(doubles, 1);
+}
+
+TEST_F(GridTest, NewFixedRowsStartAtTheFirstScrolledRow)
+{
+    grid.SetRowCount(30);
+    grid.SetRow(12);
+    ASSERT_GT(grid.TopRow(), 1);
+    int selects = 0;
+    grid.OnSelectCell = [&](int, int, bool&) { ++selects; };
+    grid.SetFixedRows(2);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.TopRow(), 2);
+    grid.SetFixedCols(0);
+    EXPECT_EQ(grid.Col(), 0);
+    EXPECT_EQ(grid.LeftCol(), 0);
+    EXPECT_EQ(grid.CellRect(0, 2).left, 0) << "column 0 is shown again";
+    EXPECT_EQ(selects, 0);
 }
 
 TEST_F(GridTest, CellsAreKeptOutsideTheCounts)

@@ -1,0 +1,93 @@
+#include "frame/Application.h"
+
+#include "frame/Contract.h"
+#include "frame/MainAP.h"
+#include "frame/ShowMsg.h"
+#include "frame/UserLogin.h"
+#include "platform/MessageService.h"
+#include "platform/SingleInstance.h"
+#include "platform/UserLanguage.h"
+#include "store/StartupChoice.h"
+
+#include <QApplication>
+#include <clocale>
+#include <csignal>
+#include <exception>
+
+namespace {
+// Exceptions may not cross an event handler: they end up here and are shown.
+class ClientApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            ShowMessageBox(nullptr, QString::fromUtf8(e.what()), ApplicationTitle, MsgButtons::Ok, MsgIcon::Error);
+        } catch (...) {
+            ShowMessageBox(nullptr, QStringLiteral("Unknown error"), ApplicationTitle, MsgButtons::Ok, MsgIcon::Error);
+        }
+        return false;
+    }
+};
+} // namespace
+
+ClientForms::~ClientForms()
+{
+    // The main window goes first: its shutdown still reads the dialogs.
+    FormMainAP.reset();
+}
+
+std::unique_ptr<ClientForms> CreateClientForms(const std::vector<std::string>& arguments)
+{
+    auto forms = std::make_unique<ClientForms>();
+    forms->FormMainAP = std::make_unique<TFormMainAP>(arguments);
+    forms->PasswordDlg = std::make_unique<TPasswordDlg>();
+    forms->OKBottomDlgContract = std::make_unique<TOKBottomDlgContract>();
+    forms->OKBottomDlgShowMsg = std::make_unique<TOKBottomDlgShowMsg>();
+    forms->FormMainAP->SetDialogs(forms->PasswordDlg.get(), forms->OKBottomDlgContract.get(),
+                                  forms->OKBottomDlgShowMsg.get());
+    return forms;
+}
+
+std::unique_ptr<SingleInstanceLock> LockThisInstance(const std::vector<std::string>& arguments)
+{
+    const char* name = ChooseMutexName(static_cast<int>(UserDefaultLanguage()), arguments);
+    auto lock = std::make_unique<SingleInstanceLock>(QString::fromLatin1(name));
+    if (lock->Acquired())
+        return lock;
+    ShowMessageBox(nullptr, QString::fromLatin1(SECOND_INSTANCE_TEXT), QString::fromLatin1(SECOND_INSTANCE_CAPTION),
+                   MsgButtons::Ok, MsgIcon::Warning);
+    return nullptr;
+}
+
+int RunClient(int argc, char** argv)
+{
+    ClientApplication app(argc, argv);
+    // Numbers are read and written with '.' whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
+    std::signal(SIGPIPE, SIG_IGN);
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+
+    const std::unique_ptr<SingleInstanceLock> lock = LockThisInstance(arguments);
+    if (!lock)
+        return 0;
+    ApplicationTitle = QString::fromUtf8(kApplicationTitle.tw);
+    QApplication::setApplicationName(QStringLiteral("ostrand"));
+    // The program ends when the main window closes, not with its last window.
+    QApplication::setQuitOnLastWindowClosed(false);
+    try {
+        std::unique_ptr<ClientForms> forms = CreateClientForms(arguments);
+        QObject::connect(forms->FormMainAP.get(), &TFormMainAP::Closed, &app, &QApplication::quit,
+                         Qt::QueuedConnection);
+        if (forms->FormMainAP->ConstructionCompleted())
+            forms->FormMainAP->show();
+        app.exec();
+    } catch (const std::exception& e) {
+        ShowMessageBox(nullptr, QString::fromUtf8(e.what()), ApplicationTitle, MsgButtons::Ok, MsgIcon::Error);
+    }
+    return 0;
+}

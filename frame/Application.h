@@ -1,0 +1,34 @@
+#pragma once
+// The program's start: one instance per market, the application title, the
+// auto-created forms in their order and the message loop.
+#include <memory>
+#include <string>
+#include <vector>
+
+class SingleInstanceLock;
+class TFormMainAP;
+class TPasswordDlg;
+class TOKBottomDlgContract;
+class TOKBottomDlgShowMsg;
+
+inline constexpr const char* SECOND_INSTANCE_CAPTION = "!!! Warning !!!";
+inline constexpr const char* SECOND_INSTANCE_TEXT =
+    "The program has running,if can't find this please restart your windows.";
+
+// The forms that live until the program ends, the main window first. Forms
+// that other parts of the client add join this list in their place.
+struct ClientForms {
+    std::unique_ptr<TFormMainAP> FormMainAP;
+    std::unique_ptr<TPasswordDlg> PasswordDlg;
+    std::unique_ptr<TOKBottomDlgContract> OKBottomDlgContract;
+    std::unique_ptr<TOKBottomDlgShowMsg> OKBottomDlgShowMsg;
+    ~ClientForms();
+};
+std::unique_ptr<ClientForms> CreateClientForms(const std::vector<std::string>& arguments);
+
+// The lock of this market's instance, or null after the warning was shown
+// because another instance holds it.
+std::unique_ptr<SingleInstanceLock> LockThisInstance(const std::vector<std::string>& arguments);
+
+// Everything main does; the exit code.
+int RunClient(int argc, char** argv);

@@ -1,0 +1,146 @@
+// The client socket on loopback: the order of its events and its data path.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ClientSocket.h"
+
+namespace {
+
+// Runs the event loop until done() or the bound; the bound only stops a hung
+// test, no assertion depends on how long it took.
+bool WaitUntil(const std::function<bool()>& done, int boundMs = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < boundMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+class ClientSocketTest : public ::testing::Test {
+protected:
+    ClientSocketTest()
+    {
+        socket.OnConnecting = [this] { events.push_back("connecting"); };
+        socket.OnConnect = [this] { events.push_back("connect"); };
+        socket.OnDisconnect = [this] { events.push_back("disconnect"); };
+        socket.OnError = [this](int& code) {
+            events.push_back("error");
+            lastError = code;
+            code = 0;
+        };
+    }
+    void ListenAndOpen()
+    {
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        socket.SetAddress("127.0.0.1");
+        socket.SetPort(server.serverPort());
+        ASSERT_TRUE(socket.Open());
+        ASSERT_TRUE(WaitUntil([&] { return socket.Connected() && server.hasPendingConnections(); }));
+        peer.reset(server.nextPendingConnection());
+    }
+
+    QTcpServer server;
+    ClientSocket socket;
+    std::unique_ptr<QTcpSocket> peer;
+    std::vector<std::string> events;
+    int lastError = 0;
+};
+
+TEST_F(ClientSocketTest, ConnectSendReceiveAndCloseAtOnce)
+{
+    ListenAndOpen();
+    EXPECT_EQ(events, (std::vector<std::string>{"connecting", "connect"}));
+    EXPECT_TRUE(socket.Active());
+    EXPECT_EQ(socket.SendBuf("ping", 4), 4);
+    ASSERT_TRUE(WaitUntil([&] { return peer->bytesAvailable() >= 4; }));
+    EXPECT_EQ(peer->readAll(), QByteArray("ping"));
+    peer->write("pong!");
+    peer->flush();
+    ASSERT_TRUE(WaitUntil([&] { return socket.ReceiveLength() >= 5; }));
+    char buf[8] = {};
+    EXPECT_EQ(socket.ReceiveBuf(buf, 3), 3);
+    EXPECT_EQ(std::string(buf, 3), "pon");
+    EXPECT_EQ(socket.ReceiveLength(), 2);
+    socket.Close();
+    // The disconnect comes inside Close, not later.
+    EXPECT_EQ(events.back(), "disconnect");
+    EXPECT_FALSE(socket.Active());
+    EXPECT_FALSE(socket.Connected());
+    EXPECT_EQ(socket.SendBuf("x", 1), -1);
+    WaitUntil([] { return false; }, 50);
+    EXPECT_EQ(events.size(), 3u); // nothing more after the close
+}
+
+TEST_F(ClientSocketTest, PeerCloseIsADisconnectWithoutError)
+{
+    ListenAndOpen();
+    peer->close();
+    ASSERT_TRUE(WaitUntil([&] { return !socket.Active(); }));
+    EXPECT_EQ(events, (std::vector<std::string>{"connecting", "connect", "disconnect"}));
+}
+
+TEST_F(ClientSocketTest, RefusedConnectionGivesErrorThenDisconnect)
+{
+    // A port that was just free: nothing listens there.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const int port = probe.serverPort();
+    probe.close();
+    socket.SetAddress("127.0.0.1");
+    socket.SetPort(port);
+    ASSERT_TRUE(socket.Open());
+    EXPECT_TRUE(socket.Active()); // connecting counts as active
+    EXPECT_FALSE(socket.Connected());
+    ASSERT_TRUE(WaitUntil([&] { return !socket.Active(); }));
+    EXPECT_EQ(events, (std::vector<std::string>{"connecting", "error", "disconnect"}));
+    EXPECT_NE(lastError, 0);
+}
+
+TEST_F(ClientSocketTest, UnusableTargetIsRefusedWithoutEvents)
+{
+    socket.SetAddress("not an address");
+    socket.SetPort(80);
+    EXPECT_FALSE(socket.Open());
+    socket.SetAddress("127.0.0.1");
+    socket.SetPort(0);
+    EXPECT_FALSE(socket.Open());
+    EXPECT_FALSE(socket.Active());
+    EXPECT_TRUE(events.empty());
+    socket.Close(); // closing an inactive socket does nothing
+    EXPECT_TRUE(events.empty());
+}
+
+TEST(FakeClientSocketTest, EventOrderMatchesTheRealSocket)
+{
+    FakeClientSocket s;
+    std::vector<std::string> ev;
+    s.OnConnecting = [&] { ev.push_back("connecting"); };
+    s.OnConnect = [&] { ev.push_back("connect"); };
+    s.OnDisconnect = [&] { ev.push_back("disconnect"); };
+    s.OnError = [&](int& c) {
+        ev.push_back("error");
+        c = 0;
+    };
+    ASSERT_TRUE(s.Open());
+    s.Fail();
+    EXPECT_EQ(ev, (std::vector<std::string>{"connecting", "error", "disconnect"}));
+    EXPECT_EQ(s.LastErrorCode, 0);
+    ev.clear();
+    s.Open();
+    s.Connect();
+    s.Close();
+    EXPECT_EQ(ev, (std::vector<std::string>{"connecting", "connect", "disconnect"}));
+}
+
+} // namespace

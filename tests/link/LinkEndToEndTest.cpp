@@ -1,0 +1,260 @@
+// The link against the in-process quote simulator over loopback: the session
+// order, redirects and recovery after the faults the simulator injects.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "link/ClientRead.h"
+#include "link/ServerLink.h"
+#include "link/WireProtocol.h"
+#include "platform/ClientSocket.h"
+#include "platform/LegacyText.h"
+#include "store/Common.h"
+#include "tools/quote-sim/QuoteSimServer.h"
+#include "tools/quote-sim/SimWire.h"
+
+namespace {
+
+bool WaitUntil(const std::function<bool()>& done, int boundMs = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < boundMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// The main window's part of the session, as small as the link needs.
+class LoopbackHost : public QObject, public ServerLinkHost {
+public:
+    void PostToMainWindow(UINT msg) override
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this, msg] {
+                if (msg == UM_CONNECT)
+                    link->ConnectServer();
+                else if (msg == UM_DATA_ARRIVED)
+                    link->ParseReceived();
+                else
+                    ++posted[msg];
+            },
+            Qt::QueuedConnection);
+    }
+    void ShowStatusText(int panel, const char* text) override
+    {
+        if (panel == STATUS_PANEL_LINK)
+            status.push_back(text);
+    }
+    void RequestLogin() override
+    {
+        link->SendKeepAlive();
+        link->ClearReceiveRing();
+        if (!link->Socket().Active())
+            return;
+        link->SendLoginRequest(name.c_str(), password.c_str());
+        link->SendKeepAlive();
+    }
+    void OnPermissionReply(char* payload, int length) override
+    {
+        const char* semi = static_cast<const char*>(std::memchr(payload, ';', std::size_t(length)));
+        const std::size_t tokenLength = semi ? std::size_t(semi - payload) : std::size_t(length);
+        if (StartsWithLegacy(payload, tokenLength, "使用中", LegacyEncodingFor(ModeFlags.ChinaMarket != 0))) {
+            ++granted;
+            link->LoggedIn = 1;
+            link->RequestAfterLogin();
+        } else {
+            ++refused;
+            link->LoggedIn = 0;
+            link->NoReconnect = 1;
+        }
+    }
+    void LoadStockNames(char*, int length) override
+    {
+        if (length > 0)
+            ++loads["stocks"];
+    }
+    void LoadEnergyList(char*, int, int which) override { ++loads[which ? "realenergy" : "dayenergy"]; }
+    void LoadBuySellList(char*, int) override { ++loads["buysell"]; }
+    void LoadGainList(int which, char*, int) override { ++loads[which == 2 ? "gainmoney" : "gainpercent"]; }
+    void LoadPickStockList(char*, int, int) override { ++loads["pick"]; }
+    void SendToClients(UINT msg, WPARAM, LPARAM) override { ++clientMessages[msg]; }
+
+    ServerLink* link = nullptr;
+    std::string name = "demo", password = "demo";
+    std::vector<std::string> status;
+    std::map<UINT, int> posted;
+    std::map<UINT, int> clientMessages;
+    std::map<std::string, int> loads;
+    int granted = 0;
+    int refused = 0;
+};
+
+class LinkEndToEndTest : public ::testing::Test {
+protected:
+    LinkEndToEndTest() : saved_(ModeFlags)
+    {
+        ModeFlags = MODE_FLAGS{};
+        host.link = &link;
+        EXPECT_TRUE(simA.Listen(0));
+        EXPECT_TRUE(simB.Listen(0));
+        link.Settings.FirstServer = "127.0.0.1";
+        link.Settings.SecondServer = "127.0.0.1";
+        link.Settings.FirstPort = simA.Port();
+        link.Settings.SecondPort = simB.Port();
+        link.Lookup = [](const char*, std::uint32_t*) { return false; }; // never leave loopback
+    }
+    ~LinkEndToEndTest() override
+    {
+        link.Shutdown();
+        ModeFlags = saved_;
+    }
+    void Start()
+    {
+        link.NoReconnect = 0;
+        link.CreateReader();
+        link.Reader->Resume();
+        host.PostToMainWindow(UM_CONNECT);
+    }
+    bool AllListsLoaded(int times = 1)
+    {
+        for (const char* k : {"stocks", "buysell", "gainmoney", "gainpercent", "realenergy"})
+            if (host.loads[k] < times)
+                return false;
+        return host.loads["pick"] >= 2 * times;
+    }
+    static std::vector<std::string> Head(const std::vector<std::string>& v, std::size_t n)
+    {
+        return std::vector<std::string>(v.begin(), v.begin() + std::min(n, v.size()));
+    }
+
+    MODE_FLAGS saved_;
+    QuoteSimServer simA;
+    QuoteSimServer simB;
+    LoopbackHost host;
+    ClientSocket socket;
+    ServerLink link{host, socket};
+};
+
+TEST(LinkAgainstSimulatorTest, ScramblersAreEachOthersInverseForAll256Values)
+{
+    for (int v = 0; v < 256; ++v) {
+        const auto b = std::uint8_t(v);
+        EXPECT_EQ(SimUnscrambleRequestByte(ScrambleRequestByte(b)), b) << v;
+        EXPECT_EQ(UnscrambleReplyByte(SimScrambleReplyByte(b)), b) << v;
+    }
+}
+
+TEST_F(LinkEndToEndTest, SessionOrderAndListsAfterLogin)
+{
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return AllListsLoaded(); }));
+    EXPECT_EQ(host.granted, 1);
+    EXPECT_EQ(link.LoggedIn, 1);
+    const auto names = simA.RequestNames(1);
+    EXPECT_EQ(Head(names, 5), (std::vector<std::string>{"KA", "HELLO", "KA", "LOGIN", "KA"}));
+    std::vector<std::string> after;
+    for (const auto& n : names)
+        if (n != "KA" && n != "HELLO" && n != "LOGIN")
+            after.push_back(n);
+    EXPECT_EQ(after, (std::vector<std::string>{"ALL_STOCK", "BUY_SELL", "GAIN_MONEY", "GAIN_PERCENT",
+                                               "REAL_ENERGY", "PICK", "PICK"}));
+    EXPECT_EQ(simA.SkippedBytes(), 0u);
+    EXPECT_EQ(std::find(host.status.begin(), host.status.end(), "已與服務器連結.") != host.status.end(), true);
+
+    // A page request is answered and reaches the stock windows.
+    link.RequestStockData(simA.Market().Stocks().front().code.c_str(), PAGE_DAY, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return host.clientMessages[UM_PAGE_DATA] >= 1; }));
+}
+
+TEST_F(LinkEndToEndTest, RedirectToASecondListener)
+{
+    simA.Faults().redirectOnLogin = "127.0.0.1:" + std::to_string(simB.Port());
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return simB.LoginsGranted() == 1 && AllListsLoaded(); }));
+    EXPECT_EQ(simA.LoginsGranted(), 0);
+    EXPECT_EQ(link.AttemptCounter, 1); // only the disconnect's step
+    EXPECT_EQ(Head(simB.RequestNames(1), 5), (std::vector<std::string>{"KA", "HELLO", "KA", "LOGIN", "KA"}));
+}
+
+TEST_F(LinkEndToEndTest, MalformedRedirectsFallBackToTheRotationAndTheLinkRecovers)
+{
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return AllListsLoaded(); }));
+    int logins = 1;
+    for (const std::string& text : std::vector<std::string>{"abc", "1.2.3.4", "x.y:12"}) {
+        simA.SendRedirect(text);
+        simB.SendRedirect(text);
+        ++logins;
+        ASSERT_TRUE(WaitUntil([&] { return host.granted == logins && link.LoggedIn; })) << text;
+        EXPECT_EQ(link.RedirectPending, 0) << text;
+    }
+    EXPECT_EQ(simA.LoginsGranted() + simB.LoginsGranted(), logins);
+    EXPECT_GE(simB.LoginsGranted(), 1); // the rotation moved on to the second server
+}
+
+TEST_F(LinkEndToEndTest, ReconnectsAfterTheServerCloses)
+{
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return AllListsLoaded(); }));
+    simA.DisconnectAll();
+    ASSERT_TRUE(WaitUntil([&] { return simB.LoginsGranted() == 1 && AllListsLoaded(2); }));
+    EXPECT_NE(std::find(host.status.begin(), host.status.end(), "侍服器已終止連線..."), host.status.end());
+    EXPECT_EQ(link.AttemptCounter, 1);
+}
+
+TEST_F(LinkEndToEndTest, SplitFramesAndGarbageStillDeliverEveryList)
+{
+    QuoteSimFaults f;
+    f.splitPieces = 3;
+    f.splitDelayMs = 2;
+    f.garbageBytes = 7;
+    f.badLengthHeader = 0;
+    simA.SetFaults(f);
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return AllListsLoaded(); }));
+    EXPECT_GT(simA.WritesMade(), 20u);
+}
+
+TEST_F(LinkEndToEndTest, OverlongLengthHeadersAreDroppedAndTheListsStillArrive)
+{
+    QuoteSimFaults f;
+    f.badLengthHeader = 60000;
+    simA.SetFaults(f);
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return AllListsLoaded(); }));
+}
+
+TEST_F(LinkEndToEndTest, CorruptPayloadIsDroppedAndTheLinkStaysUp)
+{
+    QuoteSimFaults f;
+    f.faultTypes = {REPLY_BUY_SELL};
+    f.corruptZlib = true;
+    simA.SetFaults(f);
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return host.loads["pick"] >= 2 && host.loads["stocks"] >= 1; }));
+    EXPECT_EQ(host.loads["buysell"], 0);
+    EXPECT_TRUE(socket.Connected());
+    EXPECT_EQ(simA.ConnectionsAccepted(), 1);
+}
+
+TEST_F(LinkEndToEndTest, RefusedLoginSwitchesReconnectionOff)
+{
+    simA.Faults().refuseAll = true;
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return host.refused == 1 && !socket.Active(); }))
+        << host.refused << " " << socket.Active() << " " << host.granted << " " << simA.LoginsRefused();
+    EXPECT_EQ(link.NoReconnect, 1);
+    EXPECT_FALSE(link.TimerConnect.Enabled());
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(simA.ConnectionsAccepted() + simB.ConnectionsAccepted(), 1);
+}
+
+} // namespace

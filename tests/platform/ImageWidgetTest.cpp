@@ -1,0 +1,123 @@
+#include "platform/ImageWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <vector>
+
+namespace {
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+void SendMouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST(ImageWidgetTest, RepaintsWhenTheCanvasChanges)
+{
+    ImageWidget widget;
+    widget.resize(80, 60);
+    widget.FitCanvasToWidget();
+    widget.show();
+    QApplication::processEvents();
+    PaintCounter counter;
+    widget.installEventFilter(&counter);
+
+    widget.GetCanvas().Brush.Color = 0x0000FF;
+    widget.GetCanvas().FillRect(0, 0, 40, 30);
+    widget.GetCanvas().FillRect(40, 30, 80, 60);
+    QApplication::processEvents();
+    EXPECT_GE(counter.paints, 1);
+    const int afterDrawing = counter.paints;
+    QApplication::processEvents();
+    EXPECT_EQ(counter.paints, afterDrawing) << "no repaint without a change";
+
+    const QImage shown = widget.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(10, 10), QColor(255, 0, 0));
+    EXPECT_EQ(shown.pixelColor(50, 10), QColor(255, 255, 255));
+}
+
+TEST(ImageWidgetTest, SharedCanvasIsReleasedWithTheWidget)
+{
+    ImageCanvas canvas(10, 10);
+    {
+        ImageWidget widget(&canvas);
+        EXPECT_EQ(&widget.GetCanvas(), &canvas);
+        EXPECT_TRUE(bool(canvas.OnChange));
+    }
+    EXPECT_FALSE(bool(canvas.OnChange));
+    canvas.FillRect(0, 0, 5, 5); // no widget left to call
+}
+
+TEST(ImageWidgetTest, ReportsMovesWithoutAButtonClicksAndKeys)
+{
+    ImageWidget widget;
+    widget.resize(80, 60);
+    widget.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(widget.hasMouseTracking());
+
+    struct Move {
+        int x, y;
+        Qt::MouseButtons buttons;
+    };
+    std::vector<Move> moves;
+    int clicks = 0, doubles = 0;
+    std::vector<int> keys;
+    widget.OnMouseMove = [&](int x, int y, Qt::MouseButtons b) { moves.push_back({x, y, b}); };
+    widget.OnClick = [&] { ++clicks; };
+    widget.OnDblClick = [&] { ++doubles; };
+    widget.OnKeyDown = [&](QKeyEvent* e) { keys.push_back(e->key()); };
+
+    SendMouse(&widget, QEvent::MouseMove, {12, 34}, Qt::NoButton, Qt::NoButton);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].x, 12);
+    EXPECT_EQ(moves[0].y, 34);
+    EXPECT_EQ(moves[0].buttons, Qt::NoButton);
+
+    SendMouse(&widget, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(&widget, QEvent::MouseButtonRelease, {6, 5}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(clicks, 1);
+    // Released outside the widget: no click.
+    SendMouse(&widget, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(&widget, QEvent::MouseButtonRelease, {200, 5}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(clicks, 1);
+    SendMouse(&widget, QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(doubles, 1);
+
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &right);
+    EXPECT_EQ(keys, (std::vector<int>{Qt::Key_Right}));
+}
+
+TEST(ImageWidgetTest, TellsOfResizes)
+{
+    ImageWidget widget;
+    std::vector<std::pair<int, int>> sizes;
+    widget.OnResize = [&](int w, int h) { sizes.emplace_back(w, h); };
+    widget.show();
+    widget.resize(120, 90);
+    QApplication::processEvents();
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.back(), (std::pair<int, int>{120, 90}));
+    EXPECT_EQ(widget.GetCanvas().Width(), 0) << "the canvas is sized by its owner";
+    widget.FitCanvasToWidget();
+    EXPECT_EQ(widget.GetCanvas().Width(), 120);
+    EXPECT_EQ(widget.GetCanvas().Height(), 90);
+}
+
+} // namespace
