@@ -312,3 +312,48 @@ void ApplyTradingFlowRecord(const std::string& record, K_DAY_BAR& bar)
             bar.energyAverage = AtoF(f.data(), f.size());
     }
 }
+
+std::vector<std::vector<std::string>> TradingTableAsShown(const K_DAY_BAR* bars, std::int32_t count, int method,
+                                                          const TradeContext& ctx, const MODE_FLAGS& flags)
+{
+    if (!bars || count < 1)
+        return {};
+    const LegacyEncoding enc = LegacyEncodingFor(flags.ChinaMarket != 0);
+    std::vector<std::vector<std::string>> raw(static_cast<std::size_t>(count) + 1,
+                                              std::vector<std::string>(TRADING_COLUMNS));
+    for (int col = 0; col < TRADING_COLUMNS; ++col)
+        raw[0][static_cast<std::size_t>(col)] = Pick(TextRule::M, TradingCaption(col), flags);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const K_DAY_BAR& bar = bars[i];
+        if (!(bar.close > 0))
+            continue;
+        std::vector<std::string>& row = raw[static_cast<std::size_t>(count - i)];
+        const TradingRowTexts texts = TradingRowFor(bar, ctx.threeDecimals);
+        row[TRADING_COL_DATE] = DecodeLegacyField(bar.dateText, sizeof bar.dateText, enc).toStdString();
+        row[TRADING_COL_DECISION] = texts.decision;
+        row[TRADING_COL_NAVIGATION] = texts.navigation;
+        if (texts.status)
+            row[TRADING_COL_STATUS] = Pick(TextRule::M, *texts.status, flags);
+        row[TRADING_COL_VALUE] = texts.value;
+    }
+    const BacktestResult result = RunBacktest(bars, count, method, ctx);
+    if (result.ran) {
+        for (std::size_t i = 0; i < result.rows.size(); ++i)
+            for (int col = TRADING_COL_PROFIT; col <= TRADING_COL_SELL_QTY; ++col)
+                raw[static_cast<std::size_t>(count) - i][static_cast<std::size_t>(col)] = result.rows[i].Cell(col);
+        raw[1][TRADING_COL_PROFIT] = result.totalText;
+    }
+
+    std::vector<std::vector<std::string>> shown = raw;
+    for (std::int32_t r = 1; r <= count; ++r) {
+        const std::int32_t j = count - r;
+        for (int col = 0; col < TRADING_COLUMNS; ++col) {
+            const std::string& text = raw[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)];
+            const TradingCellStyle style =
+                TradingCellStyleFor(col, text, bars[j].mark, j >= 1 ? &bars[j - 1] : nullptr);
+            shown[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)] =
+                style.draw ? text + style.suffix : std::string();
+        }
+    }
+    return shown;
+}

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/GainBacktest.h"
 #include "charts/KDayBar.h"
 #include "store/Common.h"
 
@@ -103,3 +104,10 @@ bool ParseTradingFlow(const char* payload, std::size_t length, std::string* code
 // into storageEnergy, storageAverage and energyAverage; a missing or empty
 // field leaves its value.
 void ApplyTradingFlowRecord(const std::string& record, K_DAY_BAR& bar);
+
+// The whole table as the page shows it, for marked bars (MarkDaySignals has
+// run): row 0 the captions, row r bar count - r; each cell as drawn, with the
+// mark suffix of the date and blank where a cell is not drawn. UTF-8 texts.
+// The back-test cells are those of method (none outside 0..5).
+std::vector<std::vector<std::string>> TradingTableAsShown(const K_DAY_BAR* bars, std::int32_t count, int method,
+                                                          const TradeContext& ctx, const MODE_FLAGS& flags);

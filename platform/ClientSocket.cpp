@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -48,7 +49,11 @@ ClientSocket::~ClientSocket()
 
 bool ClientSocket::Connected() const
 {
-    return active_ && socket_->state() == QAbstractSocket::ConnectedState;
+    if (!active_)
+        return false;
+    if (draining_)
+        return true; // until the reader has been told there is nothing more
+    return socket_->state() == QAbstractSocket::ConnectedState;
 }
 
 bool ClientSocket::Open()
@@ -73,6 +78,9 @@ bool ClientSocket::Open()
 
 void ClientSocket::Shut()
 {
+    ++generation_;
+    draining_ = false;
+    tail_.clear();
     const QSignalBlocker block(socket_);
     socket_->abort();
 }
@@ -94,6 +102,25 @@ void ClientSocket::HandleConnected()
 }
 
 void ClientSocket::HandleDisconnected()
+{
+    if (!active_ || draining_)
+        return;
+    // The peer's last bytes (a refusal, a redirect) must still reach the reader.
+    const QByteArray rest = socket_->readAll();
+    if (!rest.isEmpty()) {
+        draining_ = true;
+        tail_.assign(rest.begin(), rest.end());
+        const unsigned generation = generation_;
+        QTimer::singleShot(kPeerCloseDrainMs, this, [this, generation] {
+            if (generation == generation_)
+                FinishPeerClose();
+        });
+        return;
+    }
+    FinishPeerClose();
+}
+
+void ClientSocket::FinishPeerClose()
 {
     if (!active_)
         return;
@@ -122,6 +149,21 @@ int ClientSocket::ReceiveLength()
 {
     if (!active_)
         return -1;
+    if (draining_) {
+        if (tail_.empty()) {
+            // The reader has taken the last bytes and asks again: the
+            // disconnect follows, after whatever it posted for those bytes.
+            const unsigned generation = generation_;
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation] {
+                    if (generation == generation_)
+                        FinishPeerClose();
+                },
+                Qt::QueuedConnection);
+        }
+        return int(tail_.size());
+    }
     const qint64 n = socket_->bytesAvailable();
     return int(std::min<qint64>(n, 0x7FFFFFFF));
 }
@@ -130,6 +172,12 @@ int ClientSocket::ReceiveBuf(void* buffer, int count)
 {
     if (!active_ || buffer == nullptr || count <= 0)
         return count == 0 ? 0 : -1;
+    if (draining_) {
+        const std::size_t n = std::min<std::size_t>(std::size_t(count), tail_.size());
+        std::memcpy(buffer, tail_.data(), n);
+        tail_.erase(tail_.begin(), tail_.begin() + std::ptrdiff_t(n));
+        return int(n);
+    }
     const qint64 n = socket_->read(static_cast<char*>(buffer), count);
     return n < 0 ? -1 : int(n);
 }
@@ -138,6 +186,8 @@ int ClientSocket::SendBuf(const void* buffer, int count)
 {
     if (!Connected() || buffer == nullptr || count < 0)
         return -1;
+    if (draining_)
+        return 0; // the peer has gone: nothing more is taken, and nothing waits for it
     const qint64 n = socket_->write(static_cast<const char*>(buffer), count);
     if (n < 0)
         return -1;

@@ -10,7 +10,11 @@
 //   OnError -> the handler may zero the error code; the socket then closes itself
 //              (if the handler has not) and OnDisconnect follows, also when the
 //              connection never came up.
-//   A peer that closes the connection gives OnDisconnect only.
+//   A peer that closes the connection gives OnDisconnect only. Bytes it sent
+//   before closing stay readable first: the socket counts as connected until
+//   a ReceiveLength after the last of them has been read (or for at most
+//   kPeerCloseDrainMs), and OnDisconnect is queued behind what the reader
+//   posted for them.
 // Events are delivered on the thread that owns the socket; nothing throws.
 #include <QObject>
 
@@ -49,8 +53,8 @@ public:
     virtual int ReceiveLength() = 0;
     // Reads up to count bytes; returns the number read (0 when none), -1 on error.
     virtual int ReceiveBuf(void* buffer, int count) = 0;
-    // Offers count bytes; returns the number taken, or -1 when it would block
-    // or the socket is not connected.
+    // Offers count bytes; returns the number taken (0 once the peer has
+    // closed), or -1 when it would block or the socket is not connected.
     virtual int SendBuf(const void* buffer, int count) = 0;
 
     std::function<void()> OnConnecting;
@@ -87,6 +91,7 @@ private:
     void HandleConnected();
     void HandleDisconnected();
     void HandleError(int qtError);
+    void FinishPeerClose();
     void Shut(); // drops the connection without any event
 
     QTcpSocket* socket_;
@@ -94,7 +99,13 @@ private:
     std::string host_;
     int port_ = 0;
     bool active_ = false;
+    bool draining_ = false;   // the peer has closed; tail_ holds its last bytes
+    std::vector<char> tail_;
+    unsigned generation_ = 0; // tells a stale drain time-out from the current one
 };
+
+// How long the last bytes of a closed peer wait to be read.
+inline constexpr int kPeerCloseDrainMs = 1000;
 
 // A socket for tests: records what is sent, hands out scripted bytes and
 // raises the events when told. Open() succeeds (Active, OnConnecting) unless

@@ -28,6 +28,8 @@ StringGrid::StringGrid(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // Moves without a button show the column-sizing cursor.
+    viewport()->setMouseTracking(true);
     colWidths_.assign(colCount_, defaultColWidth_);
     rowHeights_.assign(rowCount_, defaultRowHeight_);
     verticalScrollBar()->setSingleStep(1);
@@ -563,13 +565,47 @@ void StringGrid::focusOutEvent(QFocusEvent* event)
 // ---------------------------------------------------------------------------
 // User input
 
+int StringGrid::ColumnEdgeAt(int x, int y) const
+{
+    if (!options_.ColSizing || y < 0 || y >= FixedHeight())
+        return -1;
+    constexpr int kGrip = 3; // pixels either side of an edge that catch the pointer
+    auto near = [&](int right) { return x >= right - kGrip && x < right + lineWidth_ + kGrip; };
+    int left = 0;
+    for (int col = 0; col < fixedCols_; left += ColExtent(col), ++col)
+        if (near(left + ColWidth(col)))
+            return col;
+    for (int col = leftCol_; col < colCount_ && left < ClientWidth(); left += ColExtent(col), ++col)
+        if (near(left + ColWidth(col)))
+            return col;
+    return -1;
+}
+
+void StringGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (sizingCol_ >= 0) {
+        SetColWidth(sizingCol_, std::max(1, p.x() - sizingLeft_));
+        return;
+    }
+    if (options_.ColSizing)
+        viewport()->setCursor(ColumnEdgeAt(p.x(), p.y()) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
+}
+
 void StringGrid::mousePressEvent(QMouseEvent* event)
 {
     pressedOnCell_ = false;
+    sizingCol_ = -1;
     setFocus(Qt::MouseFocusReason);
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint p = event->position().toPoint();
+    const int edge = ColumnEdgeAt(p.x(), p.y());
+    if (edge >= 0) {
+        sizingCol_ = edge;
+        sizingLeft_ = CellRect(edge, 0).left;
+        return;
+    }
     int col = 0, row = 0;
     if (!MouseToCell(p.x(), p.y(), col, row) || col < fixedCols_ || row < fixedRows_)
         return;
@@ -579,6 +615,10 @@ void StringGrid::mousePressEvent(QMouseEvent* event)
 
 void StringGrid::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (sizingCol_ >= 0) {
+        sizingCol_ = -1;
+        return;
+    }
     const bool click = pressedOnCell_ && event->button() == Qt::LeftButton;
     pressedOnCell_ = false;
     if (!click)

@@ -59,6 +59,7 @@ struct GridOptions {
     bool HorzLine = true;
     bool RowSelect = false;         // the whole current row is selected
     bool DrawFocusSelected = false; // the focused cell is drawn highlighted too
+    bool ColSizing = false;         // columns are resized by dragging their right edge in a fixed row
 };
 
 class StringGrid : public QAbstractScrollArea {
@@ -153,6 +154,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -197,4 +199,8 @@ private:
     QString hint_;
     bool syncingBars_ = false;
     bool pressedOnCell_ = false;
+    int sizingCol_ = -1; // column whose edge is being dragged
+    int sizingLeft_ = 0;
+    // The column whose right edge lies under x in a fixed row, or -1.
+    int ColumnEdgeAt(int x, int y) const;
 };

@@ -5,6 +5,7 @@
 #include "platform/Canvas.h"
 #include "store/Common.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QString>
@@ -122,10 +123,10 @@ public:
     std::unique_ptr<C_K_CHART> chart;
 };
 
-// Writes the image as a PNG next to the test output; returns its path for the message.
+// Writes the image as a PNG next to the test program; returns its path for the message.
 inline std::string SaveFailureImage(const QImage& image, const std::string& name)
 {
-    const QString path = QDir::current().absoluteFilePath(QString::fromStdString(name) + ".png");
+    const QString path = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QString::fromStdString(name) + ".png");
     image.save(path);
     return path.toStdString();
 }

@@ -446,16 +446,28 @@ TEST_F(KTradingPage, LayoutAndStockLabel)
     EXPECT_FALSE(t.Futures());
 }
 
-TEST_F(KTradingPage, SelectedRowIsDrawnNavy)
+TEST_F(KTradingPage, SelectedRowIsDrawnNavyAndMarksInTheirColours)
 {
     page.show();
     C_K_TRADING& t = Make();
     Feed(t, "2330", OneTradeBars());
     grid.SetCurrentCell(0, 3);
     grid.Render();
+    const Canvas& canvas = grid.GetCanvas();
+    auto has = [&](int col, int row, TColor color) {
+        const Rect r = grid.CellRect(col, row);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (canvas.Pixel(x, y) == color)
+                    return true;
+        return false;
+    };
     const Rect r = grid.CellRect(6, 3);
     ASSERT_GT(r.Width(), 0);
-    EXPECT_EQ(grid.GetCanvas().Pixel(r.right - 1, r.bottom - 1), 0x800000u);
-    const Rect other = grid.CellRect(6, 4);
-    EXPECT_EQ(grid.GetCanvas().Pixel(other.right - 1, other.bottom - 1), 0x000000u);
+    const bool ok = canvas.Pixel(r.right - 1, r.bottom - 1) == 0x800000u &&
+                    canvas.Pixel(grid.CellRect(6, 4).right - 1, grid.CellRect(6, 4).bottom - 1) == 0x000000u &&
+                    has(0, 6, 0x0000FF) && has(0, 2, 0x00FF00) && has(3, 6, 0x00FFFF) && !has(0, 6, 0x00FF00);
+    if (!ok && canvas.Image())
+        canvas.Image()->save(QStringLiteral("KTradingPage_SelectedRow.png"));
+    EXPECT_TRUE(ok) << "see KTradingPage_SelectedRow.png";
 }

@@ -281,3 +281,45 @@ TEST(KTradingTable, ProfitAndFlowRecords)
 
     EXPECT_FALSE(ParseTradingFlow("2330", 4, &code, &records));
 }
+
+TEST(KTradingTable, TableAsShownNewestFirst)
+{
+    auto bar = [](double o, double h, double l, double c, double d, char mark) {
+        K_DAY_BAR b = Zero();
+        b.open = o;
+        b.high = h;
+        b.low = l;
+        b.close = c;
+        b.decision = b.navigation = d;
+        b.mark = mark;
+        return b;
+    };
+    std::vector<K_DAY_BAR> bars(11, bar(50, 51, 49, 50, 50, ' '));
+    bars[5] = bar(52, 53, 51.5, 52.8, 52.34, 'B');
+    bars[7] = bar(54, 56, 54, 55, 55, 'S');
+    bars[8] = bar(56, 57, 55, 56.4, 56, 'b');
+    bars[9] = bar(56, 57, 55, 56.5, 56, ' ');
+    for (int i = 0; i < 11; ++i)
+        TradingDateText(1700000000 + 86400 * i, false, bars[static_cast<std::size_t>(i)].dateText);
+    bars[3].close = 0; // a bar without a close shows nothing but back-test cells
+
+    MODE_FLAGS flags{};
+    const auto t = TradingTableAsShown(bars.data(), 11, 0, TradeContext{}, flags);
+    ASSERT_EQ(t.size(), 12u);
+    EXPECT_EQ(t[0][1], "(總)獲利");
+    EXPECT_EQ(t[1][1], "   19122");
+    EXPECT_EQ(t[2][0], "23/11/23");
+    EXPECT_EQ(t[2][1], "     341");
+    EXPECT_EQ(t[2][5], "   2");
+    EXPECT_EQ(t[3][0], "23/11/22 b");
+    EXPECT_EQ(t[4][0], "23/11/21↓");
+    EXPECT_EQ(t[4][1], "   18781");
+    EXPECT_EQ(t[6][0], "23/11/19↑");
+    EXPECT_EQ(t[6][2], "   52.00");
+    EXPECT_EQ(t[6][8], "中多短多");
+    EXPECT_EQ(t[8][6], "");  // bar 3
+    EXPECT_EQ(t[8][0], "");
+    EXPECT_EQ(t[11][9], ""); // 0.00 is not drawn
+    EXPECT_EQ(t[6][9], "  0.87");
+    EXPECT_TRUE(TradingTableAsShown(bars.data(), 11, 6, TradeContext{}, flags)[1][1].empty());
+}

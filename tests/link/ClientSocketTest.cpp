@@ -7,6 +7,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,6 +88,29 @@ TEST_F(ClientSocketTest, PeerCloseIsADisconnectWithoutError)
     ListenAndOpen();
     peer->close();
     ASSERT_TRUE(WaitUntil([&] { return !socket.Active(); }));
+    EXPECT_EQ(events, (std::vector<std::string>{"connecting", "connect", "disconnect"}));
+}
+
+TEST_F(ClientSocketTest, PeerCloseKeepsItsLastBytesReadable)
+{
+    ListenAndOpen();
+    peer->write("last words");
+    peer->flush();
+    peer->disconnectFromHost();
+    std::string got;
+    ASSERT_TRUE(WaitUntil([&] {
+        if (socket.Connected()) {
+            const int n = socket.ReceiveLength();
+            if (n > 0) {
+                char b[64];
+                const int r = socket.ReceiveBuf(b, std::min(n, 64));
+                if (r > 0)
+                    got.append(b, std::size_t(r));
+            }
+        }
+        return !socket.Active();
+    }));
+    EXPECT_EQ(got, "last words");
     EXPECT_EQ(events, (std::vector<std::string>{"connecting", "connect", "disconnect"}));
 }
 

@@ -3,7 +3,12 @@
 
 #include <map>
 
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
 #include "link/LinkSettings.h"
+#include "store/Register.h"
 #include "link/W_TCP_Client.h"
 #include "platform/TickClock.h"
 
@@ -75,6 +80,37 @@ TEST(ServerTargetTest, PortOverridesAndDottedSettings)
     EXPECT_EQ(ServerTarget(3, true, s), "10.1.2.3:5002"); // no prefix, no digit on an address
     LinkSettings d;
     EXPECT_NE(ServerTarget(0, false, d).find(".invalid:80"), std::string::npos);
+}
+
+TEST(LinkSettingsTest, RegistryValuesOverrideTheDefaults)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const char* old = std::getenv("OSTRAND_CONFIG_DIR");
+    const std::string saved = old ? old : "";
+    setenv("OSTRAND_CONFIG_DIR", dir.path().toUtf8().constData(), 1);
+    {
+        const LinkSettings d = LoadLinkSettings();
+        EXPECT_EQ(d.FirstServer, DEFAULT_FIRST_SERVER);
+        EXPECT_EQ(d.FirstPort, 0);
+        C_REGISTER key(LINK_SETTINGS_KEY);
+        ASSERT_TRUE(key.IsOpened());
+        key.WriteString("FirstServer", "127.0.0.1");
+        key.WriteString("SecondServer", "backup.test");
+        key.WriteString("FirstPort", "5001");
+        key.WriteString("SecondPort", "70000"); // out of range: the default
+    }
+    const LinkSettings s = LoadLinkSettings();
+    EXPECT_EQ(s.FirstServer, "127.0.0.1");
+    EXPECT_EQ(s.SecondServer, "backup.test");
+    EXPECT_EQ(s.FirstPort, 5001);
+    EXPECT_EQ(s.SecondPort, 0);
+    EXPECT_EQ(ServerTarget(0, false, s), "127.0.0.1:5001");
+    EXPECT_EQ(ServerTarget(3, false, s), "backup1.test:12584");
+    if (old)
+        setenv("OSTRAND_CONFIG_DIR", saved.c_str(), 1);
+    else
+        unsetenv("OSTRAND_CONFIG_DIR");
 }
 
 TEST(ResolveTest, DottedNamedPortsAndFailures)

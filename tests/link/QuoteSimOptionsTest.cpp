@@ -27,7 +27,8 @@ TEST(QuoteSimOptions, AccountsSeedAndFaults)
     ASSERT_TRUE(ParseSimOptions({"--port1", "0", "--account", "amy:pw:x", "--account", "bo:", "--seed", "77",
                                  "--split", "3", "--garbage", "9", "--bad-length", "60000", "--corrupt-zlib",
                                  "--stall", "16000", "--silent-keepalive", "--disconnect-after", "4", "--redirect",
-                                 "127.0.0.1:9", "--refuse-all", "--keep-open-after-refusal", "--fault-types", "3,8"},
+                                 "127.0.0.1:9", "--refuse-all", "--keep-open-after-refusal", "--fault-types", "3,8",
+                                 "--play", "500", "--day-bars", "30"},
                                 &o, &err))
         << err;
     EXPECT_EQ(o.port1, 0);
@@ -48,6 +49,8 @@ TEST(QuoteSimOptions, AccountsSeedAndFaults)
     EXPECT_TRUE(f.refuseAll);
     EXPECT_TRUE(f.keepOpenAfterRefusal);
     EXPECT_EQ(f.faultTypes, (std::vector<int>{3, 8}));
+    EXPECT_EQ(o.config.playIntervalMs, 500);
+    EXPECT_EQ(o.config.dayBars, 30);
 }
 
 TEST(QuoteSimOptions, RejectsBadValues)
@@ -56,6 +59,7 @@ TEST(QuoteSimOptions, RejectsBadValues)
         {"--port1", "70000"}, {"--port1"},          {"--port2", "x"},        {"--market", "japan"},
         {"--seed", "-1"},     {"--stocks", "0"},    {"--account", "nopass"}, {"--account", ":pw"},
         {"--bad-length", "100"}, {"--fault-types", "3,"}, {"--split", "0"},  {"--frobnicate"},
+        {"--play", "1"},      {"--day-bars", "1"},
     };
     for (const auto& args : bad) {
         SimOptions o;

@@ -1,10 +1,14 @@
 // The simulator as a server on a loopback port, driven by a probe client that
 // frames and reads as the client does.
 #include "tools/quote-sim/ListPayloads.h"
+#include "tools/quote-sim/PagePayloads.h"
 #include "tools/quote-sim/QuoteSimServer.h"
 #include "tools/quote-sim/SimProbe.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -156,6 +160,35 @@ TEST_F(QuoteSimServerTest, DayRequestGetsBarsThenProfitThenFlow)
     EXPECT_EQ(Inflated(p.Replies()[6]).rfind("2330;", 0), 0u);
 }
 
+TEST_F(QuoteSimServerTest, PlayingMarketUpdatesTheLastTwoDayBarsOfAskedPages)
+{
+    QuoteSimConfig cfg;
+    cfg.playIntervalMs = 10;
+    Start(cfg);
+    SimProbe p;
+    ConnectAndLogin(p);
+    p.Send(kCmdDayData, "2317;0;");
+    ASSERT_TRUE(SimSpinUntil([&] {
+        const auto t = p.ReplyTypes();
+        return std::count(t.begin(), t.end(), int(kReplyDayUpdate)) >= 2;
+    }));
+    std::vector<std::string> updates;
+    for (const SimReply& r : p.Replies())
+        if (r.type == kReplyDayUpdate)
+            updates.push_back(Inflated(r));
+    ASSERT_GE(updates.size(), 2u);
+    for (const std::string& u : updates) {
+        ASSERT_EQ(u.size(), 5u + 2 * kSimDayUpdateRecord);
+        EXPECT_EQ(u.substr(0, 5), "2317;");
+        std::uint32_t t0 = 0;
+        std::memcpy(&t0, u.data() + 5, 4);
+        EXPECT_EQ(t0, SimMarket::kLastTradingDay); // the same day: no shift of the bars
+    }
+    // Each step is the same for every run of the same seed.
+    EXPECT_EQ(updates[0], SimDayUpdatePayload(sim->Market(), "2317", 1));
+    EXPECT_EQ(updates[1], SimDayUpdatePayload(sim->Market(), "2317", 2));
+}
+
 TEST_F(QuoteSimServerTest, KeepsTheUserListForTheNextLogin)
 {
     Start();
@@ -170,6 +203,16 @@ TEST_F(QuoteSimServerTest, KeepsTheUserListForTheNextLogin)
     SimProbe again;
     ConnectAndLogin(again);
     EXPECT_EQ(again.Replies()[2].payload, kBig5Permission + ";1.17;2317;1101;");
+
+    // A second server that shares the account store gives the same tail.
+    QuoteSimServer second;
+    second.ShareUserLists(*sim);
+    ASSERT_TRUE(second.Listen(0));
+    SimProbe there;
+    ASSERT_TRUE(there.Connect(second.Port()));
+    there.SendConnectSequence("demo,demo");
+    ASSERT_TRUE(there.WaitReplies(4));
+    EXPECT_EQ(there.Replies()[2].payload, kBig5Permission + ";1.17;2317;1101;");
 }
 
 TEST_F(QuoteSimServerTest, FaultSilentKeepAlive)

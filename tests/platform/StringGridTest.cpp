@@ -51,7 +51,7 @@ protected:
     {
         const QPointF local(x, y);
         const QPointF global = grid.viewport()->mapToGlobal(local);
-        QMouseEvent event(type, local, global, Qt::LeftButton,
+        QMouseEvent event(type, local, global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(grid.viewport(), &event);
     }
@@ -316,6 +316,28 @@ TEST_F(GridTest, NewFixedRowsStartAtTheFirstScrolledRow)
     EXPECT_EQ(grid.LeftCol(), 0);
     EXPECT_EQ(grid.CellRect(0, 2).left, 0) << "column 0 is shown again";
     EXPECT_EQ(selects, 0);
+}
+
+TEST_F(GridTest, ColumnEdgeDragResizesTheColumn)
+{
+    GridOptions options;
+    options.ColSizing = true;
+    grid.SetOptions(options);
+    int clicks = 0;
+    grid.OnClick = [&] { ++clicks; };
+    // The right edge of column 1 is at x 81 in the fixed row.
+    Mouse(QEvent::MouseButtonPress, 81, 5);
+    Mouse(QEvent::MouseMove, 101, 5);
+    Mouse(QEvent::MouseButtonRelease, 101, 5);
+    EXPECT_EQ(grid.ColWidth(1), 60);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(clicks, 0);
+    // Without the option a press there does nothing.
+    grid.SetOptions(GridOptions{});
+    Mouse(QEvent::MouseButtonPress, 101, 5);
+    Mouse(QEvent::MouseMove, 140, 5);
+    Mouse(QEvent::MouseButtonRelease, 140, 5);
+    EXPECT_EQ(grid.ColWidth(1), 60);
 }
 
 TEST_F(GridTest, CellsAreKeptOutsideTheCounts)

@@ -5,12 +5,23 @@
 // Only the day page is served so far; the other pages get no answer.
 #include "tools/quote-sim/SimMarket.h"
 
+#include <cstddef>
 #include <string>
 
 // Reply 2 (answer to 26): "code;" then int16 N and N bar records, each
 // uint32 time, four doubles open/high/low/close (all little-endian), then
 // "value;decision;navigation;signal;". Empty for an unknown code.
 std::string SimDayDataPayload(const SimMarket& market, const std::string& code, int bars = SimMarket::kDefaultDayBars);
+
+// Reply 105 (pushed while the market plays): "code;" then two 108-byte
+// records, the newest real bar and the prediction: uint32 time, int32[4]
+// class energy, doubles open/high/low/close, value, decision, navigation,
+// storage energy, storage average, energy average, then char[8] signal.
+// Step k moves the newest close within the bar's range; the date stays, so
+// the client replaces its last two bars without shifting.
+inline constexpr std::size_t kSimDayUpdateRecord = 108;
+std::string SimDayUpdatePayload(const SimMarket& market, const std::string& code, int step,
+                                int bars = SimMarket::kDefaultDayBars);
 
 // Reply 9 (after the day data): "code,profit,rate;".
 std::string SimProfitPayload(const SimMarket& market, const std::string& code);

@@ -20,6 +20,8 @@ constexpr std::size_t kMaxQueuedBytes = 8u << 20;
 constexpr qint64 kReadBufferSize = 1 << 16;
 // The most user stock codes an account keeps, as the client's slots.
 constexpr std::size_t kUserSlots = 20;
+// Day pages a connection keeps updated while the market plays: one per stock window.
+constexpr std::size_t kPlayedPages = 5;
 // The after-close and realtime words of request 36 travel as Big5 in every mode.
 const std::string kAfterCloseWord = "\xBD\x4C\xAB\xE1"; // 盤後
 const std::string kRealtimeWord = "\xA7\x59\xAE\xC9";   // 即時
@@ -47,6 +49,9 @@ struct QuoteSimServer::Connection {
     bool closing = false;
     bool dead = false;
     std::string account;
+    // The day pages it asked for, newest last, each with the count of updates
+    // sent: update k of a page is step k of its stock, however the timer ran.
+    std::vector<std::pair<std::string, int>> dayPages;
 };
 
 QuoteSimServer::QuoteSimServer(QuoteSimConfig config)
@@ -83,6 +88,16 @@ bool QuoteSimServer::Listen(std::uint16_t port)
         return false;
     if (config_.lifetimeMs > 0)
         QTimer::singleShot(config_.lifetimeMs, server_.get(), [this] { Close(); });
+    if (config_.playIntervalMs > 0) {
+        auto* play = new QTimer(server_.get());
+        QObject::connect(play, &QTimer::timeout, server_.get(), [this, play] {
+            if (server_->isListening())
+                Play();
+            else
+                play->stop();
+        });
+        play->start(config_.playIntervalMs);
+    }
     return true;
 }
 
@@ -130,7 +145,7 @@ int QuoteSimServer::OpenConnections() const
 
 std::vector<std::string> QuoteSimServer::UserCodes(const std::string& account) const
 {
-    for (const auto& [name, codes] : userLists_)
+    for (const auto& [name, codes] : *userLists_)
         if (name == account)
             return codes;
     return {};
@@ -138,15 +153,15 @@ std::vector<std::string> QuoteSimServer::UserCodes(const std::string& account) c
 
 std::vector<std::string>& QuoteSimServer::UserList(const std::string& account)
 {
-    for (auto& [name, codes] : userLists_)
+    for (auto& [name, codes] : *userLists_)
         if (name == account)
             return codes;
     std::vector<std::string> codes = config_.initialUserCodes;
     if (codes.empty())
         for (std::size_t i = 0; i < market_.Stocks().size() && i < 3; ++i)
             codes.push_back(market_.Stocks()[i].code);
-    userLists_.emplace_back(account, std::move(codes));
-    return userLists_.back().second;
+    userLists_->emplace_back(account, std::move(codes));
+    return userLists_->back().second;
 }
 
 void QuoteSimServer::OnNewConnection()
@@ -306,6 +321,22 @@ void QuoteSimServer::HandlePage(Connection& c, const SimRequest& r)
     Queue(c, kReplyDayData, day);
     Queue(c, kReplyProfit, SimProfitPayload(market_, code));
     Queue(c, kReplyFlow, SimFlowPayload(market_, code, config_.dayBars));
+    auto& pages = c.dayPages;
+    pages.erase(std::remove_if(pages.begin(), pages.end(), [&](const auto& p) { return p.first == code; }),
+                pages.end());
+    pages.emplace_back(code, 0);
+    if (pages.size() > kPlayedPages)
+        pages.erase(pages.begin());
+}
+
+void QuoteSimServer::Play()
+{
+    for (auto& c : connections_) {
+        if (c->dead || c->closing || !c->loggedIn)
+            continue;
+        for (auto& [code, step] : c->dayPages)
+            Queue(*c, kReplyDayUpdate, SimDayUpdatePayload(market_, code, ++step, config_.dayBars));
+    }
 }
 
 bool QuoteSimServer::FaultApplies(int type) const

@@ -54,6 +54,9 @@ struct QuoteSimConfig {
     int maxConnections = 8;          // further connections are closed at once
     std::size_t maxRecorded = 100000; // recorded requests kept; later ones are counted only
     int lifetimeMs = 0;               // > 0: stop by itself after this long
+    // > 0: the market plays: every this many ms each logged-in connection gets
+    // an update of the last two day bars (reply 105) for its day pages.
+    int playIntervalMs = 0;
     QuoteSimFaults faults;
 };
 
@@ -103,6 +106,9 @@ public:
     std::string ListenAddress() const;
     // The user stock list the server keeps for an account (from request 25).
     std::vector<std::string> UserCodes(const std::string& account) const;
+    // Keeps the user stock lists together with another server's, as the
+    // service's servers share one account store.
+    void ShareUserLists(QuoteSimServer& other) { userLists_ = other.userLists_; }
 
     // Scripted replies and faults on demand, to every open connection.
     void SendReply(int type, const std::string& payload);      // compressed where the type needs it
@@ -129,6 +135,7 @@ private:
     void Pump(Connection& c);
     void Retire(Connection& c);
     void Reap();
+    void Play();
     bool FaultApplies(int type) const;
     std::string Garbage(int n);
     std::vector<std::string>& UserList(const std::string& account);
@@ -138,7 +145,8 @@ private:
     std::unique_ptr<QTcpServer> server_;
     std::vector<std::unique_ptr<Connection>> connections_;
     std::vector<QuoteSimRecord> records_;
-    std::vector<std::pair<std::string, std::vector<std::string>>> userLists_;
+    using UserLists = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    std::shared_ptr<UserLists> userLists_ = std::make_shared<UserLists>();
     std::function<void(const QuoteSimRecord&)> hook_;
     SimRandom garbage_;
     std::size_t droppedRecords_ = 0;

@@ -44,6 +44,9 @@ std::string SimUsage()
            "  --account NAME:PASS   an account that is granted; repeatable; the first one replaces demo:demo\n"
            "  --newest-version V    version announced after a login (default 1.17)\n"
            "  --exit-after S        stop after S seconds (default: run until stopped)\n"
+           "  --verbose             print the name of every request (never its text)\n"
+           "  --play MS             every MS milliseconds update the last two day bars of the pages asked for\n"
+           "  --day-bars N          bars of a day page, 2 to 400 (default 120)\n"
            "faults:\n"
            "  --fault-types T,T     the frame faults below hit only these reply types (default all)\n"
            "  --split N             send a reply's header alone and its payload in N writes\n"
@@ -87,6 +90,8 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* out, std:
         long n = 0;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--port1" || a == "--port2") {
             if (!number(0, 65535, &n))
                 return false;
@@ -136,6 +141,14 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* out, std:
             if (!number(1, 7 * 24 * 3600, &n))
                 return false;
             o.exitAfterSeconds = static_cast<int>(n);
+        } else if (a == "--play") {
+            if (!number(10, 3600000, &n))
+                return false;
+            o.config.playIntervalMs = static_cast<int>(n);
+        } else if (a == "--day-bars") {
+            if (!number(2, SimMarket::kMaxDayBars, &n))
+                return false;
+            o.config.dayBars = static_cast<int>(n);
         } else if (a == "--fault-types") {
             if (!value(&v))
                 return false;

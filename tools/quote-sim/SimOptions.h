@@ -18,6 +18,7 @@ struct SimOptions {
     // Faults of the first server only: where it redirects a login.
     std::string redirectFirst;
     int exitAfterSeconds = 0; // 0: run until stopped
+    bool verbose = false; // one line per request: its name only, never its text
     bool help = false;
 };
 

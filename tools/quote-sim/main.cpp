@@ -27,6 +27,20 @@ int main(int argc, char** argv)
     firstConfig.faults.redirectOnLogin = opt.redirectFirst;
     QuoteSimServer first(firstConfig);
     QuoteSimServer second(opt.config);
+    second.ShareUserLists(first);
+
+    if (opt.verbose) {
+        // Names only: the login text carries the password.
+        auto log = [](const char* server, const QuoteSimServer& sim) {
+            return [server, &sim](const QuoteSimRecord& r) {
+                std::printf("quote-sim: %s #%d %s (granted %d, refused %d)\n", server, r.connection,
+                            SimRequestName(r.request).c_str(), sim.LoginsGranted(), sim.LoginsRefused());
+                std::fflush(stdout);
+            };
+        };
+        first.SetRequestHook(log("first", first));
+        second.SetRequestHook(log("second", second));
+    }
 
     int listening = 0;
     struct Listener {

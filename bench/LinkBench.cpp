@@ -1,0 +1,184 @@
+// The receive path (unscramble into the ring, parse, inflate, dispatch to a
+// no-op) over a mix of replies like a session's, against zlib's uncompress
+// of the same payloads alone. BM_ReceivePathOverInflate reports the ratio of
+// the two (goal: at most 1.25).
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "link/ClientRead.h"
+#include "link/ServerLink.h"
+#include "link/WireScramble.h"
+#include "platform/ClientSocket.h"
+#include "store/Common.h"
+
+namespace {
+
+struct Reply {
+    int type;
+    std::vector<std::uint8_t> payload; // as sent: compressed where the type needs it
+};
+
+std::uint32_t g_seed = 12345;
+std::uint32_t Next()
+{
+    g_seed = g_seed * 1664525u + 1013904223u;
+    return g_seed >> 8;
+}
+
+std::vector<std::uint8_t> Deflate(const std::string& text)
+{
+    uLongf n = compressBound(uLong(text.size()));
+    std::vector<std::uint8_t> out(n);
+    compress(out.data(), &n, reinterpret_cast<const Bytef*>(text.data()), uLong(text.size()));
+    out.resize(n);
+    return out;
+}
+
+// Texts shaped like the server's: code lists, bar records with prices, quotes.
+std::string StockList(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%04d,\xA5\xDB\xB5\x4D%03d;", 1101 + i, int(Next() % 1000));
+        s += line;
+    }
+    return s;
+}
+std::string DayBars(int n)
+{
+    std::string s = "2330;";
+    double price = 500;
+    for (int i = 0; i < n; ++i) {
+        price += double(int(Next() % 21) - 10) / 2;
+        char line[200];
+        std::snprintf(line, sizeof line, "2026%02d%02d,%.2f,%.2f,%.2f,%.2f,%d,%.2f,%.2f,%c;", 1 + i % 12,
+                      1 + i % 28, price, price + 3, price - 3, price + 1, int(Next() % 90000), price * 0.98,
+                      price * 1.01, "BSbs  "[Next() % 6]);
+        s += line;
+    }
+    return s;
+}
+std::string Quotes(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+        char line[200];
+        std::snprintf(line, sizeof line, "%04d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d;", 1101 + i, int(Next() % 90000),
+                      int(Next() % 500), int(Next() % 9000), int(Next() % 90000), int(Next() % 90000),
+                      int(Next() % 90000), int(Next() % 90000), int(Next() % 90000), int(Next() % 90000),
+                      int(Next() % 90000));
+        s += line;
+    }
+    return s;
+}
+
+const std::vector<Reply>& Mix()
+{
+    static const std::vector<Reply> mix = [] {
+        std::vector<Reply> m;
+        m.push_back({3, Deflate(StockList(1800))});
+        m.push_back({8, Deflate(StockList(200))});
+        m.push_back({10, Deflate(StockList(100))});
+        for (int i = 0; i < 4; ++i) {
+            m.push_back({2, Deflate(DayBars(300))});
+            m.push_back({9, Deflate("2330,1234,56;")});
+            m.push_back({14, Deflate(Quotes(40))});
+            m.push_back({21, Deflate(Quotes(30))});
+            m.push_back({5, {'1'}});
+        }
+        return m;
+    }();
+    return mix;
+}
+
+std::vector<std::uint8_t> WireStream()
+{
+    std::vector<std::uint8_t> plain;
+    for (const Reply& r : Mix()) {
+        const std::size_t n = r.payload.size();
+        plain.push_back(8);
+        plain.push_back(std::uint8_t(r.type + 24));
+        plain.push_back(std::uint8_t(n & 0xFF));
+        plain.push_back(std::uint8_t(n >> 8));
+        plain.insert(plain.end(), r.payload.begin(), r.payload.end());
+    }
+    for (auto& b : plain)
+        b = std::uint8_t(std::uint8_t(b + kReplySubtrahend) ^ kReplyMask);
+    return plain;
+}
+
+class NoOpHost : public ServerLinkHost {};
+
+double g_inflateNs = 0;
+double g_receiveNs = 0;
+
+void BM_InflateOnly(benchmark::State& state)
+{
+    std::vector<std::uint8_t> out(INFLATE_CAPACITY);
+    std::int64_t bytes = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        for (const Reply& r : Mix()) {
+            if (r.type == 5)
+                continue;
+            uLongf n = INFLATE_CAPACITY;
+            benchmark::DoNotOptimize(uncompress(out.data(), &n, r.payload.data(), uLong(r.payload.size())));
+            bytes += std::int64_t(r.payload.size());
+        }
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    g_inflateNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count()) /
+                  double(state.iterations());
+    state.SetBytesProcessed(bytes);
+}
+
+void BM_ReceivePath(benchmark::State& state)
+{
+    ModeFlags = MODE_FLAGS{};
+    NoOpHost host;
+    FakeClientSocket socket;
+    ServerLink link(host, socket);
+    C_READ_DATA reader(link, socket);
+    socket.SetAddress("127.0.0.1");
+    socket.SetPort(80);
+    socket.Open();
+    socket.Connect();
+    const std::vector<std::uint8_t> wire = WireStream();
+    std::int64_t bytes = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        link.KeepAlivesLeft = KEEP_ALIVES_ALLOWED; // no answers here: never drop the fake link
+        socket.Feed(wire);
+        while (socket.ReceiveLength() > 0) {
+            reader.Poll();
+            link.ParseReceived();
+        }
+        bytes += std::int64_t(wire.size());
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    g_receiveNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count()) /
+                  double(state.iterations());
+    state.SetBytesProcessed(bytes);
+}
+
+void BM_ReceivePathOverInflate(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(g_receiveNs);
+    state.counters["inflate_ns"] = g_inflateNs;
+    state.counters["receive_ns"] = g_receiveNs;
+    state.counters["ratio"] = g_inflateNs > 0 ? g_receiveNs / g_inflateNs : 0;
+}
+
+} // namespace
+
+BENCHMARK(BM_InflateOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReceivePath)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReceivePathOverInflate)->Iterations(1);

@@ -1,0 +1,92 @@
+#pragma once
+// The stock window's seven pages and the one interface through which it drives
+// their engines. Every operation has an empty default, so a page whose engine
+// is not there yet is a StockPageEngine of its own that stays empty; adding an
+// engine is one more adapter in the factory and changes no routing.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "charts/KCharFrameInfo.h"
+#include "charts/PageEngine.h"
+#include "platform/Canvas.h"
+#include "store/Common.h"
+
+struct ClientForm;
+struct GridDrawState;
+class StockWindowHost;
+
+// The pages of PageControlFunc, in tab order.
+enum class ClientPage { Quote, Tick, DayK, Min20K, Min10K, Msg, Trading };
+inline constexpr int CLIENT_PAGE_COUNT = 7;
+
+// PAGE_KIND numbers of the page data and update payloads.
+inline constexpr int PAGE_KIND_DAY = 0;
+inline constexpr int PAGE_KIND_MIN10 = 1;
+inline constexpr int PAGE_KIND_MIN20 = 2;
+inline constexpr int PAGE_KIND_MESSAGE = 3;
+inline constexpr int PAGE_KIND_TICK = 4;
+inline constexpr int PAGE_KIND_QUOTE = 5;
+inline constexpr int PAGE_KIND_DAY_UPDATE = 6;
+inline constexpr int PAGE_KIND_MIN10_UPDATE = 7;
+inline constexpr int PAGE_KIND_MIN20_UPDATE = 8;
+
+struct ClientPageInfo {
+    ClientPage page;
+    const char* name;    // the page's Name, which identifies it
+    BiText caption;      // rule G
+    std::uint16_t key;   // the page key (virtual key code)
+    int requestKind;     // PAGE_KIND of its request
+    int minutes;         // the request's minutes
+    int dataKind;        // PAGE_KIND of its page data (-1 none)
+    int updateKind;      // PAGE_KIND of its last-bars update (-1 none)
+    bool takesProfitFlow; // UM_PROFIT and UM_FLOW while active
+    bool prepares;       // PrepareForRequest after a request
+};
+
+extern const ClientPageInfo CLIENT_PAGES[CLIENT_PAGE_COUNT];
+const ClientPageInfo& PageInfo(ClientPage page);
+
+class StockPageEngine : public PageEngine {
+public:
+    // Page engine operations (the online redraw of the quote table is its
+    // layout, of the record page its computation).
+    void SetFontSize(std::int32_t) override {}
+    void OnPageData(const char*, std::size_t, const char*) override {}
+    void Refresh() override {}
+    bool Clear() override { return true; }
+    void LoadCache(const char*) override {}
+    void PrepareForRequest() override {}
+
+    // The update of the last two bars (kinds 6 to 8).
+    virtual void OnUpdateData(const char*, std::size_t, const char*) {}
+    // UM_PROFIT, and UM_FLOW / UM_MIN10_FLOW / UM_MIN20_FLOW.
+    virtual void OnProfitMessage(const char*, std::size_t) {}
+    virtual void OnFlowMessage(const char*, std::size_t) {}
+    // The chart's frame with its layer switches (decision charts only).
+    virtual K_CHAR_FRAME_INFO* Frame() { return nullptr; }
+
+    // The quote table's operations.
+    virtual void SetWindowNumber(int) {}
+    virtual void SetStockList(const STOCK_ENTRY*, std::int32_t) {}
+    virtual std::string GetRequestList() const { return {}; }
+    virtual bool IsRequestNeeded() const { return false; }
+    virtual void SetRequestNeeded() {}
+    virtual void ClearRequestNeeded() {}
+    // The entry of the selected row; false when no row is selected.
+    virtual bool GetSelected(STOCK_ENTRY*) const { return false; }
+    // True when the top row change changes the request list.
+    virtual bool OnTopLeftChanged(int) { return false; }
+    virtual void ShowSelection(int) {}
+    virtual void DrawCell(int, int, const Rect&, const GridDrawState&) {}
+};
+
+// Creates the engine of a page on the window's form; null when it cannot be made.
+using StockPageEngineFactory =
+    std::function<std::unique_ptr<StockPageEngine>(ClientPage page, ClientForm& form, StockWindowHost& host)>;
+
+// The engines that exist: the day chart and the decision record; the other
+// pages get an engine that stays empty.
+std::unique_ptr<StockPageEngine> CreateDefaultPageEngine(ClientPage page, ClientForm& form, StockWindowHost& host);
