@@ -65,8 +65,10 @@ C_K_TRADING::C_K_TRADING(StringGrid& g, QComboBox& combo, QLabel& stock, QLabel&
 {
     version = DAY_CACHE_VERSION;
     const MODE_FLAGS& f = Flags();
-    const QString face = QString::fromUtf8(f.FontName, static_cast<int>(FieldLength(f.FontName, sizeof f.FontName)));
-    QFont uiFont(CanvasFontFamily(face.isEmpty() ? Utf8(China() ? "宋体" : "細明體") : face));
+    QString face = QString::fromUtf8(f.FontName, static_cast<int>(FieldLength(f.FontName, sizeof f.FontName)));
+    if (face.isEmpty())
+        face = Utf8(China() ? "宋体" : "細明體");
+    QFont uiFont(CanvasFontFamily(face));
     uiFont.setFixedPitch(true);
 
     methodLabel->setBuddy(methodCombo);
@@ -93,8 +95,7 @@ C_K_TRADING::C_K_TRADING(StringGrid& g, QComboBox& combo, QLabel& stock, QLabel&
     grid->OnDrawCell = [this](int col, int row, const Rect& rect, const GridDrawState& state) {
         DrawCell(col, row, rect, state);
     };
-    if (!face.isEmpty())
-        grid->Font().Name = face;
+    grid->Font().Name = face;
     for (int col = 0; col < TRADING_COLUMNS; ++col)
         grid->SetCell(col, 0, Utf8(Pick(TextRule::M, TradingCaption(col), f)));
 
@@ -102,10 +103,11 @@ C_K_TRADING::C_K_TRADING(StringGrid& g, QComboBox& combo, QLabel& stock, QLabel&
     methodCombo->clear();
     for (int i = 0; i < GAIN_METHOD_COUNT; ++i)
         methodCombo->addItem(Utf8(Pick(TextRule::M, TradingMethodText(i), f)));
-    methodCombo->setItemDelegate(new ItemHeightDelegate(methodCombo));
+    if (!dynamic_cast<ItemHeightDelegate*>(methodCombo->itemDelegate()))
+        methodCombo->setItemDelegate(new ItemHeightDelegate(methodCombo));
     // activated, not currentIndexChanged: only the user's choice runs the
     // back-test, never the index set below from the stored value.
-    QObject::connect(methodCombo, &QComboBox::activated, methodCombo, [this](int) { CalcGain(); });
+    comboChange = QObject::connect(methodCombo, &QComboBox::activated, methodCombo, [this](int) { CalcGain(); });
 
     SetBarCount(kInitialBarCount);
 
@@ -123,6 +125,7 @@ C_K_TRADING::C_K_TRADING(StringGrid& g, QComboBox& combo, QLabel& stock, QLabel&
 
 C_K_TRADING::~C_K_TRADING()
 {
+    QObject::disconnect(comboChange);
     if (grid)
         grid->OnDrawCell = nullptr;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <QMetaObject>
 #include <QPointer>
 
 #include "charts/GainBacktest.h"
@@ -116,5 +117,7 @@ private:
     // the DAY file is never replaced by bars that did not come for its code.
     char barsCode[16] = {};
     int comboItemHeight = 0;
+    // The combo outlives the page in tests and may be handed to a new page.
+    QMetaObject::Connection comboChange;
     TradingServices services;
 };

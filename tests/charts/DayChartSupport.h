@@ -13,8 +13,15 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <set>
 #include <string>
+
+// Readable QString values in test messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 // Full day data: "code;", int16 N, then per bar time, four doubles and four ';'-ended texts.
 class DayPayload {

@@ -213,8 +213,9 @@ TEST_F(Readout, StatusWordsByMarkAndMarket)
         {'S', false, "狀態:參考賣出", 0xFF0000, ""},
         {'b', false, "狀態:參考追加買進", 0xFF00FF, ""},
         {'s', false, "狀態:參考追加賣出", 0xFF0000, ""},
-        {'U', true, "状态:超涨,小心头部", 0xFF0000, "突破105.25可能回档"},
-        {'D', true, "状态:超跌,可能底部", 0xFF00FF, "跌破105.25可能反弹"},
+        // Code 2330 in the China market is a Shanghai B share: three decimals.
+        {'U', true, "状态:超涨,小心头部", 0xFF0000, "突破105.250可能回档"},
+        {'D', true, "状态:超跌,可能底部", 0xFF00FF, "跌破105.250可能反弹"},
         {'B', true, "状态:参考买进", 0xFF00FF, ""},
         {' ', true, "状态: ", 0xC0C0C0, nullptr},
     };
@@ -252,7 +253,7 @@ TEST_F(Readout, ChinaTitleAndPredictionBarFigures)
     auto texts = ReadoutTexts(4);
     EXPECT_EQ(texts[0].text, QString::fromUtf8("沪600001 AB"));
     EXPECT_EQ(texts[1].text, QString::fromUtf8("日期:今日/明日 "));
-    // A fund (class 3 ... here class 2: Shanghai B share) shows three decimals.
+    // Class 2, a Shanghai B share, shows three decimals.
     EXPECT_NE(Find(texts, QString::fromUtf8("开:98.500")), nullptr);
     EXPECT_NE(Find(texts, QString::fromUtf8("多空趋势:")), nullptr);
     EXPECT_EQ(Find(texts, QString::fromUtf8("庫存能量:")), nullptr);

@@ -471,3 +471,15 @@ TEST_F(KTradingPage, SelectedRowIsDrawnNavyAndMarksInTheirColours)
         canvas.Image()->save(QStringLiteral("KTradingPage_SelectedRow.png"));
     EXPECT_TRUE(ok) << "see KTradingPage_SelectedRow.png";
 }
+
+// The combo outlives the page: a choice after the page is gone must not reach it.
+TEST_F(KTradingPage, ComboChoiceAfterPageDestroyedDoesNotReachIt)
+{
+    Make();
+    engine.reset();
+    emit combo.activated(0);
+    EXPECT_TRUE(writes.empty());
+    Make();
+    emit combo.activated(0);
+    EXPECT_EQ(writes.size(), 1u);
+}

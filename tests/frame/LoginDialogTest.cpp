@@ -66,6 +66,9 @@ TEST(LoginDialogMemory, TableOfStoredStates)
     for (const Row& row : table) {
         FrameEnvironment env;
         SCOPED_TRACE(row.name);
+        bool made = false;
+        ProtectPasswordText(QStringLiteral("makes this user's key"), &made);
+        ASSERT_TRUE(made);
         FrameEnvironment::Write(REG_KEY_USER, "SaveInfo", "1");
         if (row.protectedValue) {
             bool ok = false;
