@@ -32,7 +32,7 @@ public:
     void SetMarked(bool marked);
     // The hint, shown as plain text.
     void SetHint(const QString& hint);
-    QString Hint() const { return toolTip(); }
+    QString Hint() const { return hint_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +40,7 @@ protected:
 private:
     bool down_ = false;
     bool marked_ = false;
+    QString hint_;
 };
 
 // The tool bar: buttons of 27 x 26 in one row, wrapped onto further rows when
