@@ -108,8 +108,9 @@ bool ApplyServerHostOverride(const char* value, LinkSettings& settings)
     if (!SplitHostPort(text.substr(0, comma), &firstHost, &firstPort))
         return false;
     if (comma == std::string::npos) {
+        // One server stands for both.
         secondHost = firstHost;
-        secondPort = 0;
+        secondPort = firstPort;
     } else if (!SplitHostPort(text.substr(comma + 1), &secondHost, &secondPort)) {
         return false;
     }

@@ -36,6 +36,7 @@ LoginTail ParseLoginTail(const char* text, std::size_t length);
 bool IsNewerVersion(const char* own, const std::string& announced);
 
 // OST_SERVER_HOSTS: "host[:port][,host[:port]]" replaces the servers (one
-// host serves as both); an unusable entry leaves the settings as they were.
+// entry serves as both, port included; no port: the usual ports); an
+// unusable entry leaves the settings as they were.
 inline constexpr const char* SERVER_HOSTS_VARIABLE = "OST_SERVER_HOSTS";
 bool ApplyServerHostOverride(const char* value, LinkSettings& settings);

@@ -338,8 +338,12 @@ void TFormMainAP::LoadUserStocks(const char* tail, int length)
 
 void TFormMainAP::ShowOffline()
 {
-    LoadStockNames(nullptr, 0);
+    static constexpr BiText kOfflineMode{"離線模式.", "离线模式."}; // rule B
+    ShowStatusText(STATUS_PANEL_LINK, Pick(TextRule::B, kOfflineMode));
     LoadUserStocks(nullptr, 0);
+    LoadStockNames(nullptr, 0);
+    // The reference, ranking, energy and pick lists load into their dialogs
+    // once those dialogs are part of the client.
 }
 
 void TFormMainAP::CloseStockWindows()

@@ -235,7 +235,8 @@ TEST(LoginSequence, RejectedNameShowsTheMessageAndTheDialogAgain)
     LoginFixture f;
     FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
     f.answers.steps.push_back(LoginFixture::Login(QString::fromUtf8("名字"), QString()));
-    f.answers.steps.push_back(LoginFixture::Login(QStringLiteral("abcdefghijklmnop"), QString()));
+    // The edits hold 15 characters; eight Big5 characters are 16 bytes.
+    f.answers.steps.push_back(LoginFixture::Login(QStringLiteral("demo"), QString::fromUtf8("一二三四五六七八")));
     f.answers.steps.push_back([](QDialog* d) { return LoginFixture::Click(d, "CancelBtn"); });
     PumpEvents(10);
     EXPECT_EQ(f.answers.dialogs, (std::vector<std::string>{"PasswordDlg", "PasswordDlg", "PasswordDlg"}));
@@ -269,6 +270,7 @@ TEST(LoginSequence, OfflineNeverTouchesTheSocketAndLoadsTheCaches)
     EXPECT_STREQ(main.UserStockSlots[0].code, "2317");
     EXPECT_STREQ(main.UserStockSlots[0].name, "HonHai");
     EXPECT_FALSE(main.ui.PanelStartMsg->isVisible());
+    EXPECT_EQ(main.StatusText(0), QString::fromUtf8("離線模式."));
 }
 
 TEST(LoginSequence, OfflineFlagDoesNotStickAfterARejectedName)

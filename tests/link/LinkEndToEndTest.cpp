@@ -166,7 +166,8 @@ TEST_F(LinkEndToEndTest, SessionOrderAndListsAfterLogin)
             after.push_back(n);
     EXPECT_EQ(after, (std::vector<std::string>{"ALL_STOCK", "BUY_SELL", "GAIN_MONEY", "GAIN_PERCENT",
                                                "REAL_ENERGY", "PICK", "PICK"}));
-    EXPECT_EQ(simA.SkippedBytes(), 0u);
+    EXPECT_EQ(simA.SkippedBytes(), 0u) << ::testing::PrintToString(simA.RequestNames(0)) << " conns "
+                                       << simA.ConnectionsAccepted() << "/" << simB.ConnectionsAccepted();
     EXPECT_EQ(std::find(host.status.begin(), host.status.end(), "已與服務器連結.") != host.status.end(), true);
 
     // A page request is answered and reaches the stock windows.

@@ -89,14 +89,11 @@ bool QuoteSimServer::Listen(std::uint16_t port)
     if (config_.lifetimeMs > 0)
         QTimer::singleShot(config_.lifetimeMs, server_.get(), [this] { Close(); });
     if (config_.playIntervalMs > 0) {
-        auto* play = new QTimer(server_.get());
-        QObject::connect(play, &QTimer::timeout, server_.get(), [this, play] {
-            if (server_->isListening())
-                Play();
-            else
-                play->stop();
-        });
-        play->start(config_.playIntervalMs);
+        if (!play_) {
+            play_ = new QTimer(server_.get());
+            QObject::connect(play_, &QTimer::timeout, server_.get(), [this] { Play(); });
+        }
+        play_->start(config_.playIntervalMs);
     }
     return true;
 }
@@ -113,6 +110,8 @@ std::string QuoteSimServer::ListenAddress() const
 void QuoteSimServer::Close()
 {
     server_->close();
+    if (play_)
+        play_->stop();
     for (auto& c : connections_) {
         if (c->dead)
             continue;

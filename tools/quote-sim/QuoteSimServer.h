@@ -66,6 +66,7 @@ struct QuoteSimRecord {
 };
 
 class QTcpServer;
+class QTimer;
 
 class QuoteSimServer {
 public:
@@ -157,4 +158,5 @@ private:
     int granted_ = 0;
     int refused_ = 0;
     bool reapQueued_ = false;
+    QTimer* play_ = nullptr; // a child of server_
 };

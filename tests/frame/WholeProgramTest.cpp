@@ -1,0 +1,183 @@
+// The program as a new user starts it, against the in-process quote
+// simulator: wizard, agreement, login, the lists requested; a refused login
+// brings the dialog back and a corrected one logs in on a new connection.
+// Built where the test program links the simulator (OST_HAVE_QUOTE_SIM).
+#if defined(OST_HAVE_QUOTE_SIM)
+#include "FrameTestSupport.h"
+
+#include "frame/AP_Install.h"
+#include "frame/Application.h"
+#include "frame/LoginChecks.h"
+#include "frame/MainAP.h"
+#include "frame/UserLogin.h"
+#include "platform/LegacyText.h"
+#include "tools/quote-sim/QuoteSimServer.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the event loop until done() holds; false when it never did within the
+// bound (the bound only stops a broken test, it measures nothing).
+bool RunUntil(const std::function<bool()>& done, int boundMs = 20000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > boundMs)
+            return false;
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+std::vector<std::string> ListRequests(const QuoteSimServer& sim, int connection)
+{
+    std::vector<std::string> out;
+    for (const QuoteSimRecord& r : sim.Requests()) {
+        if (r.connection != connection)
+            continue;
+        const std::string name = SimRequestName(r.request);
+        if (name == "KA" || name == "HELLO" || name == "LOGIN")
+            continue;
+        if (name == "PICK") {
+            const bool after = r.request.text.find(EncodeLegacy("盤後", LegacyEncoding::Big5).toStdString())
+                               != std::string::npos;
+            out.push_back(after ? "PICK 盤後" : "PICK 即時");
+        } else {
+            out.push_back(name);
+        }
+    }
+    return out;
+}
+
+class WholeProgram : public testing::Test {
+protected:
+    void Start(SimMarketKind market, std::vector<std::string> arguments = {})
+    {
+        QuoteSimConfig config;
+        config.market = market;
+        sim = std::make_unique<QuoteSimServer>(config);
+        ASSERT_TRUE(sim->Listen(0));
+        const std::string hosts = "127.0.0.1:" + std::to_string(sim->Port());
+        qputenv(SERVER_HOSTS_VARIABLE, hosts.c_str());
+        forms = CreateClientForms(arguments);
+    }
+    void TearDown() override
+    {
+        forms.reset();
+        sim.reset();
+        qunsetenv(SERVER_HOSTS_VARIABLE);
+    }
+    TFormMainAP& Main() { return *forms->FormMainAP; }
+
+    static ScriptedAnswerer::DialogStep Wizard(QString folder)
+    {
+        return [folder](QDialog* d) {
+            auto* wizard = static_cast<TFormInstall*>(d);
+            wizard->ui.ButtonNext->click();
+            wizard->ui.EditDirectory->setText(folder);
+            for (int i = 0; i < 3; ++i)
+                wizard->ui.ButtonNext->click();
+            return wizard->result() == QDialog::Accepted ? mrOk : mrCancel;
+        };
+    }
+    static ScriptedAnswerer::DialogStep Accept()
+    {
+        return [](QDialog* d) {
+            d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+            return d->result() == QDialog::Accepted ? mrOk : mrCancel;
+        };
+    }
+    static ScriptedAnswerer::DialogStep Login(const char* name, const char* password)
+    {
+        return [=](QDialog* d) {
+            auto* dlg = static_cast<TPasswordDlg*>(d);
+            dlg->ui.EditName->setText(QString::fromUtf8(name));
+            dlg->ui.Password->setText(QString::fromUtf8(password));
+            dlg->ui.OKBtn->click();
+            return dlg->result() == QDialog::Accepted ? mrOk : mrCancel;
+        };
+    }
+
+    FrameEnvironment env;
+    ScriptedAnswerer answers;
+    std::unique_ptr<QuoteSimServer> sim;
+    std::unique_ptr<ClientForms> forms;
+};
+
+const std::vector<std::string> kListsInOrder = {"ALL_STOCK",   "BUY_SELL",  "GAIN_MONEY", "GAIN_PERCENT",
+                                                "REAL_ENERGY", "PICK 盤後", "PICK 即時"};
+
+TEST_F(WholeProgram, NewUserReachesTheLoggedInState)
+{
+    QDir().mkpath(env.DataDir());
+    answers.steps.push_back(Wizard(env.DataDir() + QStringLiteral("/Z7Q3")));
+    answers.steps.push_back(Accept());
+    answers.steps.push_back(Login("demo", "demo"));
+    Start(SimMarketKind::Taiwan);
+    ASSERT_TRUE(Main().ConstructionCompleted());
+    Main().show();
+    ASSERT_TRUE(RunUntil([&] { return Main().IsStockListLoaded() && ListRequests(*sim, 1).size() >= 7; }));
+    EXPECT_EQ(answers.dialogs, (std::vector<std::string>{"FormInstall", "OKBottomDlgContract", "PasswordDlg"}));
+    EXPECT_EQ(Main().Link.LoggedIn, 1);
+    EXPECT_EQ(ListRequests(*sim, 1), kListsInOrder);
+    EXPECT_GT(ModeFlags.StockCount, 0);
+    EXPECT_EQ(Main().StatusText(0), QString::fromUtf8("權限檢查完成"));
+    EXPECT_FALSE(Main().ui.PanelStartMsg->isVisible()) << "hidden once the all-stock list is in";
+    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "Contract"), std::optional<std::string>("1"));
+    SaveWidgetPicture(&Main(), QStringLiteral("main-window-logged-in"));
+    Main().close();
+    EXPECT_FALSE(Main().Link.Socket().Active());
+}
+
+TEST_F(WholeProgram, GbWordInTaiwanIsRefusedAndGbWordInChinaGranted)
+{
+    env.SkipWizard();
+    FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+    answers.steps.push_back(Login("demo", "demo"));
+    answers.steps.push_back([](QDialog*) { return mrCancel; });
+    Start(SimMarketKind::China); // a China server answers in GB bytes
+    ASSERT_TRUE(RunUntil([&] { return answers.dialogs.size() == 2; }));
+    EXPECT_EQ(Main().Link.LoggedIn, 0);
+    EXPECT_TRUE(ListRequests(*sim, 1).empty());
+    TearDown();
+
+    FrameEnvironment china;
+    china.SkipWizard();
+    FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+    answers.steps.clear();
+    answers.dialogs.clear();
+    answers.steps.push_back(Login("demo", "demo"));
+    Start(SimMarketKind::China, {"CHINA"});
+    ASSERT_TRUE(RunUntil([&] { return Main().IsStockListLoaded(); }));
+    EXPECT_EQ(Main().Link.LoggedIn, 1);
+    EXPECT_EQ(ListRequests(*sim, 1).front(), "ALL_STOCK");
+    EXPECT_EQ(Main().StatusText(0), QString::fromUtf8("权限检查完成")) << "rule B in the China market";
+}
+
+class RefusedLogin : public WholeProgram, public testing::WithParamInterface<bool> {};
+
+// The server may close after a refusal or keep the connection open; the
+// corrected login reaches it on a new connection either way.
+TEST_P(RefusedLogin, CorrectedLoginIsSentOnANewConnection)
+{
+    env.SkipWizard();
+    FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+    answers.steps.push_back(Login("demo", "wrong"));
+    answers.steps.push_back(Login("demo", "demo"));
+    Start(SimMarketKind::Taiwan);
+    sim->Faults().keepOpenAfterRefusal = GetParam();
+    ASSERT_TRUE(RunUntil([&] { return Main().IsStockListLoaded(); }));
+    EXPECT_EQ(answers.dialogs.size(), 2u) << "the refusal brought the dialog back";
+    EXPECT_EQ(sim->LoginsRefused(), 1);
+    EXPECT_EQ(sim->LoginsGranted(), 1);
+    EXPECT_EQ(sim->ConnectionsAccepted(), 2);
+    EXPECT_EQ(ListRequests(*sim, 2), kListsInOrder);
+}
+INSTANTIATE_TEST_SUITE_P(ServerKeepsConnection, RefusedLogin, testing::Bool());
+
+} // namespace
+#endif
