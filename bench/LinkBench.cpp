@@ -5,7 +5,11 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -177,8 +181,42 @@ void BM_ReceivePathOverInflate(benchmark::State& state)
     state.counters["ratio"] = g_inflateNs > 0 ? g_receiveNs / g_inflateNs : 0;
 }
 
+// What an idle, connected client costs: the reader's step every 1 ms with
+// nothing to read, for two seconds of wall time.
+void BM_IdleReaderCpu(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "LinkBench";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr)
+        new QCoreApplication(argc, argv); // lives until the process ends
+    ModeFlags = MODE_FLAGS{};
+    NoOpHost host;
+    FakeClientSocket socket;
+    ServerLink link(host, socket);
+    socket.SetAddress("127.0.0.1");
+    socket.SetPort(80);
+    socket.Open();
+    socket.Connect();
+    link.CreateReader();
+    double cpuPercent = 0;
+    for (auto _ : state) {
+        link.Reader->Resume();
+        const std::clock_t c0 = std::clock();
+        QElapsedTimer wall;
+        wall.start();
+        while (wall.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        const double cpuMs = 1000.0 * double(std::clock() - c0) / CLOCKS_PER_SEC;
+        cpuPercent = 100.0 * cpuMs / double(wall.elapsed());
+        link.Reader->Suspend();
+    }
+    state.counters["cpu_percent"] = cpuPercent;
+}
+
 } // namespace
 
+BENCHMARK(BM_IdleReaderCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReceivePath)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReceivePathOverInflate)->Iterations(1);
