@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <chrono>
 #include <ctime>
@@ -205,8 +207,9 @@ void BM_IdleReaderCpu(benchmark::State& state)
         const std::clock_t c0 = std::clock();
         QElapsedTimer wall;
         wall.start();
-        while (wall.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QEventLoop loop;
+        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+        loop.exec();
         const double cpuMs = 1000.0 * double(std::clock() - c0) / CLOCKS_PER_SEC;
         cpuPercent = 100.0 * cpuMs / double(wall.elapsed());
         link.Reader->Suspend();

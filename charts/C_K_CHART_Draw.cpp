@@ -157,7 +157,7 @@ void C_K_CHART::Render()
         t.Pen.Width = ToPixel(w + 0.999);
         for (int i = 0; i < barCount; ++i) {
             const K_DAY_BAR& b = bars[static_cast<std::size_t>(i)];
-            if (b.navigation == 0)
+            if (Finite(b.navigation) == 0)
                 continue;
             const int yn = Y(b.navigation);
             const int xc = xCentre(i);

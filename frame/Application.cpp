@@ -1,5 +1,6 @@
 #include "frame/Application.h"
 
+#include "dialogs/ChoiceStock.h"
 #include "frame/Contract.h"
 #include "frame/MainAP.h"
 #include "frame/ShowMsg.h"
@@ -10,6 +11,7 @@
 #include "store/StartupChoice.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <clocale>
 #include <csignal>
 #include <exception>
@@ -44,10 +46,12 @@ std::unique_ptr<ClientForms> CreateClientForms(const std::vector<std::string>& a
     auto forms = std::make_unique<ClientForms>();
     forms->FormMainAP = std::make_unique<TFormMainAP>(arguments);
     forms->PasswordDlg = std::make_unique<TPasswordDlg>();
+    forms->OKBottomDlgChoiceStock = std::make_unique<TOKBottomDlgChoiceStock>();
     forms->OKBottomDlgContract = std::make_unique<TOKBottomDlgContract>();
     forms->OKBottomDlgShowMsg = std::make_unique<TOKBottomDlgShowMsg>();
     forms->FormMainAP->SetDialogs(forms->PasswordDlg.get(), forms->OKBottomDlgContract.get(),
                                   forms->OKBottomDlgShowMsg.get());
+    forms->FormMainAP->SetSlotChooser(forms->OKBottomDlgChoiceStock.get());
     return forms;
 }
 
@@ -83,8 +87,15 @@ int RunClient(int argc, char** argv)
         std::unique_ptr<ClientForms> forms = CreateClientForms(arguments);
         QObject::connect(forms->FormMainAP.get(), &TFormMainAP::Closed, &app, &QApplication::quit,
                          Qt::QueuedConnection);
-        if (forms->FormMainAP->ConstructionCompleted())
+        if (forms->FormMainAP->ConstructionCompleted()) {
+            // Centred on the screen at start.
+            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+                const QRect area = screen->availableGeometry();
+                forms->FormMainAP->move(area.left() + (area.width() - forms->FormMainAP->width()) / 2,
+                                        area.top() + (area.height() - forms->FormMainAP->height()) / 2);
+            }
             forms->FormMainAP->show();
+        }
         app.exec();
     } catch (const std::exception& e) {
         ShowMessageBox(nullptr, QString::fromUtf8(e.what()), ApplicationTitle, MsgButtons::Ok, MsgIcon::Error);

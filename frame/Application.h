@@ -10,6 +10,7 @@ class TFormMainAP;
 class TPasswordDlg;
 class TOKBottomDlgContract;
 class TOKBottomDlgShowMsg;
+class TOKBottomDlgChoiceStock;
 
 inline constexpr const char* SECOND_INSTANCE_CAPTION = "!!! Warning !!!";
 inline constexpr const char* SECOND_INSTANCE_TEXT =
@@ -20,6 +21,7 @@ inline constexpr const char* SECOND_INSTANCE_TEXT =
 struct ClientForms {
     std::unique_ptr<TFormMainAP> FormMainAP;
     std::unique_ptr<TPasswordDlg> PasswordDlg;
+    std::unique_ptr<TOKBottomDlgChoiceStock> OKBottomDlgChoiceStock;
     std::unique_ptr<TOKBottomDlgContract> OKBottomDlgContract;
     std::unique_ptr<TOKBottomDlgShowMsg> OKBottomDlgShowMsg;
     ~ClientForms();

@@ -44,35 +44,6 @@ PermissionReply SplitPermissionReply(const char* payload, int length)
     return reply;
 }
 
-LoginTail ParseLoginTail(const char* text, std::size_t length)
-{
-    LoginTail tail;
-    std::size_t start = 0;
-    bool first = true;
-    for (std::size_t i = 0; i < length; ++i) {
-        if (text[i] == '\0')
-            break;
-        if (text[i] != ';')
-            continue;
-        std::string token(text + start, i - start);
-        if (first)
-            tail.newestVersion = token;
-        else if (!token.empty())
-            tail.codes.push_back(token);
-        first = false;
-        start = i + 1;
-    }
-    return tail;
-}
-
-bool IsNewerVersion(const char* own, const std::string& announced)
-{
-    // NewestVersion holds 9 characters and the NUL.
-    if (announced.empty() || announced.size() >= 10)
-        return false;
-    return std::strtod(own, nullptr) < std::strtod(announced.c_str(), nullptr);
-}
-
 namespace {
 bool SplitHostPort(const std::string& entry, std::string* host, int* port)
 {

@@ -1,12 +1,11 @@
 #pragma once
 // The login sequence's rules that need no window: the input checks, the
-// permission word, the login-reply tail and the server host override.
+// permission word, the permission reply's cut and the server host override.
 #include "link/LinkSettings.h"
 #include "store/Common.h"
 
 #include <QByteArray>
 #include <string>
-#include <vector>
 
 // Account name and password are measured in the market's bytes, as they travel.
 inline constexpr int kMaxLoginBytes = 15;
@@ -25,15 +24,6 @@ struct PermissionReply {
     std::string tail;
 };
 PermissionReply SplitPermissionReply(const char* payload, int length);
-
-// The login-reply tail: the newest version, then the user's codes.
-struct LoginTail {
-    std::string newestVersion; // empty when there is no first token
-    std::vector<std::string> codes;
-};
-LoginTail ParseLoginTail(const char* text, std::size_t length);
-// True when the announced version is newer than the own one and fits NewestVersion.
-bool IsNewerVersion(const char* own, const std::string& announced);
 
 // OST_SERVER_HOSTS: "host[:port][,host[:port]]" replaces the servers (one
 // entry serves as both, port included; no port: the usual ports); an

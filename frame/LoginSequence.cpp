@@ -130,7 +130,7 @@ void TFormMainAP::RequestLogin()
 {
     Link.SendKeepAlive();
     Link.ClearReceiveRing();
-    UserStockSlots.fill(STOCK_ENTRY{});
+    Lists.EmptyUserSlots();
     if (!Link.Socket().Active() || !PasswordDlg)
         return;
     ShowStatusText(STATUS_PANEL_LINK, Pick(TextRule::B, kChecking));
@@ -146,7 +146,7 @@ void TFormMainAP::OnPermissionReply(char* payload, int length)
         if (ModeFlags.SaveCaches)
             WriteScrambledFile(ListCacheFileName(ListCache::UserStock),
                                reply.tail.data(), static_cast<std::int32_t>(reply.tail.size()));
-        LoadUserStocks(reply.tail.c_str(), static_cast<int>(reply.tail.size()));
+        Lists.LoadUserStocks(reply.tail.c_str(), static_cast<int>(reply.tail.size()));
     }
     const QString token = DecodeLegacy(reply.token.data(), reply.token.size(),
                                        LegacyEncodingFor(ModeFlags.ChinaMarket != 0));
@@ -172,6 +172,6 @@ void TFormMainAP::ShowUpdateNotice()
     if (!ShowMsgDlg)
         return;
     ShowMsgDlg->Clear();
-    ShowMsgDlg->ShowLine(QString::fromUtf8(Pick(TextRule::M, kUpdateNotice)).arg(QString::fromLatin1(NewestVersion)));
+    ShowMsgDlg->ShowLine(QString::fromUtf8(Pick(TextRule::M, kUpdateNotice)).arg(QString::fromLatin1(Lists.NewestVersion)));
     ShowMsgDlg->ShowModalOnce();
 }

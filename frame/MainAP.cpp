@@ -7,6 +7,9 @@
 #include "frame/RegistryKeys.h"
 #include "frame/ShowMsg.h"
 #include "frame/UserLogin.h"
+#include "dialogs/BSinfo.h"
+#include "dialogs/ChoiceStock.h"
+#include "dialogs/Energy.h"
 #include "link/ClientRead.h"
 #include "platform/LegacyText.h"
 #include "platform/MessageService.h"
@@ -27,12 +30,6 @@ QString ApplicationTitle = QString::fromUtf8(kApplicationTitle.tw);
 
 namespace {
 constexpr BiText kWizardCancelled{"您尚未完成初始設置，請重新執行本程序。", "您尚未完成初始设置，请重新执行本程序。"}; // G
-
-void CopyField(char* field, std::size_t size, const std::string& text)
-{
-    std::memset(field, 0, size);
-    std::memcpy(field, text.data(), std::min(text.size(), size - 1));
-}
 } // namespace
 
 QString MainCaption(const MODE_FLAGS& flags, const char* version)
@@ -111,7 +108,25 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
     ModeFlags.MultiMonitor = 0;
     Link.Settings = LoadLinkSettings();
     ApplyServerHostOverride(std::getenv(SERVER_HOSTS_VARIABLE), Link.Settings);
-    // 17, 18. The trend chart and the list dialogs join here when they exist.
+    // 17. The trend chart joins here once it exists.
+    // 18. The list dialogs, owned by the application as every form is.
+    for (auto& dialog : ListDialogs)
+        dialog = std::make_unique<TOKBottomDlgBSInfo>();
+    for (auto& dialog : EnergyDialogs)
+        dialog = std::make_unique<TOKBottomDlgEnergy>(this);
+    for (int i = 0; i < 4; ++i) {
+        Loaders.ListDialogs[i] = ListDialogs[static_cast<std::size_t>(i)].get();
+        Loaders.EnergyDialogs[i] = EnergyDialogs[static_cast<std::size_t>(i)].get();
+    }
+    Lists.OwnVersion = Link.OwnVersion;
+    Lists.hooks.PostToClients = [this](UINT msg) { PostToClients(msg); };
+    Lists.hooks.PostToMainWindow = [this](UINT msg) { PostMessageTo(this, msg); };
+    Lists.hooks.SendUserStocks = [this] { Link.SendUserStocks(); };
+    Lists.hooks.StockListReady = [this] {
+        if (ui.MdiArea->subWindowList().isEmpty())
+            ui.PanelStartMsg->hide();
+    };
+    Loaders.ShowStatusText = [this](int panel, const char* text) { ShowStatusText(panel, text); };
     // 20. The login starts from the message loop.
     constructed_ = true;
     PostMessageTo(this, UM_LOGIN);
@@ -124,6 +139,20 @@ void TFormMainAP::SetDialogs(TPasswordDlg* login, TOKBottomDlgContract* contract
     PasswordDlg = login;
     ContractDlg = contract;
     ShowMsgDlg = message;
+}
+
+void TFormMainAP::SetSlotChooser(TOKBottomDlgChoiceStock* chooser)
+{
+    ChoiceStockDlg = chooser;
+    if (chooser == nullptr) {
+        Lists.hooks.SetSlot = nullptr;
+        return;
+    }
+    Lists.hooks.SetSlot = [this](const char* code, const char* name, int n) {
+        if (ChoiceStockDlg)
+            ChoiceStockDlg->SetSlot(code, name, n);
+    };
+    chooser->SetUserStocks = [this](const STOCK_ENTRY* entries, int count) { Lists.SetUserStocks(entries, count); };
 }
 
 LRESULT TFormMainAP::HandleMessage(UINT msg, WPARAM wParam, LPARAM)
@@ -215,7 +244,7 @@ void TFormMainAP::PostToClients(UINT msg)
             PostMessageTo(window.data(), msg);
 }
 
-void TFormMainAP::SetStockListLoaded(bool loaded) { StockListLoaded = loaded ? 1 : 0; }
+void TFormMainAP::SetStockListLoaded(bool loaded) { Lists.StockListLoaded = loaded ? 1 : 0; }
 
 void TFormMainAP::ShowServerMessage(bool asText, char* payload, int length)
 {
@@ -232,119 +261,16 @@ void TFormMainAP::ShowServerMessage(bool asText, char* payload, int length)
         ShowMsgDlg->ShowLine(text);
 }
 
-bool TFormMainAP::FindStockName(const char* code, char* name)
+void TFormMainAP::LoadStockNames(char* payload, int length) { Lists.LoadStockNames(payload, length); }
+void TFormMainAP::LoadEnergyList(char* payload, int length, int which) { Loaders.LoadEnergyList(payload, length, which); }
+void TFormMainAP::LoadBuySellList(char* payload, int length) { Loaders.LoadBuySellList(payload, length); }
+void TFormMainAP::LoadGainList(int which, char* payload, int length) { Loaders.LoadGainList(which, payload, length); }
+void TFormMainAP::LoadPickStockList(char* payload, int length, int which)
 {
-    if (code == nullptr)
-        return false;
-    for (const STOCK_ENTRY& entry : AllStocks)
-        if (std::strncmp(entry.code, code, sizeof entry.code) == 0) {
-            if (name != nullptr)
-                std::memcpy(name, entry.name, sizeof entry.name);
-            return true;
-        }
-    return false;
+    Loaders.LoadPickStockList(payload, length, which);
 }
 
-void TFormMainAP::LoadStockNames(char* payload, int length)
-{
-    std::vector<char> file;
-    if (ModeFlags.Offline) {
-        if (!LoadScrambledFile(ListCacheFileName(ListCache::StockName), file))
-            return;
-        payload = file.data();
-        length = static_cast<int>(file.size()) - 1;
-    }
-    if (payload != nullptr && length >= 0) {
-        StockListLoaded = 0;
-        ModeFlags.StockCount = 0;
-        const int entries = static_cast<int>(std::count(payload, payload + length, ';'));
-        if (entries == 0)
-            return;
-        AllStocks.assign(static_cast<std::size_t>(entries), STOCK_ENTRY{});
-        int start = 0;
-        for (int i = 0; i < length && ModeFlags.StockCount < entries; ++i) {
-            if (payload[i] != ';')
-                continue;
-            const std::string entry(payload + start, static_cast<std::size_t>(i - start));
-            start = i + 1;
-            const std::size_t blank = entry.find(' ');
-            std::string code = entry.substr(0, blank);
-            std::string name;
-            if (blank != std::string::npos) {
-                const std::size_t from = entry.find_first_not_of(' ', blank);
-                if (from != std::string::npos)
-                    name = entry.substr(from);
-            }
-            // Codes and names longer than their 15-byte fields are not ours to cut.
-            if (code.empty() || code.size() >= sizeof(STOCK_ENTRY::code) || name.size() >= sizeof(STOCK_ENTRY::name))
-                continue;
-            ServerToInternalCode(code);
-            STOCK_ENTRY& e = AllStocks[static_cast<std::size_t>(ModeFlags.StockCount++)];
-            CopyField(e.code, sizeof e.code, code);
-            CopyField(e.name, sizeof e.name, name);
-        }
-        AllStocks.resize(static_cast<std::size_t>(ModeFlags.StockCount));
-        if (ModeFlags.ChinaMarket) {
-            // Each run of one market class is sorted on its own.
-            auto first = AllStocks.begin();
-            while (first != AllStocks.end()) {
-                auto last = std::find_if(first, AllStocks.end(),
-                                         [&](const STOCK_ENTRY& e) { return e.code[0] != first->code[0]; });
-                std::sort(first, last, [](const STOCK_ENTRY& a, const STOCK_ENTRY& b) {
-                    return std::strncmp(a.code, b.code, sizeof a.code) < 0;
-                });
-                first = last;
-            }
-        }
-        StockListLoaded = 1;
-        PostToClients(UM_REPEAT_REQUEST);
-    }
-    for (STOCK_ENTRY& slot : UserStockSlots)
-        if (slot.code[0] != '\0')
-            FindStockName(slot.code, slot.name);
-    if (StockListLoaded && ui.MdiArea->subWindowList().isEmpty())
-        ui.PanelStartMsg->hide();
-}
-
-void TFormMainAP::LoadUserStocks(const char* tail, int length)
-{
-    std::vector<char> file;
-    if (ModeFlags.Offline) {
-        if (!LoadScrambledFile(ListCacheFileName(ListCache::UserStock), file))
-            return;
-        tail = file.data();
-        length = static_cast<int>(file.size()) - 1;
-    }
-    if (tail == nullptr || length <= 0)
-        return;
-    const LoginTail parsed = ParseLoginTail(tail, static_cast<std::size_t>(length));
-    if (parsed.newestVersion.empty())
-        return;
-    if (IsNewerVersion(Link.OwnVersion, parsed.newestVersion)) {
-        CopyField(NewestVersion, sizeof NewestVersion, parsed.newestVersion);
-        PostMessageTo(this, UM_UPDATE_NOTICE);
-    }
-    for (std::string code : parsed.codes) {
-        if (code.size() >= sizeof(STOCK_ENTRY::code))
-            continue; // longer than the slot's field: not a code of ours
-        ServerToInternalCode(code);
-        auto slot = std::find_if(UserStockSlots.begin(), UserStockSlots.end(),
-                                 [](const STOCK_ENTRY& e) { return e.code[0] == '\0'; });
-        if (slot == UserStockSlots.end())
-            break;
-        CopyField(slot->code, sizeof slot->code, code);
-    }
-}
-
-void TFormMainAP::ShowOffline()
-{
-    static constexpr BiText kOfflineMode{"離線模式.", "离线模式."}; // rule B
-    ShowStatusText(STATUS_PANEL_LINK, Pick(TextRule::B, kOfflineMode));
-    LoadUserStocks(nullptr, 0);
-    LoadStockNames(nullptr, 0);
-    // The reference, ranking, energy and pick lists load into their dialogs
-    // once those dialogs are part of the client.
-}
+void TFormMainAP::ShowOffline() { Loaders.ShowOffline(); }
 
 void TFormMainAP::CloseStockWindows()
 {

@@ -3,7 +3,9 @@
 // first-run wizard, owns the link to the quote servers and the login
 // sequence, and holds the market's stock tables.
 #include "forms/FormMainAPForm.h"
+#include "link/ListLoaders.h"
 #include "link/ServerLink.h"
+#include "link/StockList.h"
 #include "platform/ClientSocket.h"
 #include "platform/Messages.h"
 #include "store/Common.h"
@@ -11,15 +13,18 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 class TPasswordDlg;
 class TOKBottomDlgContract;
 class TOKBottomDlgShowMsg;
+class TOKBottomDlgChoiceStock;
+class TOKBottomDlgBSInfo;
+class TOKBottomDlgEnergy;
 
 inline constexpr const char* OWN_VERSION_TEXT = "1.17";
-inline constexpr int kUserStockSlots = 20;
 inline constexpr int kMaxStockWindows = 5;
 // VCL's fpFixed, the pitch the forms' font carries.
 inline constexpr BYTE kFixedPitch = 2;
@@ -41,6 +46,8 @@ public:
 
     // The auto-created dialogs the login sequence uses (created after the main window).
     void SetDialogs(TPasswordDlg* login, TOKBottomDlgContract* contract, TOKBottomDlgShowMsg* message);
+    // The slot chooser: it shows the user stock slots and edits them.
+    void SetSlotChooser(TOKBottomDlgChoiceStock* chooser);
 
     // MainWndProc.
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -51,13 +58,16 @@ public:
     void OnPermissionReply(char* payload, int length) override;
     void ShowUpdateNotice();
 
-    // The lists this window keeps.
-    void LoadUserStocks(const char* tail, int length);
+    // The lists this window keeps (in Lists) and their loaders.
     void LoadStockNames(char* payload, int length) override;
-    bool FindStockName(const char* code, char* name) override;
-    const STOCK_ENTRY* UserStocks() override { return UserStockSlots.data(); }
-    bool IsStockListLoaded() const { return StockListLoaded != 0; }
-    const std::vector<STOCK_ENTRY>& StockTable() const { return AllStocks; }
+    void LoadEnergyList(char* payload, int length, int which) override;
+    void LoadBuySellList(char* payload, int length) override;
+    void LoadGainList(int which, char* payload, int length) override;
+    void LoadPickStockList(char* payload, int length, int which) override;
+    bool FindStockName(const char* code, char* name) override { return Lists.FindStockName(code, name); }
+    const STOCK_ENTRY* UserStocks() override { return Lists.UserStocks(); }
+    bool IsStockListLoaded() const { return Lists.IsStockListLoaded(); }
+    const std::vector<STOCK_ENTRY>& StockTable() const { return Lists.StockTable(); }
 
     // ServerLinkHost.
     void PostToMainWindow(UINT msg) override;
@@ -80,16 +90,19 @@ public:
     ClientSocket ClientSocketReal;
     ServerLink Link;
 
-    BYTE StockListLoaded = 0;
-    char NewestVersion[10] = {};
-    std::vector<STOCK_ENTRY> AllStocks;
-    std::array<STOCK_ENTRY, kUserStockSlots> UserStockSlots{};
+    StockList Lists;
+    ListLoaders Loaders{Lists};
+    // Buy, sell, gain amount, gain rate; day energy, realtime energy,
+    // after-close picks, realtime picks.
+    std::array<std::unique_ptr<TOKBottomDlgBSInfo>, 4> ListDialogs;
+    std::array<std::unique_ptr<TOKBottomDlgEnergy>, 4> EnergyDialogs;
     std::int32_t TopLevelCount = 0;
     std::array<QPointer<QWidget>, kMaxStockWindows> TopLevelWindows{};
 
     QPointer<TPasswordDlg> PasswordDlg;
     QPointer<TOKBottomDlgContract> ContractDlg;
     QPointer<TOKBottomDlgShowMsg> ShowMsgDlg;
+    QPointer<TOKBottomDlgChoiceStock> ChoiceStockDlg;
 
 signals:
     // The main window has closed: the program ends.

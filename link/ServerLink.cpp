@@ -320,7 +320,21 @@ void ServerLink::ParseReceived()
     if (!guard.Entered())
         return;
     SuspendReader();
+    // One drain takes no measurable time: the clock is read once for it.
+    parseNow_ = GetTickCount();
     while (RingRead != RingWrite) {
+        if (ParserState == 3) {
+            // Payload bytes are taken as one run up to the ring's end or the
+            // payload's end; everything the byte-wise rules say still holds.
+            const int end = RingWrite > RingRead ? RingWrite : RECEIVE_RING_SIZE;
+            const int n = std::min(end - RingRead, PayloadLength - PayloadCount);
+            const std::uint8_t* run = ReceiveRing->Bytes + RingRead;
+            RingRead += n;
+            if (RingRead >= RECEIVE_RING_SIZE)
+                RingRead = 0;
+            TakePayload(run, n);
+            continue;
+        }
         const std::uint8_t byte = ReceiveRing->Bytes[RingRead];
         if (++RingRead >= RECEIVE_RING_SIZE)
             RingRead = 0;
@@ -353,29 +367,50 @@ void ServerLink::HandleByte(std::uint8_t byte)
             ParserState = -1;
             return;
         }
-        PayloadStartTick = GetTickCount();
+        PayloadStartTick = parseNow_;
         ParserState = 3;
         return;
     case 3:
-        if (GetTickCount() - PayloadStartTick > PAYLOAD_TIMEOUT_MS && socket_.Active())
-            socket_.Close();
-        if (PayloadCount >= REPLY_PAYLOAD_MAX) { // cannot happen: the length is checked
-            ParserState = -1;
-            return;
-        }
-        MessageBuffer[PayloadCount++] = char(byte);
-        BytesReceived = PayloadCount;
-        if (PayloadCount % PROGRESS_STEP_BYTES == 0 || BytesReceived + 1 == BytesExpected)
-            DrawProgress();
-        if (PayloadCount >= PayloadLength) {
-            ParserState = -1;
-            MessageBuffer[PayloadCount] = '\0';
-            Dispatch();
-        }
+        TakePayload(&byte, 1);
         return;
     default:
         ParserState = -1;
         return;
+    }
+}
+
+void ServerLink::TakePayload(const std::uint8_t* bytes, int n)
+{
+    if (n <= 0)
+        return;
+    if (parseNow_ - PayloadStartTick > PAYLOAD_TIMEOUT_MS && socket_.Active())
+        socket_.Close();
+    // The length was checked against the buffer when the header came.
+    n = std::min(n, PayloadLength - PayloadCount);
+    std::memcpy(MessageBuffer.get() + PayloadCount, bytes, std::size_t(n));
+    int before = PayloadCount;
+    PayloadCount += n;
+    // Repaint the bar where a byte-wise count would: at every multiple of 100
+    // and one byte before the end.
+    const int beforeLast = PayloadLength - 1;
+    int next100 = (before / PROGRESS_STEP_BYTES + 1) * PROGRESS_STEP_BYTES;
+    for (;;) {
+        int at = next100;
+        if (beforeLast > before && beforeLast < at)
+            at = beforeLast;
+        if (at > PayloadCount)
+            break;
+        BytesReceived = at;
+        DrawProgress();
+        if (at == next100)
+            next100 += PROGRESS_STEP_BYTES;
+        before = at;
+    }
+    BytesReceived = PayloadCount;
+    if (PayloadCount >= PayloadLength) {
+        ParserState = -1;
+        MessageBuffer[PayloadCount] = '\0';
+        Dispatch();
     }
 }
 

@@ -216,6 +216,7 @@ public:
 
 private:
     void HandleByte(std::uint8_t byte);
+    void TakePayload(const std::uint8_t* bytes, int n);
     void Dispatch();
     void DispatchInflated(std::uint8_t type, int length);
     void HandleRedirect(int length);
@@ -228,4 +229,5 @@ private:
     ServerLinkHost& host_;
     ClientSocketInterface& socket_;
     bool parsing_ = false;
+    DWORD parseNow_ = 0; // the tick count of the current drain of the ring
 };

@@ -167,6 +167,7 @@ private:
     bool closed_ = false;
     bool destroyed_ = false;
     bool shown_ = false;
+    bool redrawAfterLayout_ = false;
     // The key event last given to HandleChildKey and the widget it reached
     // first: the same event travelling up through the parents is not taken again.
     const QEvent* lastKeyEvent_ = nullptr;

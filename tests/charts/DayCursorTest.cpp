@@ -273,3 +273,53 @@ TEST(CircleShow, DestroyedPageStopsTheFramesEvenWhileRunning)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DayMarkers, ShapesByTypeBounceAndMinimumSize)
+{
+    RecordingCanvas canvas(640, 400);
+    DayChartHarness h(canvas);
+    h.colors.SellArrowColor = 0x0000AA;
+    h.colors.BuyArrowColor = 0xAA0000;
+    C_K_CHART& c = *h.chart;
+    // U (type 6) above the high: a hollow circle shrinking by 2 per bounce step.
+    for (int step : {0, 1, 2, 5}) {
+        canvas.ClearCalls();
+        c.Frame().bounceStep = step;
+        c.DrawMarker(100, 50, canvas, 6, 10);
+        const auto e = canvas.CallsOf(CanvasOp::Ellipse);
+        ASSERT_EQ(e.size(), 1u);
+        const int b = std::min(step, 2);
+        const int s = 10 - 2 * b;
+        EXPECT_EQ(e[0].rect, (Rect{100 - s / 2, 50 - 5 - b, 100 + s / 2, 50 - 5 - b - s})) << step;
+        EXPECT_EQ(e[0].brush.Style, BrushStyle::Clear);
+        EXPECT_EQ(e[0].pen.Color, 0x0000AAu);
+        EXPECT_EQ(c.Frame().bounceStep, b);
+    }
+    // D (type 7) below the low, in the buy colour.
+    canvas.ClearCalls();
+    c.Frame().bounceStep = 1;
+    c.DrawMarker(100, 50, canvas, 7, 10);
+    EXPECT_EQ(canvas.CallsOf(CanvasOp::Ellipse)[0].rect, (Rect{96, 56, 104, 64}));
+    EXPECT_EQ(canvas.CallsOf(CanvasOp::Ellipse)[0].pen.Color, 0xAA0000u);
+    // b (type 5): a triangle pointing up at the low, moved 5 px per step away.
+    canvas.ClearCalls();
+    c.Frame().bounceStep = 2;
+    c.DrawMarker(100, 50, canvas, 5, 10);
+    const auto t = canvas.CallsOf(CanvasOp::Polygon);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].points, (std::vector<Point>{{100, 65}, {96, 70}, {104, 70}, {100, 65}}));
+    // S arrow with a size below 3 is drawn as size 3; the pen width is 1 after.
+    canvas.ClearCalls();
+    canvas.Pen.Color = 0x123456;
+    c.DrawMarker(100, 50, canvas, 0, 1);
+    const auto a = canvas.CallsOf(CanvasOp::Polyline);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].points, (std::vector<Point>{{100, 40}, {100, 45}, {100, 30}, {100, 45}, {100, 40}}));
+    EXPECT_EQ(a[0].pen.Width, 3);
+    EXPECT_EQ(canvas.Pen.Color, 0x123456u);
+    EXPECT_EQ(canvas.Pen.Width, 1);
+}
+
+} // namespace

@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+#include <limits>
+
 namespace {
 
 constexpr TColor kSell = 0x0000AA;
@@ -195,6 +197,31 @@ TEST_F(DayDraw, PresentDoesNothingBetweenADataChangeAndTheNextRender)
     const QImage cleared = canvas.Pixels().copy();
     h.chart->Present();
     EXPECT_EQ(canvas.Pixels(), cleared);
+}
+
+TEST(DayTrend, ColumnsBelowOrAboveTheNavigationPrice)
+{
+    ImageCanvas canvas(640, 400);
+    DayChartHarness h(canvas);
+    h.chart->Frame().Trend = 1;
+    h.Feed(MarkedBars());
+    h.chart->Bars()[5].navigation = std::numeric_limits<double>::quiet_NaN(); // treated as none
+    h.chart->Render();
+    ASSERT_TRUE(h.chart->Rendered());
+    const K_CHAR_FRAME_INFO& f = h.chart->Frame();
+    const double w = f.barWidth;
+    auto xc = [&](int i) { return static_cast<int>(static_cast<int>(i * w) + w * 0.5); };
+    const int bottom = f.plotTop + f.priceHeight;
+    // Bar 0 closes above its navigation price: a column from below it to the bottom.
+    EXPECT_EQ(PixelAt(canvas, xc(0), bottom - 2), h.colors.TrendUpColor);
+    EXPECT_EQ(PixelAt(canvas, xc(0), f.plotTop + 2), h.colors.K_BackColor);
+    // Bar 4 closes under it: a column from the top down to it.
+    EXPECT_EQ(PixelAt(canvas, xc(4), f.plotTop + 2), h.colors.TrendDownColor);
+    EXPECT_EQ(PixelAt(canvas, xc(4), bottom - 2), h.colors.K_BackColor);
+    EXPECT_EQ(PixelAt(canvas, xc(5), f.plotTop + 2), h.colors.K_BackColor);
+    EXPECT_EQ(PixelAt(canvas, xc(5), bottom - 2), h.colors.K_BackColor);
+    if (::testing::Test::HasFailure())
+        ADD_FAILURE() << SaveFailureImage(canvas.Pixels(), "DayTrend");
 }
 
 TEST(DayBands, StripsColumnsAndStorage)

@@ -2,6 +2,8 @@
 // (text height 12, 6 px per half-width and 12 px per full-width character).
 #include "DayChartSupport.h"
 
+#include "platform/ImageWidget.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,6 +124,29 @@ TEST(DayLayout, ClearGatesTheAnimationAndLayoutSucceeds)
     canvas.ClearCalls();
     h.chart->Present();
     EXPECT_TRUE(canvas.CallsOf(CanvasOp::CopyRect).empty());
+}
+
+TEST(DayLayout, PageImageTakesTheWidgetsSizeAndNewPixelsAreFilled)
+{
+    ImageWidget widget;
+    widget.resize(320, 240);
+    MODE_FLAGS flags{};
+    CHART_COLORS colors = DefaultChartColors();
+    colors.K_BackColor = 0x00AA00;
+    ChartServices s;
+    s.flags = &flags;
+    s.colors = &colors;
+    C_K_CHART chart(widget, nullptr, s);
+    ASSERT_TRUE(chart.Layout());
+    EXPECT_EQ(widget.GetCanvas().Width(), 320);
+    EXPECT_EQ(widget.GetCanvas().Height(), 240);
+    EXPECT_EQ(widget.GetCanvas().Pixel(319, 239) & 0xFFFFFF, 0x00AA00u);
+    // The work images are made with the background, never left undefined.
+    const ImageCanvas& clean = chart.CleanImage();
+    ASSERT_GT(clean.Width(), 0);
+    EXPECT_EQ(clean.Pixel(clean.Width() - 1, clean.Height() - 1) & 0xFFFFFF, 0x00AA00u);
+    widget.resize(0, 240);
+    EXPECT_FALSE(chart.Layout());
 }
 
 } // namespace

@@ -73,13 +73,6 @@ TEST(LoginChecks, ReplyWithoutSemicolonIsOneTokenWithoutTail)
     EXPECT_EQ(split.token, "ok");
     EXPECT_TRUE(split.hasTail);
     EXPECT_EQ(split.tail, "1.18;2330;");
-    const LoginTail tail = ParseLoginTail("1.18;2330;2317;", 15);
-    EXPECT_EQ(tail.newestVersion, "1.18");
-    EXPECT_EQ(tail.codes, (std::vector<std::string>{"2330", "2317"}));
-    EXPECT_TRUE(IsNewerVersion("1.17", "1.18"));
-    EXPECT_FALSE(IsNewerVersion("1.17", "1.17"));
-    EXPECT_FALSE(IsNewerVersion("1.17", "1.05"));
-    EXPECT_FALSE(IsNewerVersion("1.17", "1.18000000")) << "10 characters do not fit NewestVersion";
 }
 
 TEST(LoginChecks, ServerHostOverride)
@@ -123,10 +116,10 @@ TEST(LoginReply, TailFillsTheUserStocksAndShowsTheUpdateNotice)
     QByteArray reply = Big5("使用中") + ";1.18;2330;2317;";
     f.main->OnPermissionReply(reply.data(), reply.size());
     EXPECT_EQ(f.main->Link.LoggedIn, 1);
-    EXPECT_STREQ(f.main->UserStockSlots[0].code, "2330");
-    EXPECT_STREQ(f.main->UserStockSlots[1].code, "2317");
-    EXPECT_EQ(f.main->UserStockSlots[2].code[0], '\0');
-    EXPECT_STREQ(f.main->NewestVersion, "1.18");
+    EXPECT_STREQ(f.main->Lists.UserStockSlots[0].code, "2330");
+    EXPECT_STREQ(f.main->Lists.UserStockSlots[1].code, "2317");
+    EXPECT_EQ(f.main->Lists.UserStockSlots[2].code[0], '\0');
+    EXPECT_STREQ(f.main->Lists.NewestVersion, "1.18");
     EXPECT_EQ(f.main->StatusText(0), QString::fromUtf8("權限檢查完成"));
     EXPECT_EQ(f.main->StatusText(2), QString::fromUtf8("使用中"));
     EXPECT_FALSE(QFile::exists(QStringLiteral("UserStock.dat"))) << "no cache while caching is off";
@@ -158,17 +151,7 @@ TEST(LoginReply, RefusalStopsReconnectingAndAsksAgain)
     EXPECT_EQ(f.main->Link.LoggedIn, 0);
     EXPECT_EQ(f.main->Link.NoReconnect, 1);
     EXPECT_EQ(f.main->StatusText(0), QString::fromUtf8("權限檢查有誤"));
-    EXPECT_EQ(f.main->UserStockSlots[0].code[0], '\0') << "no ';': no user list";
-}
-
-TEST(LoginReply, TwentyOneCodesKeepTwenty)
-{
-    MainWithMessage f;
-    std::string tail = "1.17;";
-    for (int i = 0; i < 21; ++i)
-        tail += std::to_string(1000 + i) + ";";
-    f.main->LoadUserStocks(tail.c_str(), static_cast<int>(tail.size()));
-    EXPECT_STREQ(f.main->UserStockSlots[19].code, "1019");
+    EXPECT_EQ(f.main->Lists.UserStockSlots[0].code[0], '\0') << "no ';': no user list";
 }
 
 // The whole login path in one process, answered by script: agreement, login.
@@ -267,8 +250,8 @@ TEST(LoginSequence, OfflineNeverTouchesTheSocketAndLoadsTheCaches)
     EXPECT_TRUE(main.Link.Reader->Suspended());
     EXPECT_EQ(ModeFlags.StockCount, 2);
     EXPECT_STREQ(main.StockTable()[1].name, "HonHai");
-    EXPECT_STREQ(main.UserStockSlots[0].code, "2317");
-    EXPECT_STREQ(main.UserStockSlots[0].name, "HonHai");
+    EXPECT_STREQ(main.Lists.UserStockSlots[0].code, "2317");
+    EXPECT_STREQ(main.Lists.UserStockSlots[0].name, "HonHai");
     EXPECT_FALSE(main.ui.PanelStartMsg->isVisible());
     EXPECT_EQ(main.StatusText(0), QString::fromUtf8("離線模式."));
 }

@@ -162,7 +162,7 @@ class RefusedLogin : public WholeProgram, public testing::WithParamInterface<boo
 
 // The server may close after a refusal or keep the connection open; the
 // corrected login reaches it on a new connection either way.
-TEST_P(RefusedLogin, CorrectedLoginIsSentOnANewConnection)
+TEST_P(RefusedLogin, RefusedLoginClosesTheConnectionSoTheCorrectedLoginIsSent)
 {
     env.SkipWizard();
     FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");

@@ -345,6 +345,63 @@ TEST_F(ReceivePathTest, ProgressBarGrowsAndClears)
     EXPECT_TRUE(host.paints[0].clear);
 }
 
+TEST_F(ReceivePathTest, ProgressRepaintsAtEveryHundredBytesAndOneBeforeTheEnd)
+{
+    ManualTickClock clock(5000);
+    reader.LastKeepAlive = reader.LastActivity = clock.Now();
+    link.ProgressRect = LinkRect{0, 0, 1000, 10};
+    ConnectNow();
+    // 250 bytes in one read: the byte-wise rule repaints at 100, 200 and 249.
+    Receive(PlainReply(0, Bytes(250, 'p')));
+    ASSERT_EQ(host.paints.size(), 3u);
+    EXPECT_EQ(host.paints[0].fillRight, 1000 * 101 / 250);
+    EXPECT_EQ(host.paints[1].fillRight, 1000 * 201 / 250);
+    EXPECT_EQ(host.paints[2].fillRight, 1000);
+    // 300 bytes over three reads of 150: 100, 200, 299, then 300 clears.
+    host.paints.clear();
+    const Bytes frame = PlainReply(0, Bytes(300, 'q'));
+    Receive(Bytes(frame.begin(), frame.begin() + 154));
+    Receive(Bytes(frame.begin() + 154, frame.begin() + 304 - 1));
+    Receive(Bytes(frame.end() - 1, frame.end()));
+    ASSERT_EQ(host.paints.size(), 4u);
+    EXPECT_EQ(host.paints[2].fillRight, 1000);
+    EXPECT_TRUE(host.paints[3].clear);
+}
+
+TEST_F(ReceivePathTest, NestedDrainFromAHandlerIsRefusedSoNoReplyIsDeliveredTwice)
+{
+    // A handler that runs a nested event loop could deliver UM_DATA_ARRIVED
+    // inside the drain; the inner call must not reparse the same ring.
+    struct NestingHost : RecordingHost {
+        ServerLink* link = nullptr;
+        void LoadBuySellList(char* payload, int length) override
+        {
+            RecordingHost::LoadBuySellList(payload, length);
+            link->ParseReceived();
+        }
+    };
+    NestingHost nesting;
+    FakeClientSocket s;
+    ServerLink l(nesting, s);
+    nesting.link = &l;
+    C_READ_DATA r(l, s);
+    s.SetAddress("127.0.0.1");
+    s.SetPort(80);
+    s.Open();
+    s.Connect();
+    Bytes wire = PlainReply(8, Compressed("first"));
+    const Bytes second = PlainReply(8, Compressed("second"));
+    wire.insert(wire.end(), second.begin(), second.end());
+    s.Feed(ScrambleForClient(wire));
+    r.Poll();
+    l.ParseReceived();
+    std::vector<std::string> got;
+    for (const auto& c : nesting.calls)
+        if (c.hook == "buysell")
+            got.push_back(c.payload);
+    EXPECT_EQ(got, (std::vector<std::string>{"first", "second"}));
+}
+
 TEST_F(ReceivePathTest, ProgressBarIsAtLeastOnePixelAndAtMostTheCell)
 {
     link.ProgressRect = LinkRect{10, 0, 60, 19};

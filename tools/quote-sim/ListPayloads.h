@@ -17,14 +17,16 @@ std::string SimAllStockPayload(const SimMarket& market);
 std::string SimLoginTail(const std::string& newestVersion, const std::vector<std::string>& userCodes);
 
 // Reply 4 (pushed after the all-stock list) and reply 7 (answer to 31):
-// records of 8 fields, the first the code and the fourth the energy value
-// (plus records first, then minus records). The day list starts with a
-// sub-header record.
+// records "code,name,rank,energy,retail,real,large,main;" - the strongest 30
+// by energy first (energy 0 or more, best first), then the weakest 30
+// (negative energy, weakest last). The day list starts with a sub-header
+// record of eight cells (the day, then the words of the columns).
 std::string SimDayEnergyPayload(const SimMarket& market);
 std::string SimRealEnergyPayload(const SimMarket& market);
 
 // Reply 8 (answer to 32): "side,code,name,open,high,low,close;" with prices as
-// integer hundredths; side 1 puts the record into the buy list, 0 the sell list.
+// integer hundredths; sides 1 and 2 put the record into the buy list, 0 and
+// -1 into the sell list.
 std::string SimBuySellPayload(const SimMarket& market);
 
 // Replies 10 and 11 (answers to 34 and 35): "code,name,amount,rate;" rows.

@@ -8,6 +8,8 @@
 // price line; default "dbtesr"), --frames N (animation frames composed after
 // the drawing, default 0), --font-size N (default (W+H)/200+6, as the stock
 // window computes it), --cursor X,Y (a pointer move before the frames).
+// Exit status 0 when the chart was drawn, 3 when nothing could be drawn (the
+// PNG then shows the background), 1 on a file error and 2 on a usage error.
 #include "charts/C_K_CHART.h"
 #include "charts/DayCache.h"
 #include "platform/Canvas.h"
@@ -53,7 +55,8 @@ void ApplyLayers(K_CHAR_FRAME_INFO& f, const std::string& layers)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     InitNumericLocale();
 
