@@ -86,6 +86,10 @@ public:
     void LoadGainList(int which, char*, int) override { ++loads[which == 2 ? "gainmoney" : "gainpercent"]; }
     void LoadPickStockList(char*, int, int) override { ++loads["pick"]; }
     void SendToClients(UINT msg, WPARAM, LPARAM) override { ++clientMessages[msg]; }
+    void ShowServerMessage(bool asText, char* payload, int length) override
+    {
+        messages.push_back((asText ? "text:" : "line:") + std::string(payload, std::size_t(length)));
+    }
 
     ServerLink* link = nullptr;
     std::string name = "demo", password = "demo";
@@ -93,6 +97,7 @@ public:
     std::map<UINT, int> posted;
     std::map<UINT, int> clientMessages;
     std::map<std::string, int> loads;
+    std::vector<std::string> messages;
     int granted = 0;
     int refused = 0;
 };
@@ -244,6 +249,35 @@ TEST_F(LinkEndToEndTest, CorruptPayloadIsDroppedAndTheLinkStaysUp)
     EXPECT_EQ(host.loads["buysell"], 0);
     EXPECT_TRUE(socket.Connected());
     EXPECT_EQ(simA.ConnectionsAccepted(), 1);
+}
+
+TEST_F(LinkEndToEndTest, ServerMessagesReachTheMessageDialog)
+{
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return AllListsLoaded(); }));
+    simA.SendServerMessage("maintenance at 20:00", true);
+    simA.SendServerMessage("two\r\nlines", false);
+    ASSERT_TRUE(WaitUntil([&] { return host.messages.size() == 2; }));
+    EXPECT_EQ(host.messages[0], "line:maintenance at 20:00");
+    EXPECT_EQ(host.messages[1], "text:two\r\nlines");
+    EXPECT_TRUE(WaitUntil([&] { return host.posted[UM_SHOW_SERVER_MESSAGE] == 2; }));
+}
+
+TEST_F(LinkEndToEndTest, ChinaMarketSessionWithGbPermissionWord)
+{
+    QuoteSimConfig config;
+    config.market = SimMarketKind::China;
+    QuoteSimServer china(config);
+    ASSERT_TRUE(china.Listen(0));
+    ModeFlags.ChinaMarket = 1;
+    ModeFlags.GbTexts = 1;
+    link.Settings.FirstPort = china.Port();
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return AllListsLoaded(); }));
+    EXPECT_EQ(china.LoginsGranted(), 1);
+    EXPECT_EQ(host.granted, 1);
+    EXPECT_NE(std::find(host.status.begin(), host.status.end(), "已与服务器连结."), host.status.end());
+    link.Shutdown();
 }
 
 TEST_F(LinkEndToEndTest, RefusedLoginSwitchesReconnectionOff)

@@ -1,0 +1,117 @@
+#include "charts/QuoteCache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+
+#include <bit>
+#include <cstring>
+
+// The format is little-endian; the records are copied as they are.
+static_assert(std::endian::native == std::endian::little);
+
+std::string QuoteCachePath(const std::string& dataDir, std::int32_t windowNumber)
+{
+    if (windowNumber < 0)
+        return {};
+    return dataDir + "/QUOTE/WIN" + std::to_string(windowNumber);
+}
+
+bool ParseQuoteCache(const unsigned char* data, std::size_t length, std::vector<QUOTE_RECORD>& out)
+{
+    if (data == nullptr || length < QUOTE_CACHE_HEADER_SIZE)
+        return false;
+    double version = 0;
+    std::memcpy(&version, data, sizeof version);
+    if (version != QUOTE_CACHE_VERSION)
+        return false;
+    std::int32_t count = 0;
+    std::memcpy(&count, data + 8, sizeof count);
+    if (count < 0 || count > QUOTE_CACHE_MAX_RECORDS)
+        return false;
+    if (length != QUOTE_CACHE_HEADER_SIZE + QUOTE_RECORD_SIZE * static_cast<std::size_t>(count))
+        return false;
+    std::vector<QUOTE_RECORD> records(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        std::memcpy(&records[i], data + QUOTE_CACHE_HEADER_SIZE + i * QUOTE_RECORD_SIZE, QUOTE_RECORD_SIZE);
+        TerminateQuoteTexts(records[i]);
+    }
+    out = std::move(records);
+    return true;
+}
+
+std::vector<unsigned char> SerializeQuoteCache(const QUOTE_RECORD* records, std::int32_t count)
+{
+    if (records == nullptr || count < 0)
+        count = 0;
+    std::vector<unsigned char> bytes(QUOTE_CACHE_HEADER_SIZE + QUOTE_RECORD_SIZE * static_cast<std::size_t>(count));
+    const double version = QUOTE_CACHE_VERSION;
+    std::memcpy(bytes.data(), &version, sizeof version);
+    std::memcpy(bytes.data() + 8, &count, sizeof count);
+    if (count > 0)
+        std::memcpy(bytes.data() + QUOTE_CACHE_HEADER_SIZE, records,
+                    QUOTE_RECORD_SIZE * static_cast<std::size_t>(count));
+    return bytes;
+}
+
+bool ReadPageCacheFile(const std::string& path, std::size_t maxBytes, std::vector<unsigned char>& out)
+{
+    if (path.empty())
+        return false;
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    if (size < 0 || static_cast<std::uint64_t>(size) > maxBytes)
+        return false;
+    const QByteArray bytes = file.read(size);
+    if (bytes.size() != size)
+        return false;
+    out.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool WritePageCacheFile(const std::string& folder, const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    if (path.empty())
+        return false;
+    if (!QDir().mkpath(QString::fromStdString(folder)))
+        return false;
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))
+        != static_cast<qint64>(bytes.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QuoteCacheResult ReadQuoteCache(const std::string& dataDir, std::int32_t windowNumber,
+                                std::vector<QUOTE_RECORD>& out)
+{
+    const std::string path = QuoteCachePath(dataDir, windowNumber);
+    if (path.empty() || !QFile::exists(QString::fromStdString(path)))
+        return QuoteCacheResult::Missing;
+    constexpr std::size_t kMaxBytes = QUOTE_CACHE_HEADER_SIZE + QUOTE_RECORD_SIZE * QUOTE_CACHE_MAX_RECORDS;
+    std::vector<unsigned char> bytes;
+    if (!ReadPageCacheFile(path, kMaxBytes, bytes)) {
+        // An oversized file is a rejected one; an unreadable one is missing.
+        QFile probe(QString::fromStdString(path));
+        if (probe.open(QIODevice::ReadOnly))
+            return QuoteCacheResult::Rejected;
+        return QuoteCacheResult::Missing;
+    }
+    return ParseQuoteCache(bytes.data(), bytes.size(), out) ? QuoteCacheResult::Loaded : QuoteCacheResult::Rejected;
+}
+
+bool WriteQuoteCache(const std::string& dataDir, std::int32_t windowNumber, const QUOTE_RECORD* records,
+                     std::int32_t count)
+{
+    const std::string path = QuoteCachePath(dataDir, windowNumber);
+    if (path.empty() || count > QUOTE_CACHE_MAX_RECORDS)
+        return false;
+    return WritePageCacheFile(dataDir + "/QUOTE", path, SerializeQuoteCache(records, count));
+}
