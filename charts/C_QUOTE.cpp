@@ -115,6 +115,8 @@ void C_QUOTE::ResetRows()
     grid->SetRowCount(count > 0 ? count + 1 : 2);
     grid->SetFixedRows(1);
     grid->SetRow(1);
+    // A shorter list pulls the grid's top row back: the first formatted record follows it.
+    top = std::max(0, grid->TopRow() - 1);
 }
 
 void C_QUOTE::SetWindowNumber(std::int32_t n)
@@ -136,8 +138,6 @@ void C_QUOTE::SetStockList(const STOCK_ENTRY* entries, std::int32_t n)
         std::memcpy(r.name, entries[i].name, sizeof r.name);
         TerminateQuoteTexts(r);
     }
-    // A shorter list must not leave the first row scrolled past its end.
-    top = std::clamp(top, 0, std::max<std::int32_t>(0, count - 1));
     ResetRows();
     Layout();
 }
@@ -263,11 +263,16 @@ void C_QUOTE::OnPageData(const char* payload, std::size_t length)
 
 void C_QUOTE::DrawCell(int col, int row, const Rect& rect, const GridDrawState& state)
 {
+    if (grid)
+        DrawCell(grid->GetCanvas(), col, row, rect, state);
+}
+
+void C_QUOTE::DrawCell(Canvas& canvas, int col, int row, const Rect& rect, const GridDrawState& state)
+{
     if (!grid || state.fixed)
         return;
     const std::int32_t r = row - 1;
     const std::int32_t k = ItemOfColumn(Columns(), col);
-    Canvas& canvas = grid->GetCanvas();
     canvas.Brush.Style = BrushStyle::Solid;
     canvas.Brush.Color = state.selected ? kSelectedColor : grid->Color();
     canvas.FillRect(rect);
@@ -348,7 +353,6 @@ void C_QUOTE::LoadCache()
     if (result == QuoteCacheResult::Loaded) {
         records = std::move(loaded);
         count = static_cast<std::int32_t>(records.size());
-        top = std::clamp(top, 0, std::max<std::int32_t>(0, count - 1));
     }
     ResetRows();
     Layout();

@@ -70,6 +70,8 @@ public:
     void OnPageData(const char* payload, std::size_t length);
     // The grid's cell-drawing event (non-fixed cells).
     void DrawCell(int col, int row, const Rect& rect, const GridDrawState& state);
+    // The same on any canvas (the grid's canvas above; a recording canvas in tests).
+    void DrawCell(Canvas& canvas, int col, int row, const Rect& rect, const GridDrawState& state);
     // The grid's cell-selection event, and the last step of Layout.
     void ShowSelection(int row);
     // Code and name of the selected row, or null when there are no records.

@@ -17,7 +17,7 @@
 #include "windows/StockPageEngine.h"
 #include "windows/StockWindowHost.h"
 
-class C_CIRCLE_SHOW;
+#include "charts/CircleShow.h"
 
 // Child-key notification (a key pressed in a control of the window).
 inline constexpr unsigned CM_CHILDKEY = 45102;

@@ -90,10 +90,10 @@ void TFormClient::ToolButtonUserStockClick(FormToolButton* sender)
         StockListSource source;
         bool refused = false;
         if (selector == ClientForm::UserStock) {
-            const STOCK_ENTRY* slots = host_.UserStocks();
-            while (slots != nullptr && count < kUserSlots && !SlotEnds(slots[count]))
+            const STOCK_ENTRY* userSlots = host_.UserStocks();
+            while (userSlots != nullptr && count < kUserSlots && !SlotEnds(userSlots[count]))
                 ++count;
-            list = CopyEntries(slots, count);
+            list = CopyEntries(userSlots, count);
         } else if (selector == ClientForm::AllStock) {
             count = host_.StockTable() != nullptr ? host_.StockCount() : 0;
             if (count < 0)

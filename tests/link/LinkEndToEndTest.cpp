@@ -206,14 +206,26 @@ TEST_F(LinkEndToEndTest, MalformedRedirectsFallBackToTheRotationAndTheLinkRecove
     EXPECT_GE(simB.LoginsGranted(), 1); // the rotation moved on to the second server
 }
 
-TEST_F(LinkEndToEndTest, ReconnectsAfterTheServerCloses)
+TEST_F(LinkEndToEndTest, ReconnectsAfterTheServerClosesAlongTheRotation)
 {
+    // Names through the lookup seam: first.test, second.test, first1.test, ...
+    std::vector<std::string> looked;
+    link.Settings.FirstServer = "first.test";
+    link.Settings.SecondServer = "second.test";
+    link.Lookup = [&](const char* name, std::uint32_t* out) {
+        looked.push_back(name);
+        *out = 0x7F000001u;
+        return true;
+    };
     Start();
     ASSERT_TRUE(WaitUntil([&] { return AllListsLoaded(); }));
     simA.DisconnectAll();
     ASSERT_TRUE(WaitUntil([&] { return simB.LoginsGranted() == 1 && AllListsLoaded(2); }));
     EXPECT_NE(std::find(host.status.begin(), host.status.end(), "侍服器已終止連線..."), host.status.end());
     EXPECT_EQ(link.AttemptCounter, 1);
+    simB.DisconnectAll();
+    ASSERT_TRUE(WaitUntil([&] { return simA.LoginsGranted() == 2 && AllListsLoaded(3); }));
+    EXPECT_EQ(looked, (std::vector<std::string>{"first.test", "second.test", "first1.test"}));
 }
 
 TEST_F(LinkEndToEndTest, SplitFramesAndGarbageStillDeliverEveryList)
