@@ -250,9 +250,8 @@ void TFormMainAP::ShowServerMessage(bool asText, char* payload, int length)
 {
     if (!ShowMsgDlg || payload == nullptr || length < 0)
         return;
-    const QString text = DecodeLegacy(payload, std::strlen(payload) < static_cast<std::size_t>(length)
-                                                   ? std::strlen(payload)
-                                                   : static_cast<std::size_t>(length),
+    // The payload is a text: it ends at its first NUL, and never past its length.
+    const QString text = DecodeLegacy(payload, strnlen(payload, static_cast<std::size_t>(length)),
                                       LegacyEncodingFor(ModeFlags.ChinaMarket != 0));
     ShowMsgDlg->Clear();
     if (asText)

@@ -128,7 +128,8 @@ public:
     virtual void LoadGainList(int which, char* payload, int length) { (void)which; (void)payload; (void)length; }
     virtual void LoadPickStockList(char* payload, int length, int which) { (void)payload; (void)length; (void)which; }
     virtual void SetStockListLoaded(bool loaded) { (void)loaded; }
-    // The all-stock table and the 20 user stock slots, for SendUserStocks.
+    // The all-stock table (name: room for a STOCK_ENTRY name) and the 20 user
+    // stock slots, for SendUserStocks.
     virtual bool FindStockName(const char* code, char* name) { (void)code; (void)name; return false; }
     virtual const STOCK_ENTRY* UserStocks() { return nullptr; }
 

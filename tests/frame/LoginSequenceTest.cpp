@@ -154,6 +154,21 @@ TEST(LoginReply, RefusalStopsReconnectingAndAsksAgain)
     EXPECT_EQ(f.main->Lists.UserStockSlots[0].code[0], '\0') << "no ';': no user list";
 }
 
+TEST(ServerMessages, LineAndTextAreDecodedAndShownAsPlainText)
+{
+    MainWithMessage f;
+    QByteArray line = Big5("<b>公告</b>");
+    f.main->ShowServerMessage(false, line.data(), line.size());
+    f.main->HandleMessage(UM_SHOW_SERVER_MESSAGE, 0, 0);
+    EXPECT_EQ(f.answers.dialogs, (std::vector<std::string>{"OKBottomDlgShowMsg"}));
+    EXPECT_EQ(f.message->ui.LabelMessage->text(), QString::fromUtf8("<b>公告</b>"));
+    EXPECT_EQ(f.message->ui.LabelMessage->textFormat(), Qt::PlainText);
+    QByteArray text = Big5("第一行\r\n第二行");
+    f.main->ShowServerMessage(true, text.data(), text.size());
+    EXPECT_EQ(f.message->ui.MemoMessage->toPlainText(), QString::fromUtf8("第一行\n第二行"));
+    EXPECT_TRUE(f.message->ui.LabelMessage->text().isEmpty()) << "each message clears the last";
+}
+
 // The whole login path in one process, answered by script: agreement, login.
 struct LoginFixture {
     FrameEnvironment env;

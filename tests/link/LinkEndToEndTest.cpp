@@ -16,6 +16,7 @@
 #include "link/WireProtocol.h"
 #include "platform/ClientSocket.h"
 #include "platform/LegacyText.h"
+#include "platform/TickClock.h"
 #include "store/Common.h"
 #include "tools/quote-sim/QuoteSimServer.h"
 #include "tools/quote-sim/SimWire.h"
@@ -226,6 +227,46 @@ TEST_F(LinkEndToEndTest, ReconnectsAfterTheServerClosesAlongTheRotation)
     simB.DisconnectAll();
     ASSERT_TRUE(WaitUntil([&] { return simA.LoginsGranted() == 2 && AllListsLoaded(3); }));
     EXPECT_EQ(looked, (std::vector<std::string>{"first.test", "second.test", "first1.test"}));
+}
+
+TEST_F(LinkEndToEndTest, PayloadStalledPast15SecondsClosesAndTheLinkRecovers)
+{
+    ManualTickClock clock(1000); // the link's clock; sockets and timers run in real time
+    QuoteSimFaults f;
+    f.faultTypes = {REPLY_BUY_SELL};
+    f.stallPayloads = true;
+    simA.SetFaults(f);
+    Start();
+    // Everything behind the held payload waits with it.
+    ASSERT_TRUE(WaitUntil([&] {
+        return host.loads["stocks"] >= 1 && link.ParserState == 3 && link.ReplyType == REPLY_BUY_SELL;
+    }));
+    EXPECT_EQ(host.loads["buysell"], 0);
+    clock.Advance(15001);
+    simA.ReleaseStalled();
+    // The late payload closes the connection; the next server serves the lists.
+    ASSERT_TRUE(WaitUntil([&] { return simB.LoginsGranted() == 1 && host.loads["pick"] >= 2; }));
+    EXPECT_NE(std::find(host.status.begin(), host.status.end(), "侍服器已終止連線..."), host.status.end());
+}
+
+TEST_F(LinkEndToEndTest, SilentKeepAlivesDropTheLinkAfterTheSecondPeriodicOne)
+{
+    ManualTickClock clock(1000);
+    simA.Faults().silentKeepAlive = true;
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return AllListsLoaded(); }));
+    EXPECT_EQ(link.KeepAlivesLeft, 2);
+    const auto countKa = [&] {
+        const auto n = simA.RequestNames(1);
+        return std::count(n.begin(), n.end(), std::string("KA"));
+    };
+    clock.Advance(10001);
+    ASSERT_TRUE(WaitUntil([&] { return countKa() == 4; }));
+    EXPECT_TRUE(socket.Connected());
+    clock.Advance(10001);
+    ASSERT_TRUE(WaitUntil([&] { return simB.LoginsGranted() == 1; }));
+    EXPECT_EQ(countKa(), 5);
+    EXPECT_EQ(link.KeepAlivesLeft, 2); // a fresh count on the new connection, less its burst
 }
 
 TEST_F(LinkEndToEndTest, SplitFramesAndGarbageStillDeliverEveryList)

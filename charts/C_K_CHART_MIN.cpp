@@ -1,0 +1,464 @@
+#include "charts/C_K_CHART_MIN.h"
+
+#include "charts/MinCache.h"
+#include "charts/MinRules.h"
+#include "platform/ImageWidget.h"
+#include "platform/LegacyText.h"
+#include "platform/Numbers.h"
+#include "store/CodeTables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+// Update payload: two records of this size after the code.
+constexpr std::size_t kUpdateRecordSize = 172;
+// Full payload: int32 time, four doubles, int32[8] before a bar's texts.
+constexpr std::size_t kBarFixedSize = 4 + 4 * 8 + 8 * 4;
+constexpr std::int32_t kInitialBarCount = 40;
+constexpr std::int32_t kMinuteBandUnits = 11;
+// Times below one day are no bar times; -1 marks the prediction bar.
+constexpr std::int32_t kSecondsPerDay = 86400;
+constexpr std::int32_t kPredictionTime = -1;
+// The prediction bar's time text, two blanks on either side.
+constexpr BiText kPredictionText{"  ----預測----  ", "  ----预测----  "};
+
+double Finite(double v)
+{
+    return std::isfinite(v) ? v : 0.0;
+}
+
+double ReadDouble(const char* p)
+{
+    double v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+std::int32_t ReadInt32(const char* p)
+{
+    std::int32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Copies at most size - 1 bytes of text[0..length) into a fixed field, cut so
+// that no two-byte character is split, and NUL-fills the rest.
+void CopyField(char* field, std::size_t size, const char* text, std::size_t length)
+{
+    std::memset(field, 0, size);
+    const std::size_t n = CutLegacy(text, length, size - 1);
+    std::memcpy(field, text, n);
+}
+
+// The bytes from pos up to the next ';' or the end of the payload. Sets found
+// when a ';' ends them.
+std::size_t TokenLength(const char* payload, std::size_t length, std::size_t pos, bool& found)
+{
+    found = false;
+    if (pos >= length)
+        return 0;
+    const void* semi = std::memchr(payload + pos, ';', length - pos);
+    if (semi == nullptr)
+        return length - pos;
+    found = true;
+    return static_cast<std::size_t>(static_cast<const char*>(semi) - (payload + pos));
+}
+
+// Reads the code that starts every minute payload, ended by ';', and converts
+// it to the internal form: false when there is no ';' or the code is longer
+// than a code field holds (no window shows such a code).
+bool ReadCodeToken(const char* payload, std::size_t length, char out[16], std::size_t& next, const MODE_FLAGS& flags)
+{
+    if (payload == nullptr)
+        return false;
+    bool found = false;
+    const std::size_t n = TokenLength(payload, length, 0, found);
+    if (!found || n > 15)
+        return false;
+    std::memset(out, 0, 16);
+    std::memcpy(out, payload, n);
+    ServerToInternalCode(out, 16, flags);
+    next = n + 1;
+    return true;
+}
+
+} // namespace
+
+double MinuteBarTrendValue(const K_MIN_BAR& b)
+{
+    if (!(b.close > 0))
+        return 0;
+    const double v = b.storageEnergy - b.storageAverage + b.energyAverage + b.closeMinusDecision / b.close * 100;
+    return std::isfinite(v) ? v : 0.0;
+}
+
+C_K_CHART_MIN::C_K_CHART_MIN(ImageWidget& image, std::int32_t m, QWidget* page, ChartServices s)
+    : pageHandle(page), minutes(m), targetImage(&image.GetCanvas()), imageWidget(&image), services(std::move(s))
+{
+    Construct();
+}
+
+C_K_CHART_MIN::C_K_CHART_MIN(Canvas& target, std::int32_t m, QWidget* page, ChartServices s)
+    : pageHandle(page), minutes(m), targetImage(&target), services(std::move(s))
+{
+    Construct();
+}
+
+void C_K_CHART_MIN::Construct()
+{
+    version = MIN_CACHE_VERSION;
+    rendered = false;
+    tracking = true;
+    selectNewest = false;
+    keyMoved = false;
+    saveImage = std::make_unique<ImageCanvas>(0, 0);
+    layoutImage = std::make_unique<ImageCanvas>(0, 0);
+    std::memset(code, 0, sizeof code);
+    std::memset(name, 0, sizeof name);
+    targetCanvas = targetImage;
+    const MODE_FLAGS& f = Flags();
+    const QString face = QString::fromUtf8(f.FontName, static_cast<int>(FieldLength(f.FontName, sizeof f.FontName)));
+    if (!face.isEmpty())
+        targetCanvas->Font.Name = face;
+    bandUnits = kMinuteBandUnits;
+    barCount = kInitialBarCount;
+    frame = ZeroFrame();
+    frame.saveCanvas = saveImage.get();
+    frame.targetCanvas = targetCanvas;
+    bars.assign(static_cast<std::size_t>(barCount), K_MIN_BAR{});
+}
+
+C_K_CHART_MIN::~C_K_CHART_MIN()
+{
+    if (Flags().SaveCaches == 1)
+        SaveCache();
+}
+
+const MODE_FLAGS& C_K_CHART_MIN::Flags() const
+{
+    return services.flags != nullptr ? *services.flags : ModeFlags;
+}
+
+const CHART_COLORS& C_K_CHART_MIN::Colors() const
+{
+    return services.colors != nullptr ? *services.colors : ChartColors;
+}
+
+bool C_K_CHART_MIN::China() const
+{
+    return Flags().ChinaMarket == 1;
+}
+
+bool C_K_CHART_MIN::FindStock(const char* c, char out[16]) const
+{
+    std::memset(out, 0, 16);
+    if (!services.findStockName)
+        return false;
+    const bool ok = services.findStockName(c, out);
+    out[15] = '\0';
+    return ok;
+}
+
+QString C_K_CHART_MIN::Decode(const char* field, std::size_t size) const
+{
+    return DecodeLegacyField(field, size, LegacyEncodingFor(China()));
+}
+
+std::string C_K_CHART_MIN::DataDir() const
+{
+    return services.dataDir.empty() ? std::string(".") : services.dataDir;
+}
+
+// ---- Data -----------------------------------------------------------------
+
+void C_K_CHART_MIN::SetBarCount(std::int32_t n)
+{
+    barCount = n <= 0 ? 1 : std::min(n, MIN_CACHE_MAX_BARS);
+    bars.assign(static_cast<std::size_t>(barCount), K_MIN_BAR{});
+    std::memset(barsCode, 0, sizeof barsCode);
+}
+
+void C_K_CHART_MIN::SetBar(const K_MIN_BAR& bar, std::int32_t i)
+{
+    if (bars.empty() || i < 0 || i >= barCount)
+        return;
+    K_MIN_BAR& b = bars[static_cast<std::size_t>(i)];
+    b = bar;
+    TerminateMinBarTexts(b);
+}
+
+void C_K_CHART_MIN::SetStock(const char* c, const char* n)
+{
+    std::memset(code, 0, sizeof code);
+    std::memset(name, 0, sizeof name);
+    if (c != nullptr && std::strlen(c) < sizeof code)
+        std::strcpy(code, c);
+    if (n != nullptr && std::strlen(n) < sizeof name)
+        std::strcpy(name, n);
+}
+
+void C_K_CHART_MIN::OnPageData(const char* payload, std::size_t length, const char* filterCode)
+{
+    const MODE_FLAGS& flags = Flags();
+    char c[16];
+    std::size_t pos = 0;
+    if (!ReadCodeToken(payload, length, c, pos, flags))
+        return;
+    // A window without a stock takes no bars.
+    if (filterCode == nullptr || std::strcmp(filterCode, c) != 0)
+        return;
+    char n[16];
+    if (!FindStock(c, n))
+        return;
+    SetStock(c, n);
+
+    std::int16_t count = 0;
+    if (length - pos >= 2) {
+        std::memcpy(&count, payload + pos, 2);
+        pos += 2;
+    }
+    SetBarCount(count);
+    std::memcpy(barsCode, code, sizeof barsCode);
+
+    const QByteArray prediction = EncodeLegacy(Pick(TextRule::M, kPredictionText, flags), LegacyEncodingFor(China()));
+    for (std::int32_t i = 0; i < count && pos < length; ++i) {
+        // A bar cut before its texts is not stored: the bars not received stay zeroed.
+        if (length - pos < kBarFixedSize)
+            break;
+        K_MIN_BAR bar{};
+        const char* p = payload + pos;
+        const std::int32_t time = ReadInt32(p);
+        if (time >= kSecondsPerDay)
+            FormatMinuteTime(time, bar.timeText);
+        else if (time == kPredictionTime)
+            CopyField(bar.timeText, sizeof bar.timeText, prediction.constData(),
+                      static_cast<std::size_t>(prediction.size()));
+        bar.open = ReadDouble(p + 4);
+        bar.high = ReadDouble(p + 12);
+        bar.low = ReadDouble(p + 20);
+        bar.close = ReadDouble(p + 28);
+        for (int k = 0; k < 8; ++k)
+            bar.classFlow[k] = ReadInt32(p + 36 + 4 * k);
+        pos += kBarFixedSize;
+        for (int field = 0; field < 4 && pos < length; ++field) {
+            bool found = false;
+            const std::size_t n = TokenLength(payload, length, pos, found);
+            const char* t = payload + pos;
+            if (n > 0) {
+                switch (field) {
+                case 0: CopyField(bar.valueText, sizeof bar.valueText, t, n); break;
+                case 1:
+                    bar.decision = AtoF(t, n);
+                    bar.closeMinusDecision = bar.close - bar.decision;
+                    break;
+                case 2: bar.navigation = AtoF(t, n); break;
+                default: CopyField(bar.serverSignal, sizeof bar.serverSignal, t, n); break;
+                }
+            }
+            pos += n + (found ? 1 : 0);
+        }
+        SetBar(bar, i);
+    }
+}
+
+void C_K_CHART_MIN::OnUpdateData(const char* payload, std::size_t length, const char* filterCode)
+{
+    if (payload == nullptr || length == 0 || barCount <= 1 || bars.empty())
+        return;
+    const MODE_FLAGS& flags = Flags();
+    char c[16];
+    std::size_t pos = 0;
+    if (!ReadCodeToken(payload, length, c, pos, flags))
+        return;
+    // Both records must be there: a cut update is dropped whole.
+    if (length < pos || length - pos < 2 * kUpdateRecordSize)
+        return;
+    if (filterCode == nullptr || std::strcmp(filterCode, c) != 0)
+        return;
+    const char* rec0 = payload + pos;
+    char t[24];
+    // A time before 1970 names no period: the update is dropped.
+    if (!FormatMinuteTime(ReadInt32(rec0), t))
+        return;
+
+    const std::size_t newest = static_cast<std::size_t>(barCount - 2);
+    if (barCount > 2 && std::strncmp(t, bars[newest].timeText, sizeof t) > 0) {
+        // A new period: bar 0 is dropped and bars 1 .. newest move down by one.
+        std::memmove(&bars[0], &bars[1], sizeof(K_MIN_BAR) * newest);
+    }
+    std::memcpy(bars[newest].timeText, t, sizeof t);
+
+    const bool three = HasThreeDecimals(c, flags);
+    for (int r = 0; r < 2; ++r) {
+        const char* p = rec0 + r * kUpdateRecordSize;
+        K_MIN_BAR& b = bars[newest + static_cast<std::size_t>(r)];
+        for (int k = 0; k < 8; ++k)
+            b.classFlow[k] = ReadInt32(p + 4 + 4 * k);
+        b.open = ReadDouble(p + 36);
+        b.high = ReadDouble(p + 44);
+        b.low = ReadDouble(p + 52);
+        b.close = ReadDouble(p + 60);
+        const std::string value = FormatFixed(Finite(ReadDouble(p + 68)), three ? 3 : 2);
+        CopyField(b.valueText, sizeof b.valueText, value.data(), value.size());
+        b.decision = ReadDouble(p + 76);
+        b.navigation = ReadDouble(p + 84);
+        b.storageEnergy = ReadDouble(p + 92);
+        b.storageAverage = ReadDouble(p + 100);
+        b.energyAverage = ReadDouble(p + 108);
+        // The fixed text fields may be filled to their last byte.
+        CopyField(b.serverSignal, sizeof b.serverSignal, p + 116, FieldLength(p + 116, 8));
+        CopyField(b.comment, sizeof b.comment, p + 124, FieldLength(p + 124, 48));
+        b.closeMinusDecision = b.close - b.decision;
+    }
+    // Bars mixed from two stocks, or zero bars with two updated ones, belong
+    // to no code: they must not replace a cache file.
+    if (std::strcmp(barsCode, c) != 0)
+        std::memset(barsCode, 0, sizeof barsCode);
+    Refresh();
+}
+
+void C_K_CHART_MIN::OnFlowMessage(const char* payload, std::size_t length)
+{
+    char c[16];
+    std::size_t pos = 0;
+    if (!ReadCodeToken(payload, length, c, pos, Flags()))
+        return;
+    if (code[0] == '\0' || strcasecmp(c, code) != 0)
+        return;
+    if (length - pos < 2)
+        return;
+    std::int16_t announced = 0;
+    std::memcpy(&announced, payload + pos, 2);
+    pos += 2;
+    if (announced > barCount)
+        return;
+
+    bool found = false;
+    const std::size_t textLength = TokenLength(payload, length, pos, found);
+    const char* text = payload + pos;
+    // Groups of four tokens: comment, storage energy, storage average, energy
+    // average. Runs of commas count as one separator.
+    std::int32_t group = 0;
+    int field = 0;
+    double values[3] = {};
+    auto endGroup = [&] {
+        if (field == 4 && group < barCount) {
+            K_MIN_BAR& b = bars[static_cast<std::size_t>(group)];
+            b.storageEnergy = values[0];
+            b.storageAverage = values[1];
+            b.energyAverage = values[2];
+        }
+        ++group;
+        field = 0;
+    };
+    std::size_t k = 0;
+    while (k < textLength) {
+        if (text[k] == ',') {
+            ++k;
+            continue;
+        }
+        std::size_t end = k;
+        while (end < textLength && text[end] != ',')
+            ++end;
+        const char* token = text + k;
+        const std::size_t n = end - k;
+        if (field == 0) {
+            if (group < barCount) {
+                K_MIN_BAR& b = bars[static_cast<std::size_t>(group)];
+                CopyField(b.comment, sizeof b.comment, token, n);
+            }
+        } else {
+            values[field - 1] = AtoF(token, n);
+        }
+        ++field;
+        if (field == 4)
+            endGroup();
+        k = end;
+    }
+    Refresh();
+    if (Flags().SaveCaches == 1)
+        SaveCache();
+}
+
+bool C_K_CHART_MIN::SaveCache()
+{
+    // Only bars that came for this code (a full payload, an update or a cache
+    // load) may replace its file: never the zero bar a Clear leaves behind.
+    if (code[0] == '\0' || std::strcmp(barsCode, code) != 0 || bars.empty())
+        return false;
+    return WriteMinCache(DataDir(), minutes, code, bars.data(), barCount);
+}
+
+void C_K_CHART_MIN::LoadCache(const char* c)
+{
+    if (c == nullptr || std::strlen(c) >= sizeof code)
+        return;
+    char n[16];
+    const bool known = FindStock(c, n);
+    std::memset(code, 0, sizeof code);
+    std::strcpy(code, c);
+    std::memcpy(name, n, sizeof name);
+    if (!known || MinCacheFolder(minutes) == nullptr)
+        return;
+    std::vector<K_MIN_BAR> loaded;
+    bool opened = false;
+    const bool accepted = ReadMinCache(DataDir(), minutes, code, loaded, &opened);
+    if (!opened)
+        return;
+    if (accepted) {
+        SetBarCount(static_cast<std::int32_t>(loaded.size()));
+        for (std::size_t i = 0; i < loaded.size(); ++i)
+            SetBar(loaded[i], static_cast<std::int32_t>(i));
+        std::memcpy(barsCode, code, sizeof barsCode);
+    }
+    Refresh();
+}
+
+bool C_K_CHART_MIN::Clear()
+{
+    SetBarCount(0);
+    rendered = false;
+    return Layout();
+}
+
+void C_K_CHART_MIN::SelectLastBar()
+{
+    if (barCount < 2)
+        return;
+    const double w = frame.barWidth;
+    const int x = ToPixel((barCount - 2) * w + w * 0.5);
+    OnMouseMove(x, frame.lastMouseY, false);
+    selectNewest = false;
+}
+
+void C_K_CHART_MIN::SetFontSize(std::int32_t size)
+{
+    fontSize = size;
+}
+
+void C_K_CHART_MIN::Refresh()
+{
+    Render();
+    if (selectNewest)
+        SelectLastBar();
+}
+
+void C_K_CHART_MIN::PrepareForRequest()
+{
+    selectNewest = true;
+    tracking = false;
+}
+
+void C_K_CHART_MIN::ToggleTracking()
+{
+    tracking = !tracking;
+}
+
+void C_K_CHART_MIN::Present()
+{
+    // The chart draws straight into the page image; nothing is composed.
+}

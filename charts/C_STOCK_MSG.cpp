@@ -1,0 +1,340 @@
+#include "charts/C_STOCK_MSG.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <algorithm>
+#include <cstring>
+
+#include "charts/DayCache.h"
+#include "charts/QuoteCache.h"
+#include "platform/ImageWidget.h"
+#include "platform/LegacyText.h"
+#include "store/CodeTables.h"
+
+namespace {
+
+constexpr const char* kFolder = "STOCK_MSG";
+constexpr TColor kTitleColor = 0xFF0000; // blue
+constexpr TColor kTextColor = 0x000000;
+constexpr TColor kBandTextColor = 0xFFFFFF;
+constexpr TColor kRedBand = 0x0000FF;
+constexpr TColor kTealBand = 0x808000;
+// A code in the page message must fit the 16-byte code field with room to spare.
+constexpr std::size_t kMaxMessageCode = 14;
+// Wrapping only makes sense between these column counts.
+constexpr int kMinColumns = 3;
+constexpr int kMaxColumns = 200;
+
+struct Section {
+    BiText title;
+    TColor band;
+    int firstField;
+    int fieldCount;
+};
+
+constexpr Section kSections[] = {
+    {{"參考解盤", "参考解盘"}, kRedBand, 0, 3},
+    {{"支撐壓力", "支撑压力"}, kRedBand, 3, 4},
+    {{"以收盤價預測明日各項解盤", "以收盘价预测明日各项解盘"}, kTealBand, 7, 7},
+};
+
+// Labels of fields 0..13, 18 bytes each in the legacy forms so that the
+// full-width colons line up in the fixed-pitch font.
+constexpr BiText kLabels[14] = {
+    {"    參考買賣信息：", "    参考买卖信息："}, {"        多空狀態：", "        多空状态："},
+    {"        強弱狀態：", "        强弱状态："}, {"          參考價：", "          参考价："},
+    {"      多空決策價：", "      多空决策价："}, {"      強弱決策價：", "      强弱决策价："},
+    {"今日早場風險解盤：", "今日早场风险解盘："}, {"    參考買賣信息：", "    参考买卖信息："},
+    {"        多空狀態：", "        多空状态："}, {"        強弱狀態：", "        强弱状态："},
+    {"          參考價：", "          参考价："}, {"      多空決策價：", "      多空决策价："},
+    {"      強弱決策價：", "      强弱决策价："}, {"明日早場風險解盤：", "明日早场风险解盘："},
+};
+
+TColor ButtonFaceColor()
+{
+    if (qGuiApp == nullptr)
+        return 0xF0F0F0;
+    const QColor c = QGuiApplication::palette().color(QPalette::Button);
+    return static_cast<TColor>(c.red()) | (static_cast<TColor>(c.green()) << 8) |
+           (static_cast<TColor>(c.blue()) << 16);
+}
+
+// The text before the next ';' from pos, or false when there is none.
+bool NextItem(const char* message, std::size_t length, std::size_t pos, std::size_t& itemLength)
+{
+    if (pos >= length)
+        return false;
+    const void* semi = std::memchr(message + pos, ';', length - pos);
+    if (semi == nullptr)
+        return false;
+    itemLength = static_cast<std::size_t>(static_cast<const char*>(semi) - (message + pos));
+    return true;
+}
+
+// Copies at most size - 1 bytes, cut between characters, and NUL-fills the field.
+void CopyLegacy(char* field, std::size_t size, const char* text, std::size_t length)
+{
+    std::memset(field, 0, size);
+    std::memcpy(field, text, CutLegacy(text, length, size - 1));
+}
+
+std::string CachePath(const std::string& dataDir, const char* code)
+{
+    if (!IsSafeCacheCode(code))
+        return {};
+    return dataDir + "/" + kFolder + "/" + code;
+}
+
+} // namespace
+
+std::vector<QByteArray> WrapLegacyLines(const QByteArray& text, int columns)
+{
+    std::vector<QByteArray> lines;
+    if (text.isEmpty() || columns <= 0)
+        return lines;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        qsizetype n = std::min<qsizetype>(columns, text.size() - pos);
+        // Walk the piece by characters: a lead byte on its last byte moves to the next piece.
+        qsizetype k = 0;
+        while (k < n) {
+            if (IsLeadByte(static_cast<unsigned char>(text[pos + k]))) {
+                if (k == n - 1 && n > 1) {
+                    n -= 1;
+                    break;
+                }
+                k += 2;
+            } else {
+                k += 1;
+            }
+        }
+        lines.push_back(text.mid(pos, n));
+        pos += n;
+    }
+    return lines;
+}
+
+C_STOCK_MSG::C_STOCK_MSG(ImageWidget& t, ChartServices s)
+    : target(&t.GetCanvas()), targetWidget(&t), services(std::move(s))
+{
+    Construct();
+}
+
+C_STOCK_MSG::C_STOCK_MSG(Canvas& t, ChartServices s) : target(&t), services(std::move(s)) { Construct(); }
+
+void C_STOCK_MSG::Construct()
+{
+    version = STOCK_MSG_VERSION;
+    offscreen = std::make_unique<ImageCanvas>(0, 0);
+    const MODE_FLAGS& f = Flags();
+    const QString face = QString::fromUtf8(f.FontName, static_cast<int>(FieldLength(f.FontName, sizeof f.FontName)));
+    if (!face.isEmpty())
+        offscreen->Font.Name = face;
+    std::memset(code, 0, sizeof code);
+    std::memset(name, 0, sizeof name);
+    std::memset(texts, 0, sizeof texts);
+    backColor = ButtonFaceColor();
+}
+
+C_STOCK_MSG::~C_STOCK_MSG() = default;
+
+const MODE_FLAGS& C_STOCK_MSG::Flags() const { return services.flags != nullptr ? *services.flags : ModeFlags; }
+
+bool C_STOCK_MSG::China() const { return Flags().ChinaMarket == 1; }
+
+std::string C_STOCK_MSG::DataDir() const { return services.dataDir.empty() ? std::string(".") : services.dataDir; }
+
+int C_STOCK_MSG::PageWidth() const { return targetWidget ? targetWidget->width() : target->Width(); }
+
+int C_STOCK_MSG::PageHeight() const { return targetWidget ? targetWidget->height() : target->Height(); }
+
+QString C_STOCK_MSG::Decode(const char* bytes, std::size_t size) const
+{
+    return DecodeLegacy(bytes, size, LegacyEncodingFor(China()));
+}
+
+void C_STOCK_MSG::OnPageData(const char* message, std::size_t length, const char* filterCode)
+{
+    if (message == nullptr)
+        return;
+    std::size_t n = 0;
+    if (!NextItem(message, length, 0, n) || n > kMaxMessageCode)
+        return;
+    char c[16] = {};
+    std::memcpy(c, message, n);
+    ServerToInternalCode(c, sizeof c, Flags());
+    if (std::strcmp(c, filterCode != nullptr ? filterCode : "") != 0)
+        return;
+    // Only stocks of the all-stock table are shown.
+    char known[16] = {};
+    if (!services.findStockName || !services.findStockName(c, known))
+        return;
+    std::memcpy(code, c, sizeof code);
+    std::size_t pos = n + 1;
+
+    if (!NextItem(message, length, pos, n))
+        return; // the page is not drawn
+    CopyLegacy(name, sizeof name, message + pos, n);
+    pos += n + 1;
+
+    for (std::int32_t i = 0; i < STOCK_MSG_FIELDS; ++i) {
+        std::memset(texts[i], 0, STOCK_MSG_FIELD_SIZE);
+        if (!NextItem(message, length, pos, n))
+            break;
+        CopyLegacy(texts[i], STOCK_MSG_FIELD_SIZE, message + pos, n);
+        pos += n + 1;
+        if (pos >= length)
+            break;
+    }
+    Refresh();
+    if (Flags().SaveCaches == 1)
+        SaveCache();
+}
+
+bool C_STOCK_MSG::Clear()
+{
+    for (auto& field : texts)
+        field[0] = '\0';
+    ClearCanvas();
+    return offscreen != nullptr;
+}
+
+void C_STOCK_MSG::ClearCanvas()
+{
+    if (!offscreen)
+        return;
+    backColor = ButtonFaceColor();
+    Canvas& c = Drawing();
+    c.Font.Size = fontSize - 1;
+    const int w = std::max(0, PageWidth());
+    const int h = std::max(0, PageHeight());
+    if (targetWidget)
+        targetWidget->GetCanvas().Resize(w, h);
+    offscreen->Resize(w, h);
+    c.Brush.Style = BrushStyle::Solid;
+    c.Brush.Color = backColor;
+    c.FillRect(0, 0, c.Width(), c.Height());
+}
+
+void C_STOCK_MSG::DrawSectionBand(const QString& title, TColor colour, int y)
+{
+    Canvas& c = Drawing();
+    const TColor remembered = c.Font.Color;
+    c.Font.Color = kBandTextColor;
+    c.Font.Bold = true;
+    const int t = c.TextHeight(QStringLiteral("日"));
+    const int w = c.Width();
+    c.Brush.Style = BrushStyle::Solid;
+    c.Brush.Color = colour;
+    c.FillRect(0, y - 1, w, y + t + 1);
+    c.TextOut((w - c.TextWidth(title)) / 2, y, title);
+    c.Font.Bold = false;
+    c.Brush.Color = backColor;
+    c.Font.Color = remembered;
+}
+
+std::int32_t C_STOCK_MSG::DrawWrapped(int x, int y, const QByteArray& text, int lineHeight)
+{
+    Canvas& c = Drawing();
+    const int digit = c.TextWidth(QStringLiteral("1"));
+    const int columns = digit > 0 ? PageWidth() / digit : 0;
+    if (columns < kMinColumns || columns >= kMaxColumns || text.isEmpty())
+        return 1;
+    const std::vector<QByteArray> lines = WrapLegacyLines(text, columns);
+    for (const QByteArray& line : lines) {
+        c.TextOut(x, y, Decode(line.constData(), static_cast<std::size_t>(line.size())));
+        y += lineHeight;
+    }
+    return static_cast<std::int32_t>(lines.size());
+}
+
+void C_STOCK_MSG::Render()
+{
+    ClearCanvas();
+    if (!offscreen)
+        return;
+    Canvas& c = Drawing();
+    if (code[0] != '\0') {
+        c.Font.Bold = false;
+        const int h = c.TextHeight(QStringLiteral("日")) + 3;
+        const QString shownName = DecodeLegacyField(name, sizeof name, LegacyEncodingFor(China()));
+        QString title;
+        if (China())
+            title = QStringLiteral("(%1)%2 %3")
+                        .arg(QString::fromUtf8(MarketLabel(code[0], true)), QString::fromLatin1(code + 1), shownName);
+        else
+            title = QStringLiteral("%1 %2").arg(QString::fromLatin1(code), shownName);
+        const int size = c.Font.Size;
+        c.Font.Bold = true;
+        c.Font.Size = size + 2;
+        c.Font.Color = kTitleColor;
+        c.Brush.Color = backColor;
+        c.TextOut(c.Width() - c.TextWidth(title), 0, title);
+        c.Font.Size = size;
+        c.Font.Color = kTextColor;
+        c.Font.Bold = false;
+
+        const LegacyEncoding enc = LegacyEncodingFor(China());
+        const int x = 0;
+        int y = h + 2;
+        for (const Section& s : kSections) {
+            DrawSectionBand(QString::fromUtf8(Pick(TextRule::M, s.title, Flags())), s.band, y);
+            y += h;
+            for (int f = s.firstField; f < s.firstField + s.fieldCount; ++f) {
+                QByteArray line = EncodeLegacy(Pick(TextRule::M, kLabels[f], Flags()), enc);
+                line.append(texts[f], static_cast<qsizetype>(FieldLength(texts[f], STOCK_MSG_FIELD_SIZE)));
+                y += DrawWrapped(x, y, line, h) * h;
+            }
+        }
+    }
+    const Rect whole{0, 0, c.Width(), c.Height()};
+    target->CopyRect(Rect{0, 0, target->Width(), target->Height()}, c, whole);
+}
+
+bool C_STOCK_MSG::SaveCache()
+{
+    const std::string path = CachePath(DataDir(), code);
+    if (path.empty())
+        return false;
+    std::vector<unsigned char> bytes(STOCK_MSG_FILE_SIZE);
+    std::memcpy(bytes.data(), &version, sizeof version);
+    std::memcpy(bytes.data() + 8, texts, sizeof texts);
+    return WritePageCacheFile(DataDir() + "/" + kFolder, path, bytes);
+}
+
+void C_STOCK_MSG::LoadCache(const char* c)
+{
+    if (c == nullptr || std::strlen(c) >= sizeof code)
+        return;
+    std::memset(code, 0, sizeof code);
+    std::strcpy(code, c);
+    char n[16] = {};
+    if (!services.findStockName || !services.findStockName(code, n))
+        return;
+    n[15] = '\0';
+    std::memcpy(name, n, sizeof name);
+    const std::string path = CachePath(DataDir(), code);
+    if (path.empty())
+        return;
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    // Only a file of exactly the format's length is read; any other keeps the
+    // fields as they are, and the title and labels are still drawn.
+    if (file.size() == static_cast<qint64>(STOCK_MSG_FILE_SIZE)) {
+        const QByteArray bytes = file.read(static_cast<qint64>(STOCK_MSG_FILE_SIZE));
+        double v = 0;
+        if (bytes.size() == static_cast<qsizetype>(STOCK_MSG_FILE_SIZE)) {
+            std::memcpy(&v, bytes.constData(), sizeof v);
+            if (v == version) {
+                std::memcpy(texts, bytes.constData() + 8, sizeof texts);
+                for (auto& field : texts)
+                    field[STOCK_MSG_FIELD_SIZE - 1] = '\0';
+            }
+        }
+    }
+    file.close();
+    Refresh();
+}
