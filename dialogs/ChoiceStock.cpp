@@ -12,6 +12,7 @@
 #include <cstring>
 
 TOKBottomDlgChoiceStock* OKBottomDlgChoiceStock = nullptr;
+static_assert(ChoiceStockForm::kCancelResult == mrCancel);
 
 namespace {
 // The radio items' code field: "%-8s".
@@ -34,11 +35,7 @@ TOKBottomDlgChoiceStock::TOKBottomDlgChoiceStock(QWidget* owner) : QDialog(owner
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
-    QObject::connect(ui.OKBtn, &QPushButton::clicked, this, [this] {
-        OKBtnClick();
-        done(ModalResultValue);
-    });
-    QObject::connect(ui.CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    ui.Bind(this, this);
     OKBottomDlgChoiceStock = this;
 }
 

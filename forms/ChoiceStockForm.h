@@ -26,4 +26,18 @@ struct ChoiceStockForm {
     QPushButton* CancelBtn = nullptr;
 
     void setupUi(QDialog* form);
+
+    // OKBtn runs OKBtnClick and ends a modal showing with the result it
+    // decided (OK, or Cancel when no slot was chosen); CancelBtn ends it as
+    // cancelled.
+    template <class Handler>
+    void Bind(QDialog* form, Handler* h)
+    {
+        QObject::connect(OKBtn, &QPushButton::clicked, form, [form, h] {
+            h->OKBtnClick();
+            form->done(h->ModalResultValue);
+        });
+        QObject::connect(CancelBtn, &QPushButton::clicked, form, [form] { form->done(kCancelResult); });
+    }
+    static constexpr int kCancelResult = 2; // mrCancel
 };

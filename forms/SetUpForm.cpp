@@ -117,6 +117,8 @@ void SetUpForm::setupUi(QDialog* form, QWidget* colorGrid)
     MemoQuoteHelp->setGeometry(0, 126, 313, 129);
     MemoQuoteHelp->setReadOnly(true);
     MemoQuoteHelp->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemoQuoteHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MemoQuoteHelp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MemoQuoteHelp->setEnabled(false);
     QPalette pal = MemoQuoteHelp->palette();
     pal.setColor(QPalette::Base, Qt::white);

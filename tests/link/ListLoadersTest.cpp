@@ -241,3 +241,24 @@ TEST_F(ListLoadersTest, OfflineEmptyOrOversizedCacheIsNotRead)
     EXPECT_TRUE(prices[LIST_BUY].calls.empty());
     EXPECT_EQ(prices[LIST_GAIN_MONEY].calls, (std::vector<std::string>{"reset"}));
 }
+
+TEST_F(ListLoadersTest, CodesThatCouldNameAPathAreSkippedInEveryList)
+{
+    // Page caches are named after codes: no list may hand one of these on.
+    for (const std::string bad : {"..", "a/b", "..\\x", "23 30", "ABCDEFGHIJKLMNOP"}) {
+        Energy("sub,,,,,,,;" + bad + ",n,1,5,1,1,1,1;", ENERGY_DAY);
+        Energy(bad + ",n,1,5,1,1,1,1;", ENERGY_REAL);
+        Pick("h;" + bad + ",4;");
+        BuySell("1," + bad + ",n,1,1,1,1;");
+        Gain(LIST_GAIN_MONEY, bad + ",n,1,1;");
+        EXPECT_EQ(energy[ENERGY_DAY].calls.size(), 3u) << bad; // reset, sub-header, keep
+        EXPECT_EQ(energy[ENERGY_REAL].calls, (std::vector<std::string>{"reset"})) << bad;
+        EXPECT_EQ(energy[PICK_AFTER_CLOSE].calls, (std::vector<std::string>{"reset"})) << bad;
+        EXPECT_EQ(prices[LIST_BUY].calls, (std::vector<std::string>{"reset"})) << bad;
+        EXPECT_EQ(prices[LIST_GAIN_MONEY].calls, (std::vector<std::string>{"reset"})) << bad;
+        for (auto& e : energy)
+            e.calls.clear();
+        for (auto& p : prices)
+            p.calls.clear();
+    }
+}

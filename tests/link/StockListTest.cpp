@@ -286,3 +286,16 @@ TEST_F(StockListUploadTest, RequestCarriesOnlyKnownCodesInServerForm)
     EXPECT_EQ(f[0].command, 25);
     EXPECT_EQ(f[0].text, "2330;7000;");
 }
+
+TEST_F(ListTest, DashedSlotsOfAnEditCountAsEmptyForTheTail)
+{
+    STOCK_ENTRY given[1] = {};
+    std::strcpy(given[0].code, "2330");
+    lists.SetUserStocks(given, 1); // slots 1..19 now hold "------"
+    LoadTail("1.17;2317;");
+    EXPECT_EQ(SlotCodes(), (std::vector<std::string>{"2330", "2317"}));
+    EXPECT_STREQ(lists.UserStockSlots[1].name, "");
+    EXPECT_TRUE(IsEmptySlot(STOCK_ENTRY{}));
+    EXPECT_TRUE(IsEmptySlot(STOCK_ENTRY{"------", "------"}));
+    EXPECT_FALSE(IsEmptySlot(STOCK_ENTRY{"2330", ""}));
+}

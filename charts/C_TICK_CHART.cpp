@@ -1,0 +1,284 @@
+// Data side of the tick chart: the page message, the tickSlots, the TICK cache.
+#include "charts/C_TICK_CHART.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+
+#include "charts/DayCache.h"
+#include "charts/QuoteCache.h"
+#include "platform/ImageWidget.h"
+#include "platform/LegacyText.h"
+#include "platform/Numbers.h"
+#include "store/CodeTables.h"
+
+namespace {
+
+constexpr const char* kFolder = "TICK";
+
+// The quote block of the page message, in order, by the item each value fills.
+constexpr std::int32_t kQuoteBlockItems[] = {QI_PREV_CLOSE,  QI_OPEN,        QI_HIGH,        QI_LOW,
+                                             QI_LAST,        QI_TOTAL_VOLUME, QI_LAST_VOLUME, QI_AMOUNT,
+                                             QI_BID1,        QI_BID1_VOLUME, QI_BID2,        QI_BID2_VOLUME,
+                                             QI_BID3,        QI_BID3_VOLUME, QI_ASK1,        QI_ASK1_VOLUME,
+                                             QI_ASK2,        QI_ASK2_VOLUME, QI_ASK3,        QI_ASK3_VOLUME};
+
+bool IsIntegerItem(std::int32_t item)
+{
+    const QuoteFormat f = QUOTE_ITEM_CATALOGUE[item].format;
+    return f == QuoteFormat::Int6 || f == QuoteFormat::Int8;
+}
+
+// The item before the next ';' from pos: false when there is none.
+bool NextItem(const char* message, std::size_t length, std::size_t pos, std::size_t& itemLength)
+{
+    if (pos >= length)
+        return false;
+    const void* semi = std::memchr(message + pos, ';', length - pos);
+    if (semi == nullptr)
+        return false;
+    itemLength = static_cast<std::size_t>(static_cast<const char*>(semi) - (message + pos));
+    return true;
+}
+
+// atoi meaning in 64 bits (totals and amounts pass the 32-bit range).
+double IntegerText(const char* text, std::size_t length)
+{
+    std::size_t i = 0;
+    while (i < length && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < length && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    double value = 0;
+    for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10 + (text[i] - '0');
+    return negative ? -value : value;
+}
+
+template <typename T> T ReadLE(const char* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+std::string CachePath(const std::string& dataDir, const char* code)
+{
+    if (!IsSafeCacheCode(code))
+        return {};
+    return dataDir + "/" + kFolder + "/" + code;
+}
+
+} // namespace
+
+C_TICK_CHART::C_TICK_CHART(ImageWidget& target, QWidget* page, ChartServices s)
+    : pageHandle(page), canvas(&target.GetCanvas()), targetWidget(&target), services(std::move(s))
+{
+    Construct();
+}
+
+C_TICK_CHART::C_TICK_CHART(Canvas& target, QWidget* page, ChartServices s)
+    : pageHandle(page), canvas(&target), services(std::move(s))
+{
+    Construct();
+}
+
+void C_TICK_CHART::Construct()
+{
+    version = TICK_CACHE_VERSION;
+    rendered = false;
+    keyMoved = false;
+    const MODE_FLAGS& f = Flags();
+    const QString face = QString::fromUtf8(f.FontName, static_cast<int>(FieldLength(f.FontName, sizeof f.FontName)));
+    if (!face.isEmpty())
+        canvas->Font.Name = face;
+    layout = TICK_CHART_LAYOUT{};
+    layout.canvas = canvas;
+    std::memset(code, 0, sizeof code);
+    std::memset(name, 0, sizeof name);
+    quote = QUOTE_RECORD{};
+    tracking = true;
+    selectNewest = false;
+    tickSlots.clear();
+    slotCount = 0;
+    meanPrice = 0;
+}
+
+C_TICK_CHART::~C_TICK_CHART() = default;
+
+const MODE_FLAGS& C_TICK_CHART::Flags() const { return services.flags != nullptr ? *services.flags : ModeFlags; }
+
+bool C_TICK_CHART::China() const { return Flags().ChinaMarket == 1; }
+
+bool C_TICK_CHART::ThreeDecimals() const { return HasThreeDecimals(code, Flags()); }
+
+std::string C_TICK_CHART::DataDir() const { return services.dataDir.empty() ? std::string(".") : services.dataDir; }
+
+bool C_TICK_CHART::FindStock(const char* c, char out[16]) const
+{
+    std::memset(out, 0, 16);
+    if (!services.findStockName)
+        return false;
+    const bool ok = services.findStockName(c, out);
+    out[15] = '\0';
+    return ok;
+}
+
+void C_TICK_CHART::SetSlotCount(std::int32_t count)
+{
+    const std::int32_t n = std::clamp<std::int32_t>(count, 1, TICK_MAX_SLOTS);
+    tickSlots.assign(static_cast<std::size_t>(n), TICK_SLOT{});
+    slotCount = n;
+}
+
+void C_TICK_CHART::OnPageData(const char* message, std::size_t length, const char* filterCode)
+{
+    if (message == nullptr)
+        return;
+    std::size_t n = 0;
+    if (!NextItem(message, length, 0, n) || n == 0 || n >= sizeof code)
+        return;
+    char c[16] = {};
+    std::memcpy(c, message, n);
+    ServerToInternalCode(c, sizeof c, Flags());
+    if (std::strcmp(c, filterCode != nullptr ? filterCode : "") != 0)
+        return;
+    std::memcpy(code, c, sizeof code);
+    char found[16];
+    const bool known = FindStock(code, found);
+    std::memcpy(name, found, sizeof name);
+    if (!known)
+        return;
+    std::size_t pos = n + 1;
+
+    // The quote block: 20 values; commas at the start of a value are skipped.
+    if (!NextItem(message, length, pos, n))
+        return;
+    quote = QUOTE_RECORD{};
+    const char* block = message + pos;
+    std::size_t k = 0;
+    for (std::int32_t item : kQuoteBlockItems) {
+        while (k < n && block[k] == ',')
+            ++k;
+        if (k >= n)
+            return; // a value is missing: nothing is drawn
+        std::size_t end = k;
+        while (end < n && block[end] != ',')
+            ++end;
+        quote.v[item] = IsIntegerItem(item) ? IntegerText(block + k, end - k) : AtoF(block + k, end - k);
+        k = end;
+    }
+    quote.v[QI_CHANGE] = quote.v[QI_LAST] > 0 ? quote.v[QI_LAST] - quote.v[QI_PREV_CLOSE] : 0.0;
+    pos += n + 1;
+
+    if (!NextItem(message, length, pos, n))
+        return;
+    const std::int32_t wanted = AtoI(message + pos, n);
+    pos += n + 1;
+    if (!NextItem(message, length, pos, n))
+        return;
+    const std::int32_t ticks = AtoI(message + pos, n);
+    pos += n + 1;
+
+    SetSlotCount(wanted);
+    // Ticks beyond the tickSlots, and ticks the message does not hold, are dropped.
+    for (std::int32_t i = 0; i < ticks && i < slotCount; ++i) {
+        if (pos > length || length - pos < TICK_RECORD_SIZE)
+            break;
+        const char* r = message + pos;
+        TICK_SLOT& s = tickSlots[static_cast<std::size_t>(i)];
+        s.time = ReadLE<std::int32_t>(r);
+        s.price = TickPrice(ReadLE<float>(r + 4));
+        s.volume = ReadLE<std::int32_t>(r + 8);
+        pos += TICK_RECORD_SIZE;
+    }
+    Refresh();
+    if (Flags().SaveCaches == 1)
+        SaveCache();
+}
+
+void C_TICK_CHART::Refresh()
+{
+    Render();
+    if (selectNewest)
+        SelectLastSlot();
+}
+
+bool C_TICK_CHART::Clear()
+{
+    SetSlotCount(0);
+    PrepareCanvas();
+    return true;
+}
+
+void C_TICK_CHART::PrepareForRequest()
+{
+    selectNewest = true;
+    tracking = false;
+}
+
+std::int32_t C_TICK_CHART::NewestPricedSlot() const
+{
+    for (std::int32_t i = slotCount - 1; i >= 0; --i)
+        if (tickSlots[static_cast<std::size_t>(i)].price > 0)
+            return i;
+    return 0;
+}
+
+void C_TICK_CHART::SelectLastSlot()
+{
+    if (slotCount <= 1)
+        return;
+    const std::int32_t i = NewestPricedSlot();
+    const int x = ToPixel(i * layout.slotWidth + layout.priceLabelWidth);
+    OnMouseMove(x, layout.mouseY, false);
+    selectNewest = false;
+}
+
+bool C_TICK_CHART::SaveCache()
+{
+    const std::string path = CachePath(DataDir(), code);
+    if (path.empty())
+        return false;
+    QUOTE_RECORD q = quote;
+    std::memset(q.code, 0, sizeof q.code);
+    std::memset(q.name, 0, sizeof q.name);
+    return WritePageCacheFile(DataDir() + "/" + kFolder, path, SerializeTickCache(q, tickSlots.data(), slotCount));
+}
+
+void C_TICK_CHART::LoadCache(const char* c)
+{
+    if (c == nullptr || std::strlen(c) >= sizeof code)
+        return;
+    std::memset(code, 0, sizeof code);
+    std::strcpy(code, c);
+    char found[16];
+    const bool known = FindStock(code, found);
+    std::memcpy(name, found, sizeof name);
+    if (!known)
+        return;
+    const std::string path = CachePath(DataDir(), code);
+    if (path.empty())
+        return;
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    constexpr qint64 kMaxBytes = static_cast<qint64>(TICK_CACHE_HEADER_SIZE + TICK_SLOT_SIZE * TICK_MAX_SLOTS);
+    // A file of the wrong size leaves the chart as the preceding Clear left it.
+    if (file.size() <= kMaxBytes) {
+        const QByteArray bytes = file.read(file.size());
+        TickCacheContents contents;
+        if (ParseTickCache(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                           static_cast<std::size_t>(bytes.size()), contents)) {
+            quote = contents.quote;
+            tickSlots = std::move(contents.tickSlots);
+            slotCount = static_cast<std::int32_t>(tickSlots.size());
+        }
+    }
+    file.close();
+    Refresh();
+}

@@ -1,0 +1,43 @@
+#include "windows/StockWindowSlots.h"
+
+#include <algorithm>
+
+int LowestFreeWindowNumber(const std::vector<int>& used)
+{
+    for (int n = 0; n < MAX_STOCK_WINDOWS; ++n)
+        if (std::find(used.begin(), used.end(), n) == used.end())
+            return n;
+    return -1;
+}
+
+bool OpensTopLevel(bool multiMonitor, int topLevelCount, int monitorCount, int otherMdiChildren)
+{
+    return multiMonitor && topLevelCount < monitorCount - 1 && otherMdiChildren > 0;
+}
+
+int FreeMonitorFor(const QVector<QRect>& monitors, int mainMonitor, const std::vector<int>& takenMonitors)
+{
+    for (int i = 0; i < monitors.size(); ++i)
+        if (i != mainMonitor && std::find(takenMonitors.begin(), takenMonitors.end(), i) == takenMonitors.end())
+            return i;
+    return -1;
+}
+
+std::vector<QRect> TileRects(const QRect& area, int n, bool horizontal)
+{
+    std::vector<QRect> rects;
+    if (n <= 0)
+        return rects;
+    for (int i = 0; i < n; ++i) {
+        if (horizontal) {
+            const int top = area.top() + area.height() * i / n;
+            const int bottom = area.top() + area.height() * (i + 1) / n;
+            rects.emplace_back(area.left(), top, area.width(), bottom - top);
+        } else {
+            const int left = area.left() + area.width() * i / n;
+            const int right = area.left() + area.width() * (i + 1) / n;
+            rects.emplace_back(left, area.top(), right - left, area.height());
+        }
+    }
+    return rects;
+}
