@@ -184,7 +184,9 @@ void StockList::SetUserStocks(const STOCK_ENTRY* entries, int count)
         if (FindStockName(slot.code, name))
             std::memcpy(slot.name, name, sizeof slot.name);
     }
-    if (hooks.SendUserStocks)
+    // The upload carries only codes the all-stock table knows; before the table
+    // is there it would be an empty list that wipes the one kept on the server.
+    if (hooks.SendUserStocks && StockListLoaded)
         hooks.SendUserStocks();
     if (ModeFlags.StockCount > 0)
         RefreshChooser();

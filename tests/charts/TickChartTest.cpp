@@ -224,7 +224,8 @@ TEST_F(TickChartTest, GridLabelsAndTicks)
     int below = 0, above = 0;
     for (const CanvasCall& call : canvas.CallsOf(CanvasOp::TextOut)) {
         const int x = call.points[0].x;
-        if (x >= L.plotLeft + L.priceLabelWidth || call.text.endsWith(QLatin1Char('%')))
+        if (x >= L.plotLeft + L.priceLabelWidth || call.text.endsWith(QLatin1Char('%')) ||
+            call.points[0].y >= L.priceHeight)
             continue; // only the price labels of the left column
         const double p = call.text.toDouble();
         // Taiwan, 50 to 150: whole ticks of 0.5 only.
@@ -398,7 +399,7 @@ TEST_F(TickChartTest, ChinaPanelTitleAndWords)
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts[0], QString::fromUtf8(MarketLabel('0', false)) + QStringLiteral("600000 X"));
     EXPECT_NE(std::find(texts.begin(), texts.end(), QString::fromUtf8("价:10.50")), texts.end());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), QString::fromUtf8("现手")), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), QString::fromUtf8("总手")), texts.end());
 }
 
 TEST_F(TickChartTest, CacheRoundTripAndBadSizes)

@@ -198,6 +198,18 @@ TEST_F(ListTest, SetUserStocksClosesGapsAndSkipsDashesAndShortCodes)
     EXPECT_EQ(toClients.back(), UM_USER_STOCKS_CHANGED);
 }
 
+TEST_F(ListTest, EditBeforeTheAllStockTableDoesNotWipeTheServerList)
+{
+    STOCK_ENTRY given[1] = {};
+    std::strcpy(given[0].code, "2330");
+    lists.SetUserStocks(given, 1);
+    EXPECT_EQ(sends, 0);
+    EXPECT_EQ(SlotCodes(), (std::vector<std::string>{"2330"}));
+    Load("2330 a;");
+    lists.SetUserStocks(given, 1);
+    EXPECT_EQ(sends, 1);
+}
+
 TEST_F(ListTest, SetUserStocksWithTwentyOneEntriesChangesNothing)
 {
     LoadTail("1.17;2330;");
