@@ -96,7 +96,7 @@ private:
     bool showing_ = false;
 };
 
-// The settings dialog under the name of its unit's form class family.
+// The settings dialog by its other class name.
 using TOKBottomDlgSetUp = TUserSetup;
 
 // The auto-created dialog (null before it is made and after it is gone).
