@@ -19,8 +19,10 @@ bool C_K_CHART_MIN::OnMouseMove(int x, int y, bool fromPointer)
     if (!tracking && fromPointer && !keyMoved)
         x = frame.lastMouseX; // the cursor stays on its bar while the pointer moves
     keyMoved = false;
+    if (!rendered || barCount <= 1 || static_cast<std::int32_t>(bars.size()) != barCount)
+        return false;
     bool hit = false;
-    if (rendered && barCount > 1 && static_cast<std::int32_t>(bars.size()) == barCount) {
+    {
         for (int i = 0; i < barCount; ++i) {
             const K_MIN_BAR& b = bars[static_cast<std::size_t>(i)];
             // Bars never laid out have no hit range.

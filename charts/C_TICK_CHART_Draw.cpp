@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "charts/ChartDrawing.h"
 #include "charts/RoundToTick.h"
 #include "platform/ImageWidget.h"
 #include "platform/LegacyText.h"
@@ -378,7 +379,8 @@ void C_TICK_CHART::OnKey(std::uint16_t key)
 
 void C_TICK_CHART::SetCompareColor(double reference, double value)
 {
-    canvas->Font.Color = value > reference ? kRed : value == reference ? kWhite : kGreen;
+    // The bright palette of the decision charts: red above, white equal, green below.
+    canvas->Font.Color = ChangeColor(reference, value, false);
 }
 
 std::int32_t C_TICK_CHART::DrawItemLabel(int x, int y, std::int32_t item)

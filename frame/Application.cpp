@@ -1,5 +1,9 @@
 #include "frame/Application.h"
 
+#include "charts/ChartColors.h"
+#include "dialogs/AP_SelStock.h"
+#include "dialogs/AP_SetUp.h"
+#include "dialogs/AP_StockManager.h"
 #include "dialogs/ChoiceStock.h"
 #include "frame/Contract.h"
 #include "frame/MainAP.h"
@@ -39,6 +43,9 @@ ClientForms::~ClientForms()
 {
     // The main window goes first: its shutdown still reads the dialogs.
     FormMainAP.reset();
+    UserSetup.reset();
+    UserStockManager.reset();
+    DlgUserSelectStock.reset();
 }
 
 std::unique_ptr<ClientForms> CreateClientForms(const std::vector<std::string>& arguments)
@@ -49,6 +56,11 @@ std::unique_ptr<ClientForms> CreateClientForms(const std::vector<std::string>& a
     forms->OKBottomDlgChoiceStock = std::make_unique<TOKBottomDlgChoiceStock>();
     forms->OKBottomDlgContract = std::make_unique<TOKBottomDlgContract>();
     forms->OKBottomDlgShowMsg = std::make_unique<TOKBottomDlgShowMsg>();
+    forms->DlgUserSelectStock = std::make_unique<TDlgUserSelectStock>();
+    forms->UserStockManager = std::make_unique<TUserStockManager>();
+    forms->UserStockManager->SetStockPicker(forms->DlgUserSelectStock.get());
+    // Last, so that the stored colours and columns are in force before any stock window.
+    forms->UserSetup = std::make_unique<TUserSetup>(ChartColors);
     forms->FormMainAP->SetDialogs(forms->PasswordDlg.get(), forms->OKBottomDlgContract.get(),
                                   forms->OKBottomDlgShowMsg.get());
     forms->FormMainAP->SetSlotChooser(forms->OKBottomDlgChoiceStock.get());

@@ -11,19 +11,25 @@ class TPasswordDlg;
 class TOKBottomDlgContract;
 class TOKBottomDlgShowMsg;
 class TOKBottomDlgChoiceStock;
+class TDlgUserSelectStock;
+class TUserStockManager;
+class TUserSetup;
 
 inline constexpr const char* SECOND_INSTANCE_CAPTION = "!!! Warning !!!";
 inline constexpr const char* SECOND_INSTANCE_TEXT =
     "The program has running,if can't find this please restart your windows.";
 
-// The forms that live until the program ends, the main window first. Forms
-// that other parts of the client add join this list in their place.
+// The forms that live until the program ends, in their order of creation,
+// the main window first.
 struct ClientForms {
     std::unique_ptr<TFormMainAP> FormMainAP;
     std::unique_ptr<TPasswordDlg> PasswordDlg;
     std::unique_ptr<TOKBottomDlgChoiceStock> OKBottomDlgChoiceStock;
     std::unique_ptr<TOKBottomDlgContract> OKBottomDlgContract;
     std::unique_ptr<TOKBottomDlgShowMsg> OKBottomDlgShowMsg;
+    std::unique_ptr<TDlgUserSelectStock> DlgUserSelectStock;
+    std::unique_ptr<TUserStockManager> UserStockManager;
+    std::unique_ptr<TUserSetup> UserSetup;
     ~ClientForms();
 };
 std::unique_ptr<ClientForms> CreateClientForms(const std::vector<std::string>& arguments);

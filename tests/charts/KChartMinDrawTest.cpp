@@ -4,6 +4,7 @@
 #include "DayChartSupport.h"
 
 #include "charts/C_K_CHART_MIN.h"
+#include "platform/ImageWidget.h"
 #include "platform/MousePointer.h"
 #include "platform/Numbers.h"
 
@@ -529,6 +530,29 @@ TEST(KChartMinCursorPixels, XorLinesAndTheLabelLeaveNoTrace)
             if (x != m.Centre(6) && y != y2)
                 labelLeft += image.Pixels().pixel(x, y) != before.pixel(x, y);
     EXPECT_EQ(labelLeft, 0) << SaveFailureImage(image.Pixels(), "KChartMinLabelTrace");
+}
+
+} // namespace
+
+namespace {
+
+TEST(KChartMinLayout, APageImageWidgetGetsACanvasOfItsSize)
+{
+    ImageWidget widget;
+    widget.resize(700, 420);
+    ChartServices s;
+    MODE_FLAGS flags{};
+    CHART_COLORS colors = DefaultChartColors();
+    s.flags = &flags;
+    s.colors = &colors;
+    C_K_CHART_MIN chart(widget, 20, nullptr, s);
+    chart.SetFontSize(11);
+    ASSERT_TRUE(chart.Clear());
+    EXPECT_EQ(widget.GetCanvas().Width(), 700);
+    EXPECT_EQ(widget.GetCanvas().Height(), 420);
+    EXPECT_EQ(chart.Frame().areaWidth, 700);
+    EXPECT_EQ(PixelAt(widget.GetCanvas(), 350, 210), colors.K_BackColor);
+    EXPECT_EQ(chart.Minutes(), 20);
 }
 
 } // namespace

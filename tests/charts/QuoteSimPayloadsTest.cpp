@@ -66,10 +66,10 @@ TEST(QuoteSimPayloads, TickPageParsesAndDraws)
     ASSERT_EQ(t.SlotCount(), kSimTickSlots);
     EXPECT_TRUE(t.Rendered());
     EXPECT_DOUBLE_EQ(t.Quote().v[QI_PREV_CLOSE], 100);
-    EXPECT_GT(t.Slots()[199].price, 0);
-    EXPECT_EQ(t.Slots()[200].price, 0);
+    EXPECT_GT(double{t.Slots()[199].price}, 0);
+    EXPECT_EQ(double{t.Slots()[200].price}, 0);
     EXPECT_EQ(t.Slots()[0].time, kDay + kSimSessionStart);
-    EXPECT_DOUBLE_EQ(t.Quote().v[QI_LAST], t.Slots()[199].price);
+    EXPECT_DOUBLE_EQ(t.Quote().v[QI_LAST], double{t.Slots()[199].price});
 }
 
 TEST(QuoteSimPayloads, QuoteRecordsFillTheTable)

@@ -2,6 +2,7 @@
 // wrapping by bytes, the drawn title, bands and labels, and the STOCK_MSG cache.
 #include "charts/C_STOCK_MSG.h"
 #include "platform/Canvas.h"
+#include "platform/ImageWidget.h"
 #include "platform/LegacyText.h"
 #include "store/CodeTables.h"
 
@@ -278,6 +279,23 @@ TEST_F(StockMsgTest, OfflineCacheByLengthAndVersion)
     m->LoadCache("9999");
     m->LoadCache("../x");
     EXPECT_TRUE(drawing.Calls().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(StockMsgWidgetTest, ClearSizesThePageImageToItsWidget)
+{
+    ImageWidget widget;
+    widget.resize(200, 120);
+    widget.GetCanvas().Resize(10, 10);
+    C_STOCK_MSG m(widget);
+    m.SetFontSize(10);
+    EXPECT_TRUE(m.Clear());
+    m.Refresh();
+    EXPECT_EQ(widget.GetCanvas().Width(), 200);
+    EXPECT_EQ(widget.GetCanvas().Pixel(150, 100), m.BackColor());
 }
 
 } // namespace

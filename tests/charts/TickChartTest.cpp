@@ -2,6 +2,7 @@
 // price scale and grid, the volume levels, the cursor, the keys and the panel.
 #include "charts/C_TICK_CHART.h"
 #include "platform/Canvas.h"
+#include "platform/ImageWidget.h"
 #include "platform/MousePointer.h"
 #include "store/CodeTables.h"
 
@@ -104,10 +105,10 @@ TEST_F(TickChartTest, MessageFillsQuoteAndSlots)
     EXPECT_EQ(q.code[0], '\0');
     ASSERT_EQ(t->SlotCount(), 12);
     // The float nearest to 12.35 becomes the double nearest to 12.35.
-    EXPECT_EQ(t->Slots()[0].price, 12.35);
+    EXPECT_EQ(double{t->Slots()[0].price}, 12.35);
     EXPECT_EQ(t->Slots()[0].time, kMorning);
     EXPECT_EQ(t->Slots()[0].volume, 7);
-    EXPECT_EQ(t->Slots()[2].price, 0);
+    EXPECT_EQ(double{t->Slots()[2].price}, 0);
     EXPECT_TRUE(t->Rendered());
 }
 
@@ -141,14 +142,14 @@ TEST_F(TickChartTest, BadMessagesNeverOverrun)
     // More ticks than slots: the surplus is dropped.
     Feed(*t, Message("2330", Block(100), 3, TenTicks()));
     EXPECT_EQ(t->SlotCount(), 3);
-    EXPECT_EQ(t->Slots()[2].price, 99.5);
+    EXPECT_EQ(double{t->Slots()[2].price}, 99.5);
     // A tick count beyond the bytes sent: only whole records are read.
     std::string cut = Message("2330", Block(100), 10, TenTicks(), 10);
     cut.resize(cut.size() - 18);
     Feed(*t, cut);
     EXPECT_EQ(t->SlotCount(), 10);
-    EXPECT_GT(t->Slots()[7].price, 0);
-    EXPECT_EQ(t->Slots()[8].price, 0);
+    EXPECT_GT(double{t->Slots()[7].price}, 0);
+    EXPECT_EQ(double{t->Slots()[8].price}, 0);
     // A huge slot count is bounded.
     Feed(*t, Message("2330", Block(100), 2000000000, {}));
     EXPECT_EQ(t->SlotCount(), TICK_MAX_SLOTS);
@@ -373,6 +374,14 @@ TEST_F(TickChartTest, PanelRows)
     t->DrawPanel(3, false);
     EXPECT_TRUE(has("2026/12/18 09:04"));
     EXPECT_TRUE(has("價:97.00"));
+    for (const CanvasCall& call : canvas.CallsOf(CanvasOp::TextOut)) {
+        if (call.text == QString::fromUtf8("價:97.00")) {
+            EXPECT_EQ(call.font.Color, 0x00FF00u); // below the previous close
+        }
+        if (call.text == QString::fromUtf8("量:40")) {
+            EXPECT_EQ(call.font.Color, 0x00FFFFu);
+        }
+    }
     EXPECT_TRUE(has("量:40"));
     // A slot without time or price: only the fills of those rows.
     canvas.ClearCalls();
@@ -422,7 +431,7 @@ TEST_F(TickChartTest, CacheRoundTripAndBadSizes)
     t->Clear();
     t->LoadCache("2330");
     ASSERT_EQ(t->SlotCount(), 10);
-    EXPECT_EQ(t->Slots()[3].price, 97);
+    EXPECT_EQ(double{t->Slots()[3].price}, 97);
     EXPECT_DOUBLE_EQ(t->Quote().v[QI_PREV_CLOSE], 100);
     EXPECT_TRUE(t->Rendered());
 
@@ -478,6 +487,22 @@ TEST_F(TickChartTest, DrawnImageHasCloseLineAndPriceLine)
     EXPECT_TRUE(red);
     EXPECT_TRUE(black);
     EXPECT_TRUE(yellow);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TickChartWidgetTest, ClearSizesThePageImageToItsWidgetAndBlacksIt)
+{
+    ImageWidget widget;
+    widget.resize(320, 200);
+    C_TICK_CHART t(widget, nullptr);
+    EXPECT_TRUE(t.Clear());
+    EXPECT_EQ(widget.GetCanvas().Width(), 320);
+    EXPECT_EQ(widget.GetCanvas().Height(), 200);
+    EXPECT_EQ(widget.GetCanvas().Pixel(319, 199), 0x000000u);
+    EXPECT_EQ(t.SlotCount(), 1);
 }
 
 } // namespace

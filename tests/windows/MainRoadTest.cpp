@@ -1,0 +1,138 @@
+// The main road through the whole program against the in-process quote
+// simulator: log in, open the first stock window, go to the day page of a
+// stock from the name list, switch pages by key, pick a stock by code, close
+// the window and see its number freed. Built where the test program links
+// the main window and the simulator and the main window has its commands
+// (OST_HAVE_QUOTE_SIM and MAINAP_DECLARES_COMMANDS).
+#include "frame/MainAP.h"
+
+#if defined(OST_HAVE_QUOTE_SIM) && defined(MAINAP_DECLARES_COMMANDS)
+#include "frame/Application.h"
+#include "frame/FrameTestSupport.h"
+#include "frame/LoginChecks.h"
+#include "frame/UserLogin.h"
+#include "tools/quote-sim/QuoteSimServer.h"
+#include "windows/ClientAP.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMdiSubWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool RunUntil(const std::function<bool()>& done, int boundMs = 20000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > boundMs)
+            return false;
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+int Requests(const QuoteSimServer& sim, const std::string& name)
+{
+    int n = 0;
+    for (const QuoteSimRecord& r : sim.Requests())
+        if (SimRequestName(r.request) == name)
+            ++n;
+    return n;
+}
+
+void KeyTo(QWidget* target, int key, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+}
+
+// The image shows more than its background.
+bool Drawn(ImageWidget* image)
+{
+    ImageCanvas& c = image->GetCanvas();
+    if (c.Width() < 10 || c.Height() < 10)
+        return false;
+    const TColor back = c.Pixel(1, 1);
+    for (int y = 0; y < c.Height(); y += 3)
+        for (int x = 0; x < c.Width(); x += 3)
+            if (c.Pixel(x, y) != back)
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST(MainRoad, LoginOpenWindowDayPageKeysPickAndClose)
+{
+    FrameEnvironment env;
+    env.SkipWizard();
+    FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+    ScriptedAnswerer answers;
+    answers.steps.push_back([](QDialog* d) {
+        auto* dlg = static_cast<TPasswordDlg*>(d);
+        dlg->ui.EditName->setText(QStringLiteral("demo"));
+        dlg->ui.Password->setText(QStringLiteral("demo"));
+        dlg->ui.OKBtn->click();
+        return dlg->result() == QDialog::Accepted ? mrOk : mrCancel;
+    });
+    QuoteSimConfig config;
+    QuoteSimServer sim(config);
+    ASSERT_TRUE(sim.Listen(0));
+    qputenv(SERVER_HOSTS_VARIABLE, ("127.0.0.1:" + std::to_string(sim.Port())).c_str());
+    std::unique_ptr<ClientForms> forms = CreateClientForms({});
+    TFormMainAP& main = *forms->FormMainAP;
+    main.StockPickerDlg = forms->DlgUserSelectStock.get();
+    main.StockManagerDlg = forms->UserStockManager.get();
+    main.show();
+    ASSERT_TRUE(RunUntil([&] { return main.IsStockListLoaded(); }));
+
+    // The first stock window: number 0, caption "1", the user list or all stocks.
+    main.MenuNewClick();
+    ASSERT_EQ(main.ui.MdiArea->subWindowList().size(), 1);
+    auto* window = qobject_cast<TFormClient*>(main.ui.MdiArea->subWindowList()[0]->widget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Tag, 0);
+    QApplication::setActiveWindow(&main);
+    RunUntil([&] { return window->NameCount > 0; }, 3000);
+    ASSERT_GT(window->NameCount, 0);
+
+    // F5, then the first stock of the name list: its day page is asked for and drawn.
+    KeyTo(window->ui.StringGridStockName, Qt::Key_F5);
+    EXPECT_EQ(window->ActivePage(), ClientPage::DayK);
+    window->ui.StringGridStockName->SetRow(0);
+    window->StringGridStockNameDblClick();
+    EXPECT_STREQ(window->CurrentStock.code, window->NameList()[0].code);
+    ASSERT_TRUE(RunUntil([&] { return Requests(sim, "DAY") >= 1 && Drawn(window->ui.ImageDayK); }));
+    SaveWidgetPicture(&main, QStringLiteral("main-road-day-page"));
+
+    // F8: the decision record of the same stock.
+    KeyTo(window->ui.StringGridStockName, Qt::Key_F8);
+    EXPECT_EQ(window->ActivePage(), ClientPage::Trading);
+    ASSERT_TRUE(RunUntil([&] { return Requests(sim, "DAY") >= 2; }));
+
+    // The picker by code: typing the code of the second stock and Enter opens it.
+    ASSERT_GT(window->NameCount, 1);
+    const std::string second = window->NameList()[1].code;
+    KeyTo(window->ui.StringGridStockName, Qt::Key_0 + (second[0] - '0'), QString(QChar(second[0])));
+    QApplication::processEvents();
+    TDlgUserSelectStock* picker = main.StockPickerDlg;
+    ASSERT_TRUE(picker->isVisible());
+    picker->ui.EditUserStock->setText(QString::fromLatin1(second.c_str()));
+    KeyTo(picker->ui.EditUserStock, Qt::Key_Return);
+    ASSERT_TRUE(RunUntil([&] { return std::string(window->CurrentStock.code) == second; }, 3000));
+
+    // Closing frees number 0 for the next window.
+    main.ui.MdiArea->subWindowList()[0]->close();
+    QApplication::processEvents();
+    ASSERT_TRUE(RunUntil([&] { return main.ui.MdiArea->subWindowList().isEmpty(); }, 3000));
+    EXPECT_GE(Requests(sim, "CLEAR"), 1);
+    main.MenuNewClick();
+    ASSERT_EQ(main.ui.MdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(qobject_cast<TFormClient*>(main.ui.MdiArea->subWindowList()[0]->widget())->Tag, 0);
+    main.close();
+    forms.reset();
+    qunsetenv(SERVER_HOSTS_VARIABLE);
+}
+#endif
