@@ -1,9 +1,5 @@
 // The simulator's minute payloads read by the minute chart.
-//
-// The charts' test program does not link the simulator library, so the
-// builders' source is compiled in here; MinutePayloads.cpp uses nothing else
-// of the simulator.
-#include "tools/quote-sim/MinutePayloads.cpp"
+#include "tools/quote-sim/MinutePayloads.h"
 
 #include "DayChartSupport.h"
 

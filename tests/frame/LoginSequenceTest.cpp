@@ -285,6 +285,27 @@ TEST(LoginSequence, OfflineFlagDoesNotStickAfterARejectedName)
     EXPECT_FALSE(f.Main().Link.Reader->Suspended());
 }
 
+TEST(LoginSequence, CachingMenuAndFlagNeverDisagree)
+{
+    for (const char* stored : {"1", "0"}) {
+        LoginFixture f;
+        FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+        FrameEnvironment::Write(REG_KEY_MAKER, "SaveInfo", stored);
+        ModeFlags.SaveCaches = stored[0] == '1' ? 0 : 1; // the opposite of the stored choice
+        bool ticked = false;
+        BYTE flag = 9;
+        f.answers.steps.push_back([&](QDialog* d) {
+            ticked = f.Main().ui.Item("MenuSaveInfo")->isChecked();
+            flag = ModeFlags.SaveCaches;
+            return LoginFixture::Click(d, "CancelBtn");
+        });
+        PumpEvents();
+        EXPECT_EQ(ticked, stored[0] == '1') << stored;
+        EXPECT_EQ(flag, stored[0] == '1' ? 1 : 0) << stored;
+        EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>(stored));
+    }
+}
+
 TEST(LoginSequence, MultiMonitorQuestionOnlyWithTwoMonitors)
 {
     {

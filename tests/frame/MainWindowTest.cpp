@@ -198,6 +198,42 @@ TEST(MainWindowShutdown, CachingSwitchIsStoredAndTheReaderStops)
     EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("1"));
 }
 
+// A stock window stand-in that notes what it saw when it was destroyed.
+class ClosingProbe : public QWidget {
+public:
+    ClosingProbe(bool* gone, bool* sawShutdown, TFormMainAP* main) : gone_(gone), saw_(sawShutdown), main_(main) {}
+    ~ClosingProbe() override
+    {
+        *gone_ = true;
+        // FormDestroy has not run yet: the caching switch is not stored and the link is up.
+        *saw_ = FrameEnvironment::Read(REG_KEY_MAKER, "SaveInfo").has_value() || main_->Link.Reader == nullptr;
+    }
+
+private:
+    bool* gone_;
+    bool* saw_;
+    TFormMainAP* main_;
+};
+
+TEST(MainWindowShutdown, StockWindowsAreDeletedBeforeTheMainWindowsOwnSteps)
+{
+    FrameEnvironment env;
+    env.SkipWizard();
+    TFormMainAP main({});
+    main.Link.CreateReader();
+    bool mdiGone = false, mdiSaw = false, topGone = false, topSaw = false;
+    main.ui.MdiArea->addSubWindow(new ClosingProbe(&mdiGone, &mdiSaw, &main));
+    auto* top = new ClosingProbe(&topGone, &topSaw, &main);
+    main.TopLevelWindows[1] = top;
+    main.TopLevelCount = 1;
+    main.close();
+    EXPECT_TRUE(mdiGone);
+    EXPECT_TRUE(topGone);
+    EXPECT_FALSE(mdiSaw) << "the stock window was freed after the shutdown steps";
+    EXPECT_FALSE(topSaw);
+    EXPECT_EQ(main.TopLevelCount, 0);
+}
+
 TEST(MainWindowStatus, ProgressBarFollowsTheReceptionState)
 {
     EXPECT_EQ(ProgressPanel::BarRight(0, 50, 0, 100), 1) << "at least one pixel";

@@ -7,6 +7,8 @@
 #include "frame/MainAP.h"
 
 #if defined(OST_HAVE_QUOTE_SIM) && defined(MAINAP_DECLARES_COMMANDS)
+#include "dialogs/AP_SelStock.h"
+#include "dialogs/AP_StockManager.h"
 #include "frame/Application.h"
 #include "frame/FrameTestSupport.h"
 #include "frame/LoginChecks.h"
@@ -63,6 +65,136 @@ bool Drawn(ImageWidget* image)
 }
 
 } // namespace
+
+// A main window logged in to the simulator.
+class MainCommands : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.SkipWizard();
+        FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+        answers.steps.push_back([](QDialog* d) {
+            auto* dlg = static_cast<TPasswordDlg*>(d);
+            dlg->ui.EditName->setText(QStringLiteral("demo"));
+            dlg->ui.Password->setText(QStringLiteral("demo"));
+            dlg->ui.OKBtn->click();
+            return dlg->result() == QDialog::Accepted ? mrOk : mrCancel;
+        });
+        sim = std::make_unique<QuoteSimServer>(QuoteSimConfig{});
+        ASSERT_TRUE(sim->Listen(0));
+        qputenv(SERVER_HOSTS_VARIABLE, ("127.0.0.1:" + std::to_string(sim->Port())).c_str());
+        forms = CreateClientForms({});
+        Main().StockPickerDlg = forms->DlgUserSelectStock.get();
+        Main().StockManagerDlg = forms->UserStockManager.get();
+        Main().show();
+        ASSERT_TRUE(RunUntil([&] { return Main().IsStockListLoaded(); }));
+        // Windows open from the menu only.
+        for (QMdiSubWindow* sub : Main().ui.MdiArea->subWindowList())
+            delete sub;
+    }
+    void TearDown() override
+    {
+        if (forms)
+            Main().close();
+        forms.reset();
+        sim.reset();
+        qunsetenv(SERVER_HOSTS_VARIABLE);
+    }
+    TFormMainAP& Main() { return *forms->FormMainAP; }
+    std::vector<int> Tags()
+    {
+        std::vector<int> tags;
+        for (QMdiSubWindow* sub : Main().ui.MdiArea->subWindowList())
+            tags.push_back(qobject_cast<TFormClient*>(sub->widget())->Tag);
+        return tags;
+    }
+    FrameEnvironment env;
+    ScriptedAnswerer answers;
+    std::unique_ptr<QuoteSimServer> sim;
+    std::unique_ptr<ClientForms> forms;
+};
+
+TEST_F(MainCommands, NewWindowTakesTheLowestFreeNumberAndASixthIsRefused)
+{
+    for (int i = 0; i < 4; ++i)
+        Main().MenuNewClick();
+    EXPECT_EQ(Tags(), (std::vector<int>{0, 1, 2, 3}));
+    for (QMdiSubWindow* sub : Main().ui.MdiArea->subWindowList())
+        if (qobject_cast<TFormClient*>(sub->widget())->Tag == 2)
+            sub->close();
+    RunUntil([&] { return Main().ui.MdiArea->subWindowList().size() == 3; }, 3000);
+    Main().MenuNewClick();
+    auto* newest = qobject_cast<TFormClient*>(Main().ui.MdiArea->subWindowList().back()->widget());
+    EXPECT_EQ(newest->Tag, 2);
+    EXPECT_EQ(newest->windowTitle(), "3");
+    Main().MenuNewClick();
+    answers.messages.clear();
+    Main().MenuNewClick();
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0].text, QString::fromUtf8("抱歉您最多只能開啟 5 個功能視窗."));
+    EXPECT_EQ(Main().ui.MdiArea->subWindowList().size(), 5);
+}
+
+TEST_F(MainCommands, SecondWindowOpensTopLevelOnTheOtherMonitor)
+{
+    SetMonitorsForTests({QRect(0, 0, 1280, 1024), QRect(1280, 0, 1024, 768)});
+    Main().move(10, 10);
+    ModeFlags.MultiMonitor = 1;
+    Main().MenuNewClick();
+    Main().MenuNewClick();
+    Main().MenuNewClick();
+    EXPECT_EQ(Main().ui.MdiArea->subWindowList().size(), 2);
+    EXPECT_EQ(Main().TopLevelCount, 1);
+    ASSERT_TRUE(Main().TopLevelWindows[1]);
+    EXPECT_TRUE(Main().TopLevelWindows[1]->isWindow());
+    EXPECT_EQ(Tags(), (std::vector<int>{0, 2}));
+    // Multi-monitor off closes the top-level window only.
+    Main().ui.Item("MenuMultiMonitor")->setChecked(true);
+    Main().MenuMultiMonitorClick();
+    RunUntil([&] { return Main().TopLevelCount == 0; }, 3000);
+    EXPECT_EQ(Main().TopLevelCount, 0);
+    EXPECT_EQ(Main().ui.MdiArea->subWindowList().size(), 2);
+    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_PROGRAM, "UseMultiMonitor"), std::optional<std::string>("0"));
+    SetMonitorsForTests({QRect(0, 0, 1280, 1024)});
+}
+
+TEST_F(MainCommands, CachingSwitchAsksWithTheFolderAndIsStoredAtOnce)
+{
+    QAction* item = Main().ui.Item("MenuSaveInfo");
+    item->setChecked(false);
+    answers.messageAnswers.push_back(mrNo);
+    answers.messages.clear();
+    Main().MenuSaveInfoClick();
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_TRUE(answers.messages[0].text.contains(env.DataDir()));
+    EXPECT_EQ(answers.messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(ModeFlags.SaveCaches, 0);
+    answers.messageAnswers.push_back(mrYes);
+    Main().MenuSaveInfoClick();
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(ModeFlags.SaveCaches, 1);
+    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("1"));
+    // Off needs no question.
+    answers.messages.clear();
+    Main().MenuSaveInfoClick();
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0].buttons, MsgButtons::Ok);
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(ModeFlags.SaveCaches, 0);
+    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("0"));
+}
+
+TEST_F(MainCommands, TrendPanelHidesAndMovesToTheTop)
+{
+    Main().MenuCloseWeightClick();
+    EXPECT_TRUE(Main().ui.Panel1->isHidden());
+    Main().MenuWeightPositionClick();
+    EXPECT_FALSE(Main().ui.Panel1->isHidden());
+    EXPECT_EQ(Main().ui.Splitter1->indexOf(Main().ui.Panel1), 0);
+    Main().MenuWeightPositionClick();
+    EXPECT_EQ(Main().ui.Splitter1->indexOf(Main().ui.Panel1), 1);
+}
 
 TEST(MainRoad, LoginOpenWindowDayPageKeysPickAndClose)
 {

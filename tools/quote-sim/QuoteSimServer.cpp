@@ -1,6 +1,8 @@
 #include "tools/quote-sim/QuoteSimServer.h"
 
 #include "tools/quote-sim/ListPayloads.h"
+#include "tools/quote-sim/MinutePayloads.h"
+#include "tools/quote-sim/PagePayloads2.h"
 #include "tools/quote-sim/PagePayloads.h"
 
 #include <QHostAddress>
@@ -245,6 +247,9 @@ void QuoteSimServer::Handle(Connection& c, const SimRequest& r)
         Queue(c, kReplyStockList, SimAllStockPayload(market_));
         if (config_.pushDayEnergy)
             Queue(c, kReplyDayEnergy, SimDayEnergyPayload(market_));
+        // The trend packet, too, comes without a request.
+        if (config_.pushTrend)
+            Queue(c, kReplyWeightIndex, SimWeightPayload(market_));
         break;
     case kCmdBuySell: Queue(c, kReplyBuySell, SimBuySellPayload(market_)); break;
     case kCmdGainMoney: Queue(c, kReplyGainMoney, SimGainMoneyPayload(market_)); break;
@@ -272,7 +277,15 @@ void QuoteSimServer::Handle(Connection& c, const SimRequest& r)
         break;
     }
     case kCmdDayData: HandlePage(c, r); break;
-    default: break; // the other pages are not served yet; a clear needs no answer
+    case kCmdMinuteData:
+        // "code;window;minutes;": the bars (16 or 17), then their comments and storage figures (18 or 19).
+        for (const auto& [type, payload] : SimMinuteReplies(market_, r.text))
+            Queue(c, type, payload);
+        break;
+    case kCmdStockMsg: QueueIfAny(c, kReplyStockMsg, SimStockMsgPayload(market_, r.text)); break;
+    case kCmdTick: QueueIfAny(c, kReplyTick, SimTickPayload(market_, r.text)); break;
+    case kCmdQuote: QueueIfAny(c, kReplyQuote, SimQuotePayload(market_, r.text)); break;
+    default: break; // a clear needs no answer
     }
 }
 

@@ -50,6 +50,7 @@ struct QuoteSimConfig {
     // empty: the first three codes of the market.
     std::vector<std::string> initialUserCodes;
     bool pushDayEnergy = true; // reply 4 right after the all-stock list
+    bool pushTrend = false;    // reply 13 after those (the program turns it on)
     int dayBars = SimMarket::kDefaultDayBars;
     int maxConnections = 8;          // further connections are closed at once
     std::size_t maxRecorded = 100000; // recorded requests kept; later ones are counted only
@@ -131,6 +132,12 @@ private:
     void HandleLogin(Connection& c, const SimRequest& r);
     void HandlePage(Connection& c, const SimRequest& r);
     void Queue(Connection& c, int type, const std::string& payload);
+    // A page for a stock the market does not have gets no reply.
+    void QueueIfAny(Connection& c, int type, const std::string& payload)
+    {
+        if (!payload.empty())
+            Queue(c, type, payload);
+    }
     void QueueRaw(Connection& c, std::string unscrambled, int delayMs = 0, bool held = false);
     void QueueClose(Connection& c);
     void Pump(Connection& c);

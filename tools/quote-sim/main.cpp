@@ -23,6 +23,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    opt.config.pushTrend = true;
     QuoteSimConfig firstConfig = opt.config;
     firstConfig.faults.redirectOnLogin = opt.redirectFirst;
     QuoteSimServer first(firstConfig);
