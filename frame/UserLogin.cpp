@@ -1,7 +1,6 @@
 #include "frame/UserLogin.h"
 
 #include "forms/FormFont.h"
-#include "frame/RegistryDelete.h"
 #include "frame/RegistryKeys.h"
 #include "platform/DataProtection.h"
 #include "platform/MessageService.h"
@@ -177,15 +176,15 @@ void TPasswordDlg::OKBtnClick()
         if (ok)
             key.WriteString(PROTECTED_PASSWORD_VALUE, guarded.toLatin1().constData());
         else
-            DeleteRegistryValue(USER_KEY, PROTECTED_PASSWORD_VALUE); // never keep a stale password
+            key.DeleteValue(PROTECTED_PASSWORD_VALUE); // never keep a stale password
         if (!ModeFlags.ChinaMarket)
             key.WriteString(USER_GROUP_VALUE, ui.ComboBoxGroupName->currentText().toUtf8().constData());
     } else {
         key.WriteString(REMEMBER_LOGIN_VALUE, "0");
     }
     // The masked older forms keep a password as good as in the clear.
-    DeleteRegistryValue(USER_KEY, LEGACY_NEW_PASSWORD_VALUE);
-    DeleteRegistryValue(USER_KEY, LEGACY_PASSWORD_VALUE);
+    key.DeleteValue(LEGACY_NEW_PASSWORD_VALUE);
+    key.DeleteValue(LEGACY_PASSWORD_VALUE);
 }
 
 void TPasswordDlg::SpeedButtonOffLineClick()

@@ -89,3 +89,17 @@ bool RegistryStore::Write(const QString& name, const QString& text)
     settings.sync();
     return settings.status() == QSettings::NoError;
 }
+
+bool RegistryStore::Remove(const QString& name)
+{
+    if (!open || !EnsureFile())
+        return false;
+    QSettings settings(path, QSettings::IniFormat);
+    settings.beginGroup(group);
+    if (!settings.contains(name))
+        return true;
+    settings.remove(name);
+    settings.endGroup();
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}

@@ -26,6 +26,8 @@ public:
     std::optional<QString> Read(const QString& name) const;
     // True when the value reached the file.
     bool Write(const QString& name, const QString& text);
+    // True when the value is gone from the file (also when it was never there).
+    bool Remove(const QString& name);
 
     // The store's file under the current environment.
     static QString FilePath();

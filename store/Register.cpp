@@ -69,3 +69,10 @@ bool C_REGISTER::WriteString(const char* name, const char* text)
         return false;
     return key->Write(QString::fromUtf8(name), QString::fromUtf8(text));
 }
+
+bool C_REGISTER::DeleteValue(const char* name)
+{
+    if (opened == 0 || name == nullptr)
+        return false;
+    return key->Remove(QString::fromUtf8(name));
+}

@@ -39,6 +39,8 @@ public:
     std::optional<std::string> ReadText(const char* name);
     // Stores text (UTF-8); true when it reached the settings file.
     bool WriteString(const char* name, const char* text);
+    // Removes a value; true when it is gone (also when it was never there).
+    bool DeleteValue(const char* name);
 
     bool IsOpened() const { return opened != 0; }
 

@@ -91,6 +91,20 @@ TEST_F(RegistryStoreTest, MissingValueIsNone)
     EXPECT_TRUE(store.Read("Empty")->isEmpty());
 }
 
+TEST_F(RegistryStoreTest, RemovedValueIsNoneAndItsNeighboursStay)
+{
+    RegistryStore store(kMakerKey);
+    RegistryStore other(kProgramKey);
+    ASSERT_TRUE(store.Write("Contract", "1"));
+    ASSERT_TRUE(store.Write("SaveInfo", "1"));
+    ASSERT_TRUE(other.Write("Contract", "1"));
+    EXPECT_TRUE(store.Remove("Contract"));
+    EXPECT_FALSE(store.Read("Contract").has_value());
+    EXPECT_EQ(store.Read("SaveInfo").value_or("none"), "1");
+    EXPECT_EQ(other.Read("Contract").value_or("none"), "1"); // same name under another key
+    EXPECT_TRUE(store.Remove("Contract"));                   // already gone
+}
+
 TEST_F(RegistryStoreTest, NestedInstancesOnOneKeyKeepBothWrites)
 {
     {
