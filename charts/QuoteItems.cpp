@@ -51,13 +51,6 @@ long long QuoteInteger(double value)
     return static_cast<long long>(t);
 }
 
-std::string PadLeft(const std::string& text, std::size_t width)
-{
-    if (text.size() >= width)
-        return text;
-    return std::string(width - text.size(), ' ') + text;
-}
-
 std::string FormatQuoteCell(const QUOTE_RECORD& record, std::int32_t item, const MODE_FLAGS& flags)
 {
     if (!IsQuoteItem(item))

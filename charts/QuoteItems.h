@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/Numbers.h"
 #include "store/Common.h"
 
 // Item numbers; 0 is the stock name of the fixed first column.
@@ -89,5 +90,3 @@ long long QuoteInteger(double value);
 // caller decodes). Empty for an item outside the catalogue. Locale-free.
 std::string FormatQuoteCell(const QUOTE_RECORD& record, std::int32_t item, const MODE_FLAGS& flags);
 
-// printf "%*s"-style right alignment in `width` characters.
-std::string PadLeft(const std::string& text, std::size_t width);

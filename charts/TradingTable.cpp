@@ -46,11 +46,6 @@ constexpr std::uint32_t kCyan = 0xFFFF00;
 // Longest record of an energy message that is kept; the rest is cut off.
 constexpr std::size_t kMaxFlowRecord = 199;
 
-std::string PadLeft(const std::string& s, std::size_t width)
-{
-    return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
-}
-
 // The text from pos up to the next ';' (or the end); pos moves past the ';'.
 std::string Token(const char* p, std::size_t length, std::size_t* pos)
 {

@@ -18,15 +18,6 @@ QString ShowMarketText(const std::string& bytes)
     return DecodeLegacy(bytes.data(), FieldLength(bytes.data(), bytes.size()), MarketEncoding());
 }
 
-std::string PadLeft(const std::string& text, std::size_t width)
-{
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
-std::string PadRight(const std::string& text, std::size_t width)
-{
-    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
-}
 
 QString ListCodeText(const std::string& code)
 {

@@ -2,15 +2,13 @@
 // Cell texts of the list dialogs. Payload texts stay in the market's bytes
 // until they are shown; padding is counted in bytes, as the lists' fixed-pitch
 // columns expect.
+#include "platform/Numbers.h"
+
 #include <QString>
 #include <string>
 
 // The market's bytes as shown text.
 QString ShowMarketText(const std::string& bytes);
-// "%*s": right-aligned in width bytes.
-std::string PadLeft(const std::string& text, std::size_t width);
-// "%-*s": left-aligned in width bytes.
-std::string PadRight(const std::string& text, std::size_t width);
 // A code as the reference lists show it: "%9s", or in the China market the
 // market word, a blank and the code from its second character.
 QString ListCodeText(const std::string& code);

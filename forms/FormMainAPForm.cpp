@@ -162,7 +162,7 @@ void FormMainAPForm::setupUi(QMainWindow* form)
     Panel1->SetCaption(QString::fromUtf8(Panel1Caption.tw));
     auto* panelLayout = new QVBoxLayout(Panel1);
     panelLayout->setContentsMargins(1, 1, 1, 1);
-    ImageWeight = new QWidget(Panel1);
+    ImageWeight = new ImageWidget(Panel1);
     ImageWeight->setObjectName(QStringLiteral("ImageWeight"));
     panelLayout->addWidget(ImageWeight);
     Splitter1->addWidget(MdiArea);

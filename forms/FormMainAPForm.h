@@ -2,6 +2,7 @@
 // Form description of the MDI main window TFormMainAP (640 x 476): menu
 // MainMenuAP, the trend chart panel under a splitter, the start-up notice
 // panel and the three-panel status bar.
+#include "platform/ImageWidget.h"
 #include "store/Common.h"
 
 #include <QAction>
@@ -73,7 +74,7 @@ struct FormMainAPForm {
     QSplitter* Splitter1 = nullptr;
     QMdiArea* MdiArea = nullptr;
     CaptionPanel* Panel1 = nullptr;
-    QWidget* ImageWeight = nullptr;
+    ImageWidget* ImageWeight = nullptr;
     QLabel* PanelStartMsg = nullptr;
     QStatusBar* StatusBarMsg = nullptr;
     QLabel* StatusPanel0 = nullptr;

@@ -108,7 +108,16 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
     ModeFlags.MultiMonitor = 0;
     Link.Settings = LoadLinkSettings();
     ApplyServerHostOverride(std::getenv(SERVER_HOSTS_VARIABLE), Link.Settings);
-    // 17. The trend chart joins here once it exists.
+    // 17. The trend chart in the panel's image; it redraws when the panel changes size.
+    WeightChart = std::make_unique<C_WEIGHT_INDEX>(*ui.ImageWeight);
+    ui.ImageWeight->OnResize = [this](int, int) {
+        if (WeightChart)
+            WeightChart->Render();
+    };
+    Loaders.LoadTrendCache = [this] {
+        if (WeightChart)
+            WeightChart->LoadCache();
+    };
     // 18. The list dialogs, owned by the application as every form is.
     for (auto& dialog : ListDialogs)
         dialog = std::make_unique<TOKBottomDlgBSInfo>();
@@ -310,4 +319,13 @@ void TFormMainAP::FormDestroy()
     // The reader stops before the link it drives goes away; the socket closes.
     Link.Shutdown();
     Link.Reader.reset();
+    // The trend chart writes its file when caching is on.
+    ui.ImageWeight->OnResize = nullptr;
+    WeightChart.reset();
+}
+
+void TFormMainAP::ReceiveWeightPacket(char* payload, int length)
+{
+    if (WeightChart && payload != nullptr && length > 0)
+        WeightChart->ReceivePacket(reinterpret_cast<const unsigned char*>(payload), static_cast<std::size_t>(length));
 }

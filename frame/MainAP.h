@@ -2,6 +2,7 @@
 // TFormMainAP: the MDI main window. It sets up the mode record, runs the
 // first-run wizard, owns the link to the quote servers and the login
 // sequence, and holds the market's stock tables.
+#include "charts/C_WEIGHT_INDEX.h"
 #include "forms/FormMainAPForm.h"
 #include "link/ListLoaders.h"
 #include "link/ServerLink.h"
@@ -76,6 +77,7 @@ public:
     void SendToClients(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void SetStockListLoaded(bool loaded) override;
     void ShowServerMessage(bool asText, char* payload, int length) override;
+    void ReceiveWeightPacket(char* payload, int length) override;
     void PostToClients(UINT msg);
 
     // Offline: every list from its cache file.
@@ -96,6 +98,8 @@ public:
     // after-close picks, realtime picks.
     std::array<std::unique_ptr<TOKBottomDlgBSInfo>, 4> ListDialogs;
     std::array<std::unique_ptr<TOKBottomDlgEnergy>, 4> EnergyDialogs;
+    // The market trend chart in the trend panel, for the whole run.
+    std::unique_ptr<C_WEIGHT_INDEX> WeightChart;
     std::int32_t TopLevelCount = 0;
     std::array<QPointer<QWidget>, kMaxStockWindows> TopLevelWindows{};
 

@@ -132,3 +132,13 @@ std::string FormatFixed(double value, int decimals)
         return std::string();
     return std::string(buffer, written.ptr);
 }
+
+std::string PadLeft(const std::string& text, std::size_t width)
+{
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string PadRight(const std::string& text, std::size_t width)
+{
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}

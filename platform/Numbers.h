@@ -27,3 +27,7 @@ int ToPixel(double value);
 
 // "%.*f" in the C locale (decimals 0..20); NaN and infinities as printf writes them.
 std::string FormatFixed(double value, int decimals);
+// Right-justified (PadLeft) or left-justified (PadRight) in at least width
+// bytes, as printf's "%<width>s" and "%-<width>s" pad.
+std::string PadLeft(const std::string& text, std::size_t width);
+std::string PadRight(const std::string& text, std::size_t width);
