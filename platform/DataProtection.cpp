@@ -52,9 +52,10 @@ bool WriteAll(int fd, const unsigned char* in, std::size_t n)
 
 enum class KeyState { Ok, Missing, Damaged, Refused };
 
-// The key file must be this user's own regular file. One of another size is
-// damaged (it can open nothing) and may be replaced; a link or a file of
-// another user is never used or replaced.
+// The key file must be this user's own regular file that nobody else may
+// read or write. One of another size is damaged (it can open nothing) and may
+// be replaced; a link, a file of another user or one open to others is never
+// used or replaced.
 KeyState ReadKey(const QByteArray& path, unsigned char* key)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -62,7 +63,7 @@ KeyState ReadKey(const QByteArray& path, unsigned char* key)
         return errno == ENOENT ? KeyState::Missing : KeyState::Refused;
     struct stat st {};
     KeyState state = KeyState::Refused;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid())
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0)
         state = st.st_size == kKeyBytes && ReadAll(fd, key, kKeyBytes) ? KeyState::Ok : KeyState::Damaged;
     ::close(fd);
     return state;
@@ -74,8 +75,12 @@ KeyState ReadKey(const QByteArray& path, unsigned char* key)
 // replaced by rename.
 bool CreateKey(const QString& folder, const QByteArray& path, bool replace)
 {
+    // A folder made here is the user's alone.
+    const bool existed = QDir(folder).exists();
     if (!QDir().mkpath(folder))
         return false;
+    if (!existed)
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
     unsigned char key[kKeyBytes];
     if (RAND_bytes(key, kKeyBytes) != 1)
         return false;

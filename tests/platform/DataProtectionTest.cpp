@@ -47,6 +47,26 @@ TEST_F(DataProtectionTest, RoundTripAndPrivateKeyFile)
     ASSERT_EQ(::stat(QFile::encodeName(DataProtectionKeyPath()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(st.st_size, 32);
+    ASSERT_EQ(::stat(QFile::encodeName(folder_).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(DataProtectionTest, KeyFileOthersCanReadIsRefusedAndKept)
+{
+    QByteArray blob;
+    ASSERT_TRUE(ProtectData("pw", &blob));
+    const QByteArray path = QFile::encodeName(DataProtectionKeyPath());
+    ASSERT_EQ(::chmod(path.constData(), 0644), 0);
+    QByteArray out("untouched");
+    EXPECT_FALSE(UnprotectData(blob, &out));
+    EXPECT_EQ(out, QByteArray("untouched"));
+    EXPECT_FALSE(ProtectData("pw2", &out));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u); // not replaced behind the user's back
+    ASSERT_EQ(::chmod(path.constData(), 0600), 0);
+    ASSERT_TRUE(UnprotectData(blob, &out));
+    EXPECT_EQ(out, QByteArray("pw"));
 }
 
 TEST_F(DataProtectionTest, SameTextGivesDifferentBlobs)
