@@ -213,6 +213,29 @@ void TFormMainAP::BindMenuCommands()
     bindToggle("MenuCloseWeight", &TFormMainAP::MenuCloseWeightClick);
     bind("MenuUserHelp", &TFormMainAP::MenuUserHelpClick);
     bind("MenuAbout", &TFormMainAP::MenuAboutClick);
+    // The window menu lists the MDI children under its own items, as they are
+    // when it opens (top-level stock windows are not listed).
+    if (QMenu* windows = ui.Menu("MenuWindow"))
+        connect(windows, &QMenu::aboutToShow, this, [this, windows] {
+            for (QAction* action : windows->actions())
+                if (action->property("childWindow").isValid())
+                    delete action;
+            const QList<QMdiSubWindow*> children = ui.MdiArea->subWindowList();
+            for (int i = 0; i < children.size(); ++i) {
+                QMdiSubWindow* sub = children[i];
+                QAction* action = windows->addAction(sub->windowTitle());
+                action->setProperty("childWindow", i);
+                if (i == 0)
+                    windows->insertSeparator(action)->setProperty("childWindow", i);
+                action->setCheckable(true);
+                action->setChecked(sub == ui.MdiArea->activeSubWindow());
+                QPointer<QMdiSubWindow> target(sub);
+                connect(action, &QAction::triggered, this, [this, target] {
+                    if (target)
+                        ui.MdiArea->setActiveSubWindow(target);
+                });
+            }
+        });
 }
 
 // ---- stock windows ----

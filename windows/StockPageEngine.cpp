@@ -1,7 +1,12 @@
 #include "windows/StockPageEngine.h"
 
 #include "charts/C_K_CHART.h"
+#include "charts/C_K_CHART_MIN.h"
 #include "charts/C_K_TRADING.h"
+#include "charts/C_QUOTE.h"
+#include "charts/C_STOCK_MSG.h"
+#include "charts/C_TICK_CHART.h"
+#include "dialogs/QuoteColumns.h"
 #include "forms/ClientForm.h"
 #include "windows/StockWindowHost.h"
 
@@ -51,6 +56,108 @@ private:
     C_K_CHART chart;
 };
 
+class MinuteChartPage final : public StockPageEngine {
+public:
+    MinuteChartPage(ImageWidget& image, std::int32_t minutes, QWidget* page, ChartServices services)
+        : chart(image, minutes, page, std::move(services))
+    {
+    }
+
+    void SetFontSize(std::int32_t size) override { chart.SetFontSize(size); }
+    void OnPageData(const char* p, std::size_t n, const char* code) override { chart.OnPageData(p, n, code); }
+    void Refresh() override { chart.Refresh(); }
+    bool Clear() override { return chart.Clear(); }
+    void LoadCache(const char* code) override { chart.LoadCache(code); }
+    void PrepareForRequest() override { chart.PrepareForRequest(); }
+    bool OnMouseMove(int x, int y, bool fromMouse) override { return chart.OnMouseMove(x, y, fromMouse); }
+    void Present() override { chart.Present(); }
+    void OnKey(std::uint16_t key) override { chart.OnKey(key); }
+    void ToggleTracking() override { chart.ToggleTracking(); }
+    void OnUpdateData(const char* p, std::size_t n, const char* code) override { chart.OnUpdateData(p, n, code); }
+    void OnFlowMessage(const char* p, std::size_t n) override { chart.OnFlowMessage(p, n); }
+    K_CHAR_FRAME_INFO* Frame() override { return &chart.Frame(); }
+
+private:
+    C_K_CHART_MIN chart;
+};
+
+class MessagePage final : public StockPageEngine {
+public:
+    MessagePage(ImageWidget& image, ChartServices services) : page(image, std::move(services)) {}
+
+    void SetFontSize(std::int32_t size) override { page.SetFontSize(size); }
+    void OnPageData(const char* p, std::size_t n, const char* code) override { page.OnPageData(p, n, code); }
+    void Refresh() override { page.Refresh(); }
+    bool Clear() override { return page.Clear(); }
+    void LoadCache(const char* code) override { page.LoadCache(code); }
+
+private:
+    C_STOCK_MSG page;
+};
+
+class TickChartPage final : public StockPageEngine {
+public:
+    TickChartPage(ImageWidget& image, QWidget* page, ChartServices services) : chart(image, page, std::move(services)) {}
+
+    void SetFontSize(std::int32_t size) override { chart.SetFontSize(size); }
+    void OnPageData(const char* p, std::size_t n, const char* code) override { chart.OnPageData(p, n, code); }
+    void Refresh() override { chart.Refresh(); }
+    bool Clear() override { return chart.Clear(); }
+    void LoadCache(const char* code) override { chart.LoadCache(code); }
+    void PrepareForRequest() override { chart.PrepareForRequest(); }
+    bool OnMouseMove(int x, int y, bool fromMouse) override { return chart.OnMouseMove(x, y, fromMouse); }
+    void Present() override { chart.Present(); }
+    void OnKey(std::uint16_t key) override { chart.OnKey(key); }
+    void ToggleTracking() override { chart.ToggleTracking(); }
+
+private:
+    C_TICK_CHART chart;
+};
+
+class QuotePage final : public StockPageEngine {
+public:
+    QuotePage(StringGrid& grid, QuoteServices services) : table(grid, std::move(services)) {}
+
+    void OnPageData(const char* p, std::size_t n, const char*) override { table.OnPageData(p, n); }
+    void Refresh() override { table.Layout(); }
+    bool Clear() override { return table.Clear(); }
+    // The window's own quote file, named by its number.
+    void LoadCache(const char*) override { table.LoadCache(); }
+    void SetWindowNumber(int n) override { table.SetWindowNumber(n); }
+    void SetStockList(const STOCK_ENTRY* e, std::int32_t n) override { table.SetStockList(e, n); }
+    std::string GetRequestList() const override { return table.GetRequestList(); }
+    bool IsRequestNeeded() const override { return table.IsRequestNeeded(); }
+    void SetRequestNeeded() override { table.SetRequestNeeded(); }
+    void ClearRequestNeeded() override { table.ClearRequestNeeded(); }
+    bool GetSelected(STOCK_ENTRY* e) const override
+    {
+        const STOCK_ENTRY* selected = const_cast<C_QUOTE&>(table).GetSelected();
+        if (selected == nullptr)
+            return false;
+        *e = *selected;
+        return true;
+    }
+    bool OnTopLeftChanged(int topRow) override { return table.OnTopLeftChanged(topRow); }
+    void ShowSelection(int row) override { table.ShowSelection(row); }
+    void DrawCell(int col, int row, const Rect& rect, const GridDrawState& state) override
+    {
+        table.DrawCell(col, row, rect, state);
+    }
+
+private:
+    C_QUOTE table;
+};
+
+// The quote columns the settings chose, as the quote table reads them.
+QuoteColumnsView ChosenQuoteColumns()
+{
+    QuoteColumnsView view;
+    view.ColumnCount = QuoteColumnMap.ColumnCount;
+    for (int k = 0; k < QUOTE_COLUMN_ITEM_SLOTS && k < QUOTE_ITEM_COUNT; ++k)
+        view.ColumnItem[k] = QuoteColumnMap.ColumnItem[k];
+    return view;
+}
+
 class TradingPage final : public StockPageEngine {
 public:
     TradingPage(ClientForm& f, TradingServices services)
@@ -88,8 +195,31 @@ std::unique_ptr<StockPageEngine> CreateDefaultPageEngine(ClientPage page, Client
         services.findStockName = find;
         return std::unique_ptr<StockPageEngine>(new (std::nothrow) TradingPage(form, std::move(services)));
     }
-    default:
-        // Pages whose engines are still to come stay empty.
-        return std::unique_ptr<StockPageEngine>(new (std::nothrow) StockPageEngine);
+    case ClientPage::Min10K:
+    case ClientPage::Min20K: {
+        ChartServices services;
+        services.findStockName = find;
+        const bool ten = page == ClientPage::Min10K;
+        return std::unique_ptr<StockPageEngine>(new (std::nothrow) MinuteChartPage(
+            ten ? *form.Image10MinK : *form.Image20MinK, PageInfo(page).minutes, form.Pages[static_cast<int>(page)],
+            std::move(services)));
     }
+    case ClientPage::Msg: {
+        ChartServices services;
+        services.findStockName = find;
+        return std::unique_ptr<StockPageEngine>(new (std::nothrow) MessagePage(*form.ImageMsg, std::move(services)));
+    }
+    case ClientPage::Tick: {
+        ChartServices services;
+        services.findStockName = find;
+        return std::unique_ptr<StockPageEngine>(
+            new (std::nothrow) TickChartPage(*form.ImageTick, form.Pages[static_cast<int>(page)], std::move(services)));
+    }
+    case ClientPage::Quote: {
+        QuoteServices services;
+        services.columns = ChosenQuoteColumns;
+        return std::unique_ptr<StockPageEngine>(new (std::nothrow) QuotePage(*form.StringGridQuote, std::move(services)));
+    }
+    }
+    return nullptr;
 }

@@ -87,6 +87,5 @@ public:
 using StockPageEngineFactory =
     std::function<std::unique_ptr<StockPageEngine>(ClientPage page, ClientForm& form, StockWindowHost& host)>;
 
-// The engines that exist: the day chart and the decision record; the other
-// pages get an engine that stays empty.
+// The page engines of the client, each behind its page's adapter.
 std::unique_ptr<StockPageEngine> CreateDefaultPageEngine(ClientPage page, ClientForm& form, StockWindowHost& host);

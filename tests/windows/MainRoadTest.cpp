@@ -196,6 +196,25 @@ TEST_F(MainCommands, TrendPanelHidesAndMovesToTheTop)
     EXPECT_EQ(Main().ui.Splitter1->indexOf(Main().ui.Panel1), 1);
 }
 
+TEST_F(MainCommands, WindowMenuListsTheChildWindowsWhenItOpens)
+{
+    Main().BindMenuCommands();
+    Main().MenuNewClick();
+    Main().MenuNewClick();
+    QMenu* menu = Main().ui.Menu("MenuWindow");
+    auto listed = [menu] {
+        QStringList titles;
+        for (QAction* a : menu->actions())
+            if (a->property("childWindow").isValid() && !a->isSeparator())
+                titles << a->text();
+        return titles;
+    };
+    emit menu->aboutToShow();
+    EXPECT_EQ(listed(), (QStringList{"1", "2"}));
+    emit menu->aboutToShow();
+    EXPECT_EQ(listed(), (QStringList{"1", "2"})) << "rebuilt, not appended";
+}
+
 TEST(MainRoad, LoginOpenWindowDayPageKeysPickAndClose)
 {
     FrameEnvironment env;
@@ -243,6 +262,10 @@ TEST(MainRoad, LoginOpenWindowDayPageKeysPickAndClose)
     KeyTo(window->ui.StringGridStockName, Qt::Key_F8);
     EXPECT_EQ(window->ActivePage(), ClientPage::Trading);
     ASSERT_TRUE(RunUntil([&] { return Requests(sim, "DAY") >= 2; }));
+    // F3: the 10-minute chart of the same stock.
+    KeyTo(window->ui.StringGridStockName, Qt::Key_F3);
+    EXPECT_EQ(window->ActivePage(), ClientPage::Min10K);
+    ASSERT_TRUE(RunUntil([&] { return Requests(sim, "MINUTE") >= 1 && Drawn(window->ui.Image10MinK); }));
 
     // The picker by code: typing the code of the second stock and Enter opens it.
     ASSERT_GT(window->NameCount, 1);
@@ -259,7 +282,7 @@ TEST(MainRoad, LoginOpenWindowDayPageKeysPickAndClose)
     main.ui.MdiArea->subWindowList()[0]->close();
     QApplication::processEvents();
     ASSERT_TRUE(RunUntil([&] { return main.ui.MdiArea->subWindowList().isEmpty(); }, 3000));
-    EXPECT_GE(Requests(sim, "CLEAR"), 1);
+    EXPECT_TRUE(RunUntil([&] { return Requests(sim, "CLEAR") >= 1; }, 3000));
     main.MenuNewClick();
     ASSERT_EQ(main.ui.MdiArea->subWindowList().size(), 1);
     EXPECT_EQ(qobject_cast<TFormClient*>(main.ui.MdiArea->subWindowList()[0]->widget())->Tag, 0);
