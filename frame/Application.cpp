@@ -64,6 +64,9 @@ std::unique_ptr<ClientForms> CreateClientForms(const std::vector<std::string>& a
     forms->FormMainAP->SetDialogs(forms->PasswordDlg.get(), forms->OKBottomDlgContract.get(),
                                   forms->OKBottomDlgShowMsg.get());
     forms->FormMainAP->SetSlotChooser(forms->OKBottomDlgChoiceStock.get());
+    forms->FormMainAP->StockPickerDlg = forms->DlgUserSelectStock.get();
+    forms->FormMainAP->StockManagerDlg = forms->UserStockManager.get();
+    forms->FormMainAP->SetupDlg = forms->UserSetup.get();
     return forms;
 }
 
@@ -71,7 +74,9 @@ std::unique_ptr<SingleInstanceLock> LockThisInstance(const std::vector<std::stri
 {
     const char* name = ChooseMutexName(static_cast<int>(UserDefaultLanguage()), arguments);
     auto lock = std::make_unique<SingleInstanceLock>(QString::fromLatin1(name));
-    if (lock->Acquired())
+    // Only a lock held by another instance stops the program; a lock file
+    // that cannot be made at all must not keep the user out.
+    if (lock->Acquired() || !lock->HeldElsewhere())
         return lock;
     ShowMessageBox(nullptr, QString::fromLatin1(SECOND_INSTANCE_TEXT), QString::fromLatin1(SECOND_INSTANCE_CAPTION),
                    MsgButtons::Ok, MsgIcon::Warning);

@@ -132,10 +132,13 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
     Lists.hooks.PostToMainWindow = [this](UINT msg) { PostMessageTo(this, msg); };
     Lists.hooks.SendUserStocks = [this] { Link.SendUserStocks(); };
     Lists.hooks.StockListReady = [this] {
-        if (ui.MdiArea->subWindowList().isEmpty())
+        if (ui.MdiArea->subWindowList().isEmpty()) {
             ui.PanelStartMsg->hide();
+            MenuNewClick();
+        }
     };
     Loaders.ShowStatusText = [this](int panel, const char* text) { ShowStatusText(panel, text); };
+    BindMenuCommands();
     // 20. The login starts from the message loop.
     constructed_ = true;
     PostMessageTo(this, UM_LOGIN);

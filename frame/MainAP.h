@@ -24,6 +24,10 @@ class TOKBottomDlgShowMsg;
 class TOKBottomDlgChoiceStock;
 class TOKBottomDlgBSInfo;
 class TOKBottomDlgEnergy;
+class TDlgUserSelectStock;
+class TUserStockManager;
+class TUserSetup;
+class QAction;
 
 inline constexpr const char* OWN_VERSION_TEXT = "1.17";
 inline constexpr int kMaxStockWindows = 5;
@@ -83,6 +87,36 @@ public:
     // Offline: every list from its cache file.
     void ShowOffline();
 
+    // The menu commands and the main window's side of the stock windows.
+    void BindMenuCommands();
+    void MenuNewClick();
+    void RestoreChildren();
+    void MenuHorizClick();
+    void MenuVerticalClick();
+    void MenuCascadeClick();
+    void MenuBuyListClick();
+    void MenuSellListClick();
+    void MenuMoneyListClick(QAction* sender);
+    void MenuDayEnergyClick();
+    void MenuRealEnergyClick();
+    void MenuDayPickStockClick();
+    void MenuRealPickStockClick();
+    void MenuCloseWeightClick();
+    void MenuWeightPositionClick();
+    void MenuUserStockClick();
+    void MenuGraphicsClick();
+    void MenuQuoteSetupClick();
+    void MenuOtherSetupClick();
+    void MenuStockNameRightClick();
+    void MenuMultiMonitorClick();
+    void MenuSaveInfoClick();
+    void MenuRelinkClick();
+    void MenuQuitClick();
+    void MenuUpdateClick();
+    void MenuUserHelpClick();
+    void MenuAboutClick();
+    void MenuCenterClick();
+
     void FormDestroy();
     bool ConstructionCompleted() const { return constructed_; }
     QString StatusText(int panel) const;
@@ -107,6 +141,9 @@ public:
     QPointer<TOKBottomDlgContract> ContractDlg;
     QPointer<TOKBottomDlgShowMsg> ShowMsgDlg;
     QPointer<TOKBottomDlgChoiceStock> ChoiceStockDlg;
+    QPointer<TDlgUserSelectStock> StockPickerDlg;
+    QPointer<TUserStockManager> StockManagerDlg;
+    QPointer<TUserSetup> SetupDlg;
 
 signals:
     // The main window has closed: the program ends.

@@ -2,12 +2,7 @@
 // arrangement, the list dialogs, the trend chart panel, the settings, the
 // caching switch, relinking, the service's web pages and the window reset;
 // and the main window's side of the stock windows (StockWindowHost).
-//
-// Built once the main window declares these members (MAINAP_DECLARES_COMMANDS
-// in frame/MainAP.h).
 #include "frame/MainAP.h"
-
-#if defined(MAINAP_DECLARES_COMMANDS)
 
 #include "dialogs/AP_SelStock.h"
 #include "dialogs/AP_SetUp.h"
@@ -611,4 +606,3 @@ void TFormMainAP::MenuCenterClick()
     ShowMessageBox(this, note);
 }
 
-#endif // MAINAP_DECLARES_COMMANDS

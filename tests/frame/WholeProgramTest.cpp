@@ -1,8 +1,6 @@
 // The program as a new user starts it, against the in-process quote
 // simulator: wizard, agreement, login, the lists requested; a refused login
 // brings the dialog back and a corrected one logs in on a new connection.
-// Built where the test program links the simulator (OST_HAVE_QUOTE_SIM).
-#if defined(OST_HAVE_QUOTE_SIM)
 #include "FrameTestSupport.h"
 
 #include "frame/AP_Install.h"
@@ -123,7 +121,12 @@ TEST_F(WholeProgram, NewUserReachesTheLoggedInState)
     ASSERT_TRUE(RunUntil([&] { return Main().IsStockListLoaded() && ListRequests(*sim, 1).size() >= 7; }));
     EXPECT_EQ(answers.dialogs, (std::vector<std::string>{"FormInstall", "OKBottomDlgContract", "PasswordDlg"}));
     EXPECT_EQ(Main().Link.LoggedIn, 1);
-    EXPECT_EQ(ListRequests(*sim, 1), kListsInOrder);
+    // The list requests come first, in order; the first stock window's own
+    // requests follow them.
+    std::vector<std::string> lists = ListRequests(*sim, 1);
+    ASSERT_GE(lists.size(), kListsInOrder.size());
+    lists.resize(kListsInOrder.size());
+    EXPECT_EQ(lists, kListsInOrder);
     EXPECT_GT(ModeFlags.StockCount, 0);
     EXPECT_EQ(Main().StatusText(0), QString::fromUtf8("權限檢查完成"));
     EXPECT_FALSE(Main().ui.PanelStartMsg->isVisible()) << "hidden once the all-stock list is in";
@@ -180,4 +183,3 @@ TEST_P(RefusedLogin, RefusedLoginClosesTheConnectionSoTheCorrectedLoginIsSent)
 INSTANTIATE_TEST_SUITE_P(ServerKeepsConnection, RefusedLogin, testing::Bool());
 
 } // namespace
-#endif

@@ -1,12 +1,9 @@
 // The main road through the whole program against the in-process quote
 // simulator: log in, open the first stock window, go to the day page of a
 // stock from the name list, switch pages by key, pick a stock by code, close
-// the window and see its number freed. Built where the test program links
-// the main window and the simulator and the main window has its commands
-// (OST_HAVE_QUOTE_SIM and MAINAP_DECLARES_COMMANDS).
+// the window and see its number freed.
 #include "frame/MainAP.h"
 
-#if defined(OST_HAVE_QUOTE_SIM) && defined(MAINAP_DECLARES_COMMANDS)
 #include "dialogs/AP_SelStock.h"
 #include "dialogs/AP_StockManager.h"
 #include "frame/Application.h"
@@ -234,14 +231,12 @@ TEST(MainRoad, LoginOpenWindowDayPageKeysPickAndClose)
     qputenv(SERVER_HOSTS_VARIABLE, ("127.0.0.1:" + std::to_string(sim.Port())).c_str());
     std::unique_ptr<ClientForms> forms = CreateClientForms({});
     TFormMainAP& main = *forms->FormMainAP;
-    main.StockPickerDlg = forms->DlgUserSelectStock.get();
-    main.StockManagerDlg = forms->UserStockManager.get();
     main.show();
     ASSERT_TRUE(RunUntil([&] { return main.IsStockListLoaded(); }));
 
-    // The first stock window: number 0, caption "1", the user list or all stocks.
-    main.MenuNewClick();
-    ASSERT_EQ(main.ui.MdiArea->subWindowList().size(), 1);
+    // The first stock window opens by itself once the all-stock list is in:
+    // number 0, caption "1", the user list or all stocks.
+    ASSERT_TRUE(RunUntil([&] { return main.ui.MdiArea->subWindowList().size() == 1; }));
     auto* window = qobject_cast<TFormClient*>(main.ui.MdiArea->subWindowList()[0]->widget());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Tag, 0);
@@ -290,4 +285,3 @@ TEST(MainRoad, LoginOpenWindowDayPageKeysPickAndClose)
     forms.reset();
     qunsetenv(SERVER_HOSTS_VARIABLE);
 }
-#endif
