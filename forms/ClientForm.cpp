@@ -28,14 +28,14 @@ QIcon MakeIcon(int index)
     QPixmap pixmap(20, 20);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
-    const IconSpec& spec = kIcons[index];
-    p.setPen(spec.color);
+    const IconSpec& icon = kIcons[index];
+    p.setPen(icon.color);
     p.drawRect(1, 1, 17, 17);
     QFont font = p.font();
     font.setPixelSize(11);
     font.setBold(true);
     p.setFont(font);
-    p.drawText(QRect(1, 1, 18, 18), Qt::AlignCenter, QString::fromUtf8(spec.sign));
+    p.drawText(QRect(1, 1, 18, 18), Qt::AlignCenter, QString::fromUtf8(icon.sign));
     return QIcon(pixmap);
 }
 

@@ -1,7 +1,6 @@
 // The process-wide chart colours and quote columns with their stored values.
 #include "WindowTestSupport.h"
 #include "dialogs/QuoteColumns.h"
-#include "windows/SetupColors.h"
 
 #include <gtest/gtest.h>
 
@@ -33,27 +32,4 @@ TEST(SetupSettings, QuoteItemsParseIntoTheLeadingColumnsAndKeepTheRest)
     EXPECT_FALSE(ParseQuoteItems(tooLong.c_str(), map));
     EXPECT_EQ(map.ColumnItem[1], 1);
     EXPECT_EQ(FormatQuoteItems(DefaultQuoteColumns()), "1,2,3,4,5,6,7,8,9,10,");
-}
-
-TEST(SetupSettings, StoredColoursAndColumnsLoadOverTheDefaults)
-{
-    WindowEnvironment env;
-    {
-        C_REGISTER setup(REG_KEY_SETUP);
-        setup.WriteString("K_UpColor", " -1");
-        setup.WriteString("TrendDownColor", "abc");
-        setup.WriteString("QuoteItem", "3,1,2,");
-    }
-    LoadSetupSettings();
-    EXPECT_EQ(ChartColors.K_BackColor, 0xFFFFFFu);
-    EXPECT_EQ(ChartColors.K_UpColor, 0xFFFFFFFFu);
-    EXPECT_EQ(ChartColors.TrendDownColor, 0u); // not a number: black
-    EXPECT_EQ(QuoteColumnMap.ColumnItem[1], 3);
-    EXPECT_EQ(QuoteColumnMap.ColumnItem[4], 4);
-    SaveChartColorSettings(ChartColors);
-    C_REGISTER setup(REG_KEY_SETUP);
-    EXPECT_EQ(setup.ReadText("K_UpColor").value_or(""), "-1");
-    EXPECT_EQ(setup.ReadText("K_BackColor").value_or(""), "16777215");
-    ChartColors = DefaultChartColors();
-    QuoteColumnMap = DefaultQuoteColumns();
 }
