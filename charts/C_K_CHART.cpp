@@ -1,7 +1,9 @@
 #include "charts/C_K_CHART.h"
 
 #include "charts/ChartColors.h"
+#include "charts/ChartDrawing.h"
 #include "charts/DayCache.h"
+#include "charts/PayloadFields.h"
 #include "charts/DayText.h"
 #include "charts/SignalMarking.h"
 #include "platform/ImageWidget.h"
@@ -24,74 +26,41 @@ constexpr std::size_t kFlowRecordMax = 199;
 constexpr std::int32_t kInitialBarCount = 30;
 constexpr std::int32_t kDayBandUnits = 7;
 
-double Finite(double v)
-{
-    return std::isfinite(v) ? v : 0.0;
-}
-
-double ReadDouble(const char* p)
-{
-    double v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-std::int32_t ReadInt32(const char* p)
-{
-    std::int32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-std::uint32_t ReadUInt32(const char* p)
-{
-    std::uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-// Copies at most size - 1 bytes of text[0..length) into a fixed field, cut so
-// that no two-byte character is split, and NUL-fills the rest.
-void CopyField(char* field, std::size_t size, const char* text, std::size_t length)
-{
-    std::memset(field, 0, size);
-    const std::size_t n = CutLegacy(text, length, size - 1);
-    std::memcpy(field, text, n);
-}
-
-// The token at pos: the bytes up to the next ';' or the end of the payload.
-// Returns its length; sets found when a ';' ends it.
-std::size_t TokenLength(const char* payload, std::size_t length, std::size_t pos, bool& found)
-{
-    found = false;
-    if (pos >= length)
-        return 0;
-    const void* semi = std::memchr(payload + pos, ';', length - pos);
-    if (semi == nullptr)
-        return length - pos;
-    found = true;
-    return static_cast<std::size_t>(static_cast<const char*>(semi) - (payload + pos));
-}
-
-// Reads the code token that starts every day payload: false when there is no
-// ';' or the code does not fit a code field.
-bool ReadCodeToken(const char* payload, std::size_t length, char out[16], std::size_t& next,
-                   const MODE_FLAGS& flags)
-{
-    if (payload == nullptr)
-        return false;
-    bool found = false;
-    const std::size_t n = TokenLength(payload, length, 0, found);
-    if (!found || n > 15)
-        return false;
-    std::memset(out, 0, 16);
-    std::memcpy(out, payload, n);
-    ServerToInternalCode(out, 16, flags);
-    next = n + 1;
-    return true;
-}
-
 } // namespace
+
+// ---- Services -------------------------------------------------------------
+
+const MODE_FLAGS& ChartServices::Flags() const
+{
+    return FlagsOrProcess(flags);
+}
+
+const CHART_COLORS& ChartServices::Colors() const
+{
+    return colors != nullptr ? *colors : ChartColors;
+}
+
+bool ChartServices::China() const
+{
+    return Flags().ChinaMarket == 1;
+}
+
+bool ChartServices::FindStock(const char* c, char out[16]) const
+{
+    return LookUpStockName(findStockName, c, out);
+}
+
+QString ChartServices::DecodeText(const char* field, std::size_t size) const
+{
+    return DecodeLegacyField(field, size, LegacyEncodingFor(China()));
+}
+
+std::string ChartServices::DataDir() const
+{
+    return DataDirOrCurrent(dataDir);
+}
+
+// ---- Engine ---------------------------------------------------------------
 
 C_K_CHART::C_K_CHART(ImageWidget& image, QWidget* page, ChartServices s)
     : pageHandle(page), targetImage(&image.GetCanvas()), imageWidget(&image), services(std::move(s))
@@ -119,7 +88,7 @@ void C_K_CHART::Construct()
     rendered = false;
     keyMoved = false;
     targetCanvas = targetImage;
-    const MODE_FLAGS& f = Flags();
+    const MODE_FLAGS& f = services.Flags();
     const QString face = QString::fromUtf8(f.FontName, static_cast<int>(FieldLength(f.FontName, sizeof f.FontName)));
     if (!face.isEmpty()) {
         targetCanvas->Font.Name = face;
@@ -143,43 +112,8 @@ void C_K_CHART::Construct()
 
 C_K_CHART::~C_K_CHART()
 {
-    if (Flags().SaveCaches == 1)
+    if (services.Flags().SaveCaches == 1)
         SaveCache();
-}
-
-const MODE_FLAGS& C_K_CHART::Flags() const
-{
-    return services.flags != nullptr ? *services.flags : ModeFlags;
-}
-
-const CHART_COLORS& C_K_CHART::Colors() const
-{
-    return services.colors != nullptr ? *services.colors : ChartColors;
-}
-
-bool C_K_CHART::China() const
-{
-    return Flags().ChinaMarket == 1;
-}
-
-bool C_K_CHART::FindStock(const char* c, char out[16]) const
-{
-    std::memset(out, 0, 16);
-    if (!services.findStockName)
-        return false;
-    const bool ok = services.findStockName(c, out);
-    out[15] = '\0';
-    return ok;
-}
-
-QString C_K_CHART::DecodeText(const char* field, std::size_t size) const
-{
-    return DecodeLegacyField(field, size, LegacyEncodingFor(China()));
-}
-
-std::string C_K_CHART::DataDir() const
-{
-    return services.dataDir.empty() ? std::string(".") : services.dataDir;
 }
 
 // ---- Data -----------------------------------------------------------------
@@ -220,15 +154,15 @@ void C_K_CHART::SetProfit(std::int32_t p, std::int32_t rate)
 
 void C_K_CHART::OnPageData(const char* payload, std::size_t length, const char* filterCode)
 {
-    const MODE_FLAGS& flags = Flags();
+    const MODE_FLAGS& flags = services.Flags();
     char c[16];
     std::size_t pos = 0;
-    if (!ReadCodeToken(payload, length, c, pos, flags))
+    if (!ReadPayloadCode(payload, length, c, pos, flags))
         return;
     if (filterCode != nullptr && std::strcmp(filterCode, c) != 0)
         return;
     char n[16];
-    if (!FindStock(c, n))
+    if (!services.FindStock(c, n))
         return;
     plotStale = true;
     SetStock(c, n);
@@ -247,23 +181,23 @@ void C_K_CHART::OnPageData(const char* payload, std::size_t length, const char* 
         if (length - pos < kFixedPart)
             break;
         K_DAY_BAR bar{};
-        const std::uint32_t time = ReadUInt32(payload + pos);
+        const std::uint32_t time = ReadPayloadUInt32(payload + pos);
         FormatDayDate(time, flags.ChinaMarket == 1, bar.dateText);
-        bar.open = ReadDouble(payload + pos + 4);
-        bar.high = ReadDouble(payload + pos + 12);
-        bar.low = ReadDouble(payload + pos + 20);
-        bar.close = ReadDouble(payload + pos + 28);
+        bar.open = ReadPayloadDouble(payload + pos + 4);
+        bar.high = ReadPayloadDouble(payload + pos + 12);
+        bar.low = ReadPayloadDouble(payload + pos + 20);
+        bar.close = ReadPayloadDouble(payload + pos + 28);
         pos += kFixedPart;
         for (int field = 0; field < 4; ++field) {
             if (pos >= length)
                 break;
             bool found = false;
-            const std::size_t n = TokenLength(payload, length, pos, found);
+            const std::size_t n = PayloadTokenLength(payload, length, pos, found);
             const char* t = payload + pos;
             if (n > 0) {
                 switch (field) {
                 case 0:
-                    CopyField(bar.valueText, sizeof bar.valueText, t, n);
+                    CopyPayloadText(bar.valueText, sizeof bar.valueText, t, n);
                     break;
                 case 1:
                     bar.decision = AtoF(t, n);
@@ -273,7 +207,7 @@ void C_K_CHART::OnPageData(const char* payload, std::size_t length, const char* 
                     bar.navigation = AtoF(t, n);
                     break;
                 default:
-                    CopyField(bar.serverSignal, sizeof bar.serverSignal, t, n);
+                    CopyPayloadText(bar.serverSignal, sizeof bar.serverSignal, t, n);
                     break;
                 }
             }
@@ -288,10 +222,10 @@ void C_K_CHART::OnUpdateData(const char* payload, std::size_t length, const char
 {
     if (payload == nullptr || length == 0 || barCount < 2)
         return;
-    const MODE_FLAGS& flags = Flags();
+    const MODE_FLAGS& flags = services.Flags();
     char c[16];
     std::size_t pos = 0;
-    if (!ReadCodeToken(payload, length, c, pos, flags))
+    if (!ReadPayloadCode(payload, length, c, pos, flags))
         return;
     if (length < pos || length - pos < 2 * kUpdateRecordSize)
         return;
@@ -301,7 +235,7 @@ void C_K_CHART::OnUpdateData(const char* payload, std::size_t length, const char
 
     const char* rec0 = payload + pos;
     char d[16] = {};
-    FormatCalendarDate(ReadUInt32(rec0), d);
+    FormatCalendarDate(ReadPayloadUInt32(rec0), d);
     const std::size_t newest = static_cast<std::size_t>(barCount - 2);
     if (barCount > 2 && IsLaterDayText(d, bars[newest].dateText)) {
         // A new day: drop bar 0, the old newest real bar moves to barCount - 3.
@@ -313,20 +247,20 @@ void C_K_CHART::OnUpdateData(const char* payload, std::size_t length, const char
         const char* p = rec0 + r * kUpdateRecordSize;
         K_DAY_BAR& b = bars[newest + static_cast<std::size_t>(r)];
         for (int k = 0; k < 4; ++k)
-            b.classEnergy[k] = ReadInt32(p + 4 + 4 * k);
-        b.open = ReadDouble(p + 20);
-        b.high = ReadDouble(p + 28);
-        b.low = ReadDouble(p + 36);
-        b.close = ReadDouble(p + 44);
-        const std::string value = FormatFixed(Finite(ReadDouble(p + 52)), 2);
-        CopyField(b.valueText, sizeof b.valueText, value.data(), value.size());
-        b.decision = ReadDouble(p + 60);
-        b.navigation = ReadDouble(p + 68);
-        b.storageEnergy = ReadDouble(p + 76);
-        b.storageAverage = ReadDouble(p + 84);
-        b.energyAverage = ReadDouble(p + 92);
+            b.classEnergy[k] = ReadPayloadInt32(p + 4 + 4 * k);
+        b.open = ReadPayloadDouble(p + 20);
+        b.high = ReadPayloadDouble(p + 28);
+        b.low = ReadPayloadDouble(p + 36);
+        b.close = ReadPayloadDouble(p + 44);
+        const std::string value = FormatFixed(FiniteOrZero(ReadPayloadDouble(p + 52)), 2);
+        CopyPayloadText(b.valueText, sizeof b.valueText, value.data(), value.size());
+        b.decision = ReadPayloadDouble(p + 60);
+        b.navigation = ReadPayloadDouble(p + 68);
+        b.storageEnergy = ReadPayloadDouble(p + 76);
+        b.storageAverage = ReadPayloadDouble(p + 84);
+        b.energyAverage = ReadPayloadDouble(p + 92);
         // Eight bytes come; the server may fill all of them.
-        CopyField(b.serverSignal, sizeof b.serverSignal, p + 100, FieldLength(p + 100, 8));
+        CopyPayloadText(b.serverSignal, sizeof b.serverSignal, p + 100, FieldLength(p + 100, 8));
         b.closeMinusDecision = b.close - b.decision;
     }
     // Bars mixed from two stocks, or zero bars with two updated ones, belong
@@ -341,7 +275,7 @@ void C_K_CHART::OnProfitMessage(const char* payload, std::size_t length)
     if (payload == nullptr)
         return;
     bool found = false;
-    const std::size_t n = TokenLength(payload, length, 0, found);
+    const std::size_t n = PayloadTokenLength(payload, length, 0, found);
     // Three fields separated by ',' before the ';'.
     std::vector<std::string> fields;
     std::size_t start = 0;
@@ -357,12 +291,12 @@ void C_K_CHART::OnProfitMessage(const char* payload, std::size_t length)
         return;
     char c[16] = {};
     std::memcpy(c, fields[0].data(), fields[0].size());
-    ServerToInternalCode(c, sizeof c, Flags());
+    ServerToInternalCode(c, sizeof c, services.Flags());
     if (std::strcmp(c, code) != 0)
         return;
     SetProfit(AtoI(fields[1].data(), fields[1].size()), AtoI(fields[2].data(), fields[2].size()));
     Refresh();
-    if (Flags().SaveCaches == 1)
+    if (services.Flags().SaveCaches == 1)
         SaveCache();
 }
 
@@ -370,13 +304,13 @@ void C_K_CHART::OnFlowMessage(const char* payload, std::size_t length)
 {
     char c[16];
     std::size_t pos = 0;
-    if (!ReadCodeToken(payload, length, c, pos, Flags()))
+    if (!ReadPayloadCode(payload, length, c, pos, services.Flags()))
         return;
     if (std::strcmp(c, code) != 0)
         return;
     for (std::int32_t k = 0; pos < length; ++k) {
         bool found = false;
-        const std::size_t n = TokenLength(payload, length, pos, found);
+        const std::size_t n = PayloadTokenLength(payload, length, pos, found);
         if (!found)
             break;
         char record[kFlowRecordMax + 1] = {};
@@ -421,7 +355,7 @@ bool C_K_CHART::SaveCache()
     // load) may replace its file: never the zero bar a Clear leaves behind.
     if (code[0] == '\0' || std::strcmp(barsCode, code) != 0)
         return false;
-    return WriteDayCache(DataDir(), code, profit, profitRate, bars.data(), barCount);
+    return WriteDayCache(services.DataDir(), code, profit, profitRate, bars.data(), barCount);
 }
 
 void C_K_CHART::LoadCache(const char* c)
@@ -429,14 +363,14 @@ void C_K_CHART::LoadCache(const char* c)
     if (c == nullptr || std::strlen(c) >= sizeof code)
         return;
     char n[16];
-    const bool known = FindStock(c, n);
+    const bool known = services.FindStock(c, n);
     std::memset(code, 0, sizeof code);
     std::strcpy(code, c);
     std::memcpy(name, n, sizeof name);
     if (!known)
         return;
     DayCacheContents contents;
-    if (ReadDayCache(DataDir(), code, contents)) {
+    if (ReadDayCache(services.DataDir(), code, contents)) {
         plotStale = true;
         profit = contents.profit;
         profitRate = contents.profitRate;

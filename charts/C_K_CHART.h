@@ -17,6 +17,7 @@
 #include "charts/KCharFrameInfo.h"
 #include "charts/KDayBar.h"
 #include "charts/PageEngine.h"
+#include "charts/PageServices.h"
 #include "platform/Canvas.h"
 #include "store/Common.h"
 
@@ -38,6 +39,21 @@ struct ChartServices {
     const CHART_COLORS* colors = nullptr;
     // The pseudo-random source of the blink phases (a fixed-seed generator when empty).
     std::function<std::uint32_t()> random;
+
+    // What every page engine built on these services reads through them.
+    // The mode record: flags, or the process's when null.
+    const MODE_FLAGS& Flags() const;
+    // The chart colours: colors, or the process's when null.
+    const CHART_COLORS& Colors() const;
+    // Whether the client runs on the China market (ChinaMarket == 1).
+    bool China() const;
+    // The all-stock lookup (LookUpStockName on findStockName).
+    bool FindStock(const char* code, char out[16]) const;
+    // A fixed-size legacy text field (up to its first NUL) decoded in the
+    // market's encoding.
+    QString DecodeText(const char* field, std::size_t size) const;
+    // The data folder, "." when dataDir is empty.
+    std::string DataDir() const;
 };
 
 // Virtual key codes of the chart keys.
@@ -125,12 +141,6 @@ public:
 
 private:
     void Construct();
-    const MODE_FLAGS& Flags() const;
-    const CHART_COLORS& Colors() const;
-    bool China() const;
-    bool FindStock(const char* code, char out[16]) const;
-    QString DecodeText(const char* field, std::size_t size) const;
-    std::string DataDir() const;
     int Y(double price) const;
     void SetTargetFont(int size, bool bold);
 

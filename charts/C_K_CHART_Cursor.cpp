@@ -1,18 +1,12 @@
 // Cursor, price line, keys and the animation frame of the day chart.
 #include "charts/C_K_CHART.h"
 
+#include "charts/ChartDrawing.h"
 #include "charts/PriceLabel.h"
 #include "platform/ImageWidget.h"
 #include "platform/MousePointer.h"
 #include "platform/Numbers.h"
 #include "store/CodeTables.h"
-
-namespace {
-
-constexpr TColor kCursorXorColor = 0xC0C0C0;
-constexpr TColor kLabelColor = 0x00FFFF;
-
-} // namespace
 
 bool C_K_CHART::OnMouseMove(int x, int y, bool fromMouse)
 {
@@ -31,21 +25,13 @@ bool C_K_CHART::OnMouseMove(int x, int y, bool fromMouse)
             continue;
         Canvas& t = *targetCanvas;
         const CanvasPen penBefore = t.Pen;
-        t.Pen.Mode = PenMode::Xor;
-        t.Pen.Width = 1;
-        t.Pen.Style = PenStyle::Solid;
-        t.Pen.Color = kCursorXorColor;
+        SetCursorPen(t);
         const int top = frame.plotTop + frame.priceHeight;
         const int bottom = top + frame.bandArea;
         const double w = frame.barWidth;
-        if (frame.cursorLineAbsent != 1 && frame.selectedBar >= 0 && frame.selectedBar < barCount) {
-            const int xo = ToPixel(bars[static_cast<std::size_t>(frame.selectedBar)].xLeft + w * 0.5);
-            t.MoveTo(xo, top);
-            t.LineTo(xo, bottom);
-        }
-        const int xn = ToPixel(b.xLeft + w * 0.5);
-        t.MoveTo(xn, top);
-        t.LineTo(xn, bottom);
+        if (frame.cursorLineAbsent != 1 && frame.selectedBar >= 0 && frame.selectedBar < barCount)
+            DrawBarCursorLine(t, bars[static_cast<std::size_t>(frame.selectedBar)].xLeft, w, top, bottom);
+        DrawBarCursorLine(t, b.xLeft, w, top, bottom);
         t.Pen = penBefore;
         t.Pen.Mode = PenMode::Copy;
         frame.cursorLineAbsent = 0;
@@ -55,10 +41,7 @@ bool C_K_CHART::OnMouseMove(int x, int y, bool fromMouse)
         hit = true;
         break;
     }
-    if (frame.plotLeft <= x && x <= frame.plotLeft + frame.plotWidth)
-        frame.lastMouseX = x;
-    if (frame.plotTop <= y && y <= frame.plotTop + frame.priceHeight)
-        frame.lastMouseY = y;
+    RememberPointer(frame, x, y);
     return hit;
 }
 
@@ -81,14 +64,14 @@ void C_K_CHART::DrawCursorOverlay()
         int py = frame.lastMouseY;
         Point label = PriceLabelPosition(px, py, frame.labelSize, frame.plotLeft, frame.plotWidth, frame.plotTop,
                                          frame.priceHeight);
-        c.Brush.Color = kLabelColor;
+        c.Brush.Color = kPriceLabelColor;
         c.Brush.Style = BrushStyle::Solid;
         c.Font.Color = 0x000000;
         label.y -= frame.plotTop;
         py -= frame.plotTop;
         const double price = frame.topPrice - py * frame.pricePerPixel;
-        const bool china = Flags().ChinaMarket == 1;
-        const QString text = PriceLabelText(price, china, name, HasThreeDecimals(code, Flags()));
+        const bool china = services.China();
+        const QString text = PriceLabelText(price, china, name, HasThreeDecimals(code, services.Flags()));
         // The label is drawn in copy mode; only the lines are XOR.
         c.Pen.Mode = PenMode::Copy;
         c.TextOut(label.x + 1, label.y, text);
@@ -123,21 +106,9 @@ void C_K_CHART::OnKey(std::uint16_t key)
     if (key < VK_END || key > VK_DOWN)
         return;
     keyMoved = true;
-    int x = frame.lastMouseX;
-    int y = frame.lastMouseY;
-    const double w = frame.barWidth;
-    const int s = frame.selectedBar;
-    switch (key) {
-    case VK_LEFT: x = ToPixel((s - 1) * w + w * 0.5); break;
-    case VK_RIGHT: x = ToPixel((s + 1) * w + w * 0.5); break;
-    case VK_HOME: x = ToPixel(w * 0.5); break;
-    case VK_END: x = ToPixel((barCount - 1) * w + w * 0.5); break;
-    case VK_UP: y -= 1; break;
-    case VK_DOWN: y += 1; break;
-    default: break;
-    }
-    SetPointerPos(ClientToScreen(imageWidget.data(), QPoint(x, y)));
+    const Point to = KeyCursorTarget(key, frame, barCount);
+    SetPointerPos(ClientToScreen(imageWidget.data(), QPoint(to.x, to.y)));
     // The platform may not move the pointer (or echo the move), so the move is
     // delivered here as the pointer's own; an echo later finds the same bar.
-    OnMouseMove(x, y, true);
+    OnMouseMove(to.x, to.y, true);
 }

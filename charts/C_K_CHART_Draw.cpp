@@ -22,11 +22,6 @@ constexpr int kStorageUnits = 2, kEnergyUnits = 4, kBarTrendUnits = 1;
 constexpr int kMarkerOffset = 5;
 constexpr int kBlinkPhases = 16;
 
-double Finite(double v)
-{
-    return std::isfinite(v) ? v : 0.0;
-}
-
 } // namespace
 
 void C_K_CHART::SetTargetFont(int size, bool bold)
@@ -37,7 +32,7 @@ void C_K_CHART::SetTargetFont(int size, bool bold)
 
 int C_K_CHART::Y(double price) const
 {
-    return ToPixel(scaleBottom - (Finite(price) - scaleMin) * scaleK);
+    return ToPixel(scaleBottom - (FiniteOrZero(price) - scaleMin) * scaleK);
 }
 
 bool C_K_CHART::Layout()
@@ -55,7 +50,7 @@ bool C_K_CHART::Layout()
         imageWidget->GetCanvas().Resize(W, H);
     Canvas& t = *targetCanvas;
     t.Brush.Style = BrushStyle::Solid;
-    t.Brush.Color = Colors().K_BackColor;
+    t.Brush.Color = services.Colors().K_BackColor;
     t.FillRect(0, 0, W, H);
 
     frame.areaLeft = 0;
@@ -75,7 +70,7 @@ bool C_K_CHART::Layout()
     frame.plotTop = T;
     if (frame.lastMouseY < T)
         frame.lastMouseY = T;
-    if (China()) {
+    if (services.China()) {
         frame.EnergyMark = 0;
         frame.StorageMark = 0;
     }
@@ -93,7 +88,7 @@ bool C_K_CHART::Layout()
         image->Font.Bold = true;
         if (image->Width() != PW || image->Height() != PH) {
             // New pixels are filled with the background, never left undefined.
-            image->Brush.Color = Colors().K_BackColor;
+            image->Brush.Color = services.Colors().K_BackColor;
             image->Resize(PW, PH);
             image->FillRect(0, 0, PW, PH);
         }
@@ -105,7 +100,7 @@ void C_K_CHART::Render()
 {
     rendered = true;
     plotStale = true;
-    const CHART_COLORS& colors = Colors();
+    const CHART_COLORS& colors = services.Colors();
     if (!Layout() || bars.empty() || frame.plotWidth < barCount || barCount < 2) {
         rendered = false;
         return;
@@ -121,13 +116,13 @@ void C_K_CHART::Render()
 
     double hi = 0, lo = 0;
     for (const K_DAY_BAR& b : bars) {
-        for (double v : {Finite(b.high), Finite(b.decision), Finite(b.navigation)})
+        for (double v : {FiniteOrZero(b.high), FiniteOrZero(b.decision), FiniteOrZero(b.navigation)})
             if (v > hi)
                 hi = v;
-        const double low = Finite(b.low);
+        const double low = FiniteOrZero(b.low);
         if (low < lo || lo == 0)
             lo = low;
-        for (double v : {Finite(b.decision), Finite(b.navigation)})
+        for (double v : {FiniteOrZero(b.decision), FiniteOrZero(b.navigation)})
             if (v < lo && v > 0)
                 lo = v;
     }
@@ -135,7 +130,7 @@ void C_K_CHART::Render()
         rendered = false;
         return;
     }
-    MarkDaySignals(barCount, bars.data(), China());
+    MarkDaySignals(barCount, bars.data(), services.China());
 
     scaleBottom = T + PH - kPriceMargin;
     scaleK = (PH - 2 * kPriceMargin) / (hi - lo);
@@ -157,7 +152,7 @@ void C_K_CHART::Render()
         t.Pen.Width = ToPixel(w + 0.999);
         for (int i = 0; i < barCount; ++i) {
             const K_DAY_BAR& b = bars[static_cast<std::size_t>(i)];
-            if (Finite(b.navigation) == 0)
+            if (FiniteOrZero(b.navigation) == 0)
                 continue;
             const int yn = Y(b.navigation);
             const int xc = xCentre(i);
@@ -266,7 +261,7 @@ void C_K_CHART::DrawMarker(int x, int y, Canvas& canvas, int type, int size)
         size = 3;
     const bool above = (type % 2) == 0;
     const int d = above ? -kMarkerOffset : kMarkerOffset;
-    const TColor colour = above ? Colors().SellArrowColor : Colors().BuyArrowColor;
+    const TColor colour = above ? services.Colors().SellArrowColor : services.Colors().BuyArrowColor;
     const TColor penBefore = canvas.Pen.Color;
     canvas.Pen.Color = colour;
     canvas.Brush.Color = colour;
@@ -343,8 +338,8 @@ void C_K_CHART::DrawHeader()
     if (barCount <= 1 || bars.empty())
         return;
     Canvas& t = *targetCanvas;
-    const bool china = China();
-    const bool three = china && HasThreeDecimals(code, Flags());
+    const bool china = services.China();
+    const bool three = china && HasThreeDecimals(code, services.Flags());
     const int dec = three ? 3 : 2;
     const int hh = headerRect.Height();
     t.Brush.Style = BrushStyle::Solid;
@@ -371,13 +366,13 @@ void C_K_CHART::DrawHeader()
          hasPrev ? p.close : n.close},
     };
     for (const Item& item : items) {
-        DrawChangeText(t, x, y, Finite(item.reference), Finite(item.value), item.text, 1);
+        DrawChangeText(t, x, y, FiniteOrZero(item.reference), FiniteOrZero(item.value), item.text, 1);
         x += t.TextWidth(item.text) + gap;
     }
     t.Brush.Color = kHeaderColor;
     t.FillRect(x - 1, headerRect.top, headerRect.right - 1, headerRect.bottom);
     if (n.decision != 0) {
-        const double q = Finite((n.close - n.decision) * 100 / n.decision);
+        const double q = FiniteOrZero((n.close - n.decision) * 100 / n.decision);
         t.Font.Color = q > 0 ? kDarkHigher : (q == 0 ? kChangeEqual : kDarkLower);
         t.TextOut(x, y, MarketText(china, "決策", "决策") + Fixed(n.decision, dec) + "(" + SignedFixed(q, 2) + "%)");
     }
@@ -412,10 +407,10 @@ void C_K_CHART::DrawBands()
         t.FillRect(0, y0, PW, bottom);
         const int n = barCount - 1; // the prediction bar has no storage figures
         if (n > 0) {
-            double mx = Finite(bars[0].energyAverage), mn = mx;
+            double mx = FiniteOrZero(bars[0].energyAverage), mn = mx;
             for (int i = 1; i < n; ++i) {
-                mx = std::max(mx, Finite(bars[static_cast<std::size_t>(i)].energyAverage));
-                mn = std::min(mn, Finite(bars[static_cast<std::size_t>(i)].energyAverage));
+                mx = std::max(mx, FiniteOrZero(bars[static_cast<std::size_t>(i)].energyAverage));
+                mn = std::min(mn, FiniteOrZero(bars[static_cast<std::size_t>(i)].energyAverage));
             }
             if (mx != mn) {
                 const double s = (2 * U - 2) / (mx - mn);
@@ -427,7 +422,7 @@ void C_K_CHART::DrawBands()
                     t.LineTo(PW, yZero);
                 }
                 for (int i = 0; i < n; ++i) {
-                    const double v = Finite(bars[static_cast<std::size_t>(i)].energyAverage);
+                    const double v = FiniteOrZero(bars[static_cast<std::size_t>(i)].energyAverage);
                     const int xl = ToPixel(L + i * w + 1);
                     int xr = ToPixel(xl + w - 1);
                     if (xl == xr)
@@ -439,16 +434,16 @@ void C_K_CHART::DrawBands()
                     t.FillRect(xl, ya, xr, yb);
                 }
             }
-            mx = std::max(Finite(bars[0].storageEnergy), Finite(bars[0].storageAverage));
-            mn = std::min(Finite(bars[0].storageEnergy), Finite(bars[0].storageAverage));
+            mx = std::max(FiniteOrZero(bars[0].storageEnergy), FiniteOrZero(bars[0].storageAverage));
+            mn = std::min(FiniteOrZero(bars[0].storageEnergy), FiniteOrZero(bars[0].storageAverage));
             for (int i = 1; i < n; ++i) {
                 const K_DAY_BAR& b = bars[static_cast<std::size_t>(i)];
-                mx = std::max({mx, Finite(b.storageEnergy), Finite(b.storageAverage)});
-                mn = std::min({mn, Finite(b.storageEnergy), Finite(b.storageAverage)});
+                mx = std::max({mx, FiniteOrZero(b.storageEnergy), FiniteOrZero(b.storageAverage)});
+                mn = std::min({mn, FiniteOrZero(b.storageEnergy), FiniteOrZero(b.storageAverage)});
             }
             if (mx != mn) {
                 const double s = (2 * U - 2) / (mx - mn);
-                auto Yv = [&](double v) { return ToPixel(y0 + (mx - Finite(v)) * s); };
+                auto Yv = [&](double v) { return ToPixel(y0 + (mx - FiniteOrZero(v)) * s); };
                 for (int field = 0; field < 2; ++field) {
                     auto value = [&](int i) {
                         const K_DAY_BAR& b = bars[static_cast<std::size_t>(i)];

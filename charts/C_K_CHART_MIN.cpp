@@ -1,7 +1,9 @@
 #include "charts/C_K_CHART_MIN.h"
 
+#include "charts/ChartDrawing.h"
 #include "charts/MinCache.h"
 #include "charts/MinRules.h"
+#include "charts/PayloadFields.h"
 #include "platform/ImageWidget.h"
 #include "platform/LegacyText.h"
 #include "platform/Numbers.h"
@@ -25,66 +27,6 @@ constexpr std::int32_t kSecondsPerDay = 86400;
 constexpr std::int32_t kPredictionTime = -1;
 // The prediction bar's time text, two blanks on either side.
 constexpr BiText kPredictionText{"  ----預測----  ", "  ----预测----  "};
-
-double Finite(double v)
-{
-    return std::isfinite(v) ? v : 0.0;
-}
-
-double ReadDouble(const char* p)
-{
-    double v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-std::int32_t ReadInt32(const char* p)
-{
-    std::int32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-// Copies at most size - 1 bytes of text[0..length) into a fixed field, cut so
-// that no two-byte character is split, and NUL-fills the rest.
-void CopyField(char* field, std::size_t size, const char* text, std::size_t length)
-{
-    std::memset(field, 0, size);
-    const std::size_t n = CutLegacy(text, length, size - 1);
-    std::memcpy(field, text, n);
-}
-
-// The bytes from pos up to the next ';' or the end of the payload. Sets found
-// when a ';' ends them.
-std::size_t TokenLength(const char* payload, std::size_t length, std::size_t pos, bool& found)
-{
-    found = false;
-    if (pos >= length)
-        return 0;
-    const void* semi = std::memchr(payload + pos, ';', length - pos);
-    if (semi == nullptr)
-        return length - pos;
-    found = true;
-    return static_cast<std::size_t>(static_cast<const char*>(semi) - (payload + pos));
-}
-
-// Reads the code that starts every minute payload, ended by ';', and converts
-// it to the internal form: false when there is no ';' or the code is longer
-// than a code field holds (no window shows such a code).
-bool ReadCodeToken(const char* payload, std::size_t length, char out[16], std::size_t& next, const MODE_FLAGS& flags)
-{
-    if (payload == nullptr)
-        return false;
-    bool found = false;
-    const std::size_t n = TokenLength(payload, length, 0, found);
-    if (!found || n > 15)
-        return false;
-    std::memset(out, 0, 16);
-    std::memcpy(out, payload, n);
-    ServerToInternalCode(out, 16, flags);
-    next = n + 1;
-    return true;
-}
 
 } // namespace
 
@@ -120,7 +62,7 @@ void C_K_CHART_MIN::Construct()
     std::memset(code, 0, sizeof code);
     std::memset(name, 0, sizeof name);
     targetCanvas = targetImage;
-    const MODE_FLAGS& f = Flags();
+    const MODE_FLAGS& f = services.Flags();
     const QString face = QString::fromUtf8(f.FontName, static_cast<int>(FieldLength(f.FontName, sizeof f.FontName)));
     if (!face.isEmpty())
         targetCanvas->Font.Name = face;
@@ -134,43 +76,8 @@ void C_K_CHART_MIN::Construct()
 
 C_K_CHART_MIN::~C_K_CHART_MIN()
 {
-    if (Flags().SaveCaches == 1)
+    if (services.Flags().SaveCaches == 1)
         SaveCache();
-}
-
-const MODE_FLAGS& C_K_CHART_MIN::Flags() const
-{
-    return services.flags != nullptr ? *services.flags : ModeFlags;
-}
-
-const CHART_COLORS& C_K_CHART_MIN::Colors() const
-{
-    return services.colors != nullptr ? *services.colors : ChartColors;
-}
-
-bool C_K_CHART_MIN::China() const
-{
-    return Flags().ChinaMarket == 1;
-}
-
-bool C_K_CHART_MIN::FindStock(const char* c, char out[16]) const
-{
-    std::memset(out, 0, 16);
-    if (!services.findStockName)
-        return false;
-    const bool ok = services.findStockName(c, out);
-    out[15] = '\0';
-    return ok;
-}
-
-QString C_K_CHART_MIN::Decode(const char* field, std::size_t size) const
-{
-    return DecodeLegacyField(field, size, LegacyEncodingFor(China()));
-}
-
-std::string C_K_CHART_MIN::DataDir() const
-{
-    return services.dataDir.empty() ? std::string(".") : services.dataDir;
 }
 
 // ---- Data -----------------------------------------------------------------
@@ -203,16 +110,16 @@ void C_K_CHART_MIN::SetStock(const char* c, const char* n)
 
 void C_K_CHART_MIN::OnPageData(const char* payload, std::size_t length, const char* filterCode)
 {
-    const MODE_FLAGS& flags = Flags();
+    const MODE_FLAGS& flags = services.Flags();
     char c[16];
     std::size_t pos = 0;
-    if (!ReadCodeToken(payload, length, c, pos, flags))
+    if (!ReadPayloadCode(payload, length, c, pos, flags))
         return;
     // A window without a stock takes no bars.
     if (filterCode == nullptr || std::strcmp(filterCode, c) != 0)
         return;
     char n[16];
-    if (!FindStock(c, n))
+    if (!services.FindStock(c, n))
         return;
     SetStock(c, n);
 
@@ -224,39 +131,39 @@ void C_K_CHART_MIN::OnPageData(const char* payload, std::size_t length, const ch
     SetBarCount(count);
     std::memcpy(barsCode, code, sizeof barsCode);
 
-    const QByteArray prediction = EncodeLegacy(Pick(TextRule::M, kPredictionText, flags), LegacyEncodingFor(China()));
+    const QByteArray prediction = EncodeLegacy(Pick(TextRule::M, kPredictionText, flags), LegacyEncodingFor(services.China()));
     for (std::int32_t i = 0; i < count && pos < length; ++i) {
         // A bar cut before its texts is not stored: the bars not received stay zeroed.
         if (length - pos < kBarFixedSize)
             break;
         K_MIN_BAR bar{};
         const char* p = payload + pos;
-        const std::int32_t time = ReadInt32(p);
+        const std::int32_t time = ReadPayloadInt32(p);
         if (time >= kSecondsPerDay)
             FormatMinuteTime(time, bar.timeText);
         else if (time == kPredictionTime)
-            CopyField(bar.timeText, sizeof bar.timeText, prediction.constData(),
+            CopyPayloadText(bar.timeText, sizeof bar.timeText, prediction.constData(),
                       static_cast<std::size_t>(prediction.size()));
-        bar.open = ReadDouble(p + 4);
-        bar.high = ReadDouble(p + 12);
-        bar.low = ReadDouble(p + 20);
-        bar.close = ReadDouble(p + 28);
+        bar.open = ReadPayloadDouble(p + 4);
+        bar.high = ReadPayloadDouble(p + 12);
+        bar.low = ReadPayloadDouble(p + 20);
+        bar.close = ReadPayloadDouble(p + 28);
         for (int k = 0; k < 8; ++k)
-            bar.classFlow[k] = ReadInt32(p + 36 + 4 * k);
+            bar.classFlow[k] = ReadPayloadInt32(p + 36 + 4 * k);
         pos += kBarFixedSize;
         for (int field = 0; field < 4 && pos < length; ++field) {
             bool found = false;
-            const std::size_t n = TokenLength(payload, length, pos, found);
+            const std::size_t n = PayloadTokenLength(payload, length, pos, found);
             const char* t = payload + pos;
             if (n > 0) {
                 switch (field) {
-                case 0: CopyField(bar.valueText, sizeof bar.valueText, t, n); break;
+                case 0: CopyPayloadText(bar.valueText, sizeof bar.valueText, t, n); break;
                 case 1:
                     bar.decision = AtoF(t, n);
                     bar.closeMinusDecision = bar.close - bar.decision;
                     break;
                 case 2: bar.navigation = AtoF(t, n); break;
-                default: CopyField(bar.serverSignal, sizeof bar.serverSignal, t, n); break;
+                default: CopyPayloadText(bar.serverSignal, sizeof bar.serverSignal, t, n); break;
                 }
             }
             pos += n + (found ? 1 : 0);
@@ -269,10 +176,10 @@ void C_K_CHART_MIN::OnUpdateData(const char* payload, std::size_t length, const 
 {
     if (payload == nullptr || length == 0 || barCount <= 1 || bars.empty())
         return;
-    const MODE_FLAGS& flags = Flags();
+    const MODE_FLAGS& flags = services.Flags();
     char c[16];
     std::size_t pos = 0;
-    if (!ReadCodeToken(payload, length, c, pos, flags))
+    if (!ReadPayloadCode(payload, length, c, pos, flags))
         return;
     // Both records must be there: a cut update is dropped whole.
     if (length < pos || length - pos < 2 * kUpdateRecordSize)
@@ -282,7 +189,7 @@ void C_K_CHART_MIN::OnUpdateData(const char* payload, std::size_t length, const 
     const char* rec0 = payload + pos;
     char t[24];
     // A time before 1970 names no period: the update is dropped.
-    if (!FormatMinuteTime(ReadInt32(rec0), t))
+    if (!FormatMinuteTime(ReadPayloadInt32(rec0), t))
         return;
 
     const std::size_t newest = static_cast<std::size_t>(barCount - 2);
@@ -297,21 +204,21 @@ void C_K_CHART_MIN::OnUpdateData(const char* payload, std::size_t length, const 
         const char* p = rec0 + r * kUpdateRecordSize;
         K_MIN_BAR& b = bars[newest + static_cast<std::size_t>(r)];
         for (int k = 0; k < 8; ++k)
-            b.classFlow[k] = ReadInt32(p + 4 + 4 * k);
-        b.open = ReadDouble(p + 36);
-        b.high = ReadDouble(p + 44);
-        b.low = ReadDouble(p + 52);
-        b.close = ReadDouble(p + 60);
-        const std::string value = FormatFixed(Finite(ReadDouble(p + 68)), three ? 3 : 2);
-        CopyField(b.valueText, sizeof b.valueText, value.data(), value.size());
-        b.decision = ReadDouble(p + 76);
-        b.navigation = ReadDouble(p + 84);
-        b.storageEnergy = ReadDouble(p + 92);
-        b.storageAverage = ReadDouble(p + 100);
-        b.energyAverage = ReadDouble(p + 108);
+            b.classFlow[k] = ReadPayloadInt32(p + 4 + 4 * k);
+        b.open = ReadPayloadDouble(p + 36);
+        b.high = ReadPayloadDouble(p + 44);
+        b.low = ReadPayloadDouble(p + 52);
+        b.close = ReadPayloadDouble(p + 60);
+        const std::string value = FormatFixed(FiniteOrZero(ReadPayloadDouble(p + 68)), three ? 3 : 2);
+        CopyPayloadText(b.valueText, sizeof b.valueText, value.data(), value.size());
+        b.decision = ReadPayloadDouble(p + 76);
+        b.navigation = ReadPayloadDouble(p + 84);
+        b.storageEnergy = ReadPayloadDouble(p + 92);
+        b.storageAverage = ReadPayloadDouble(p + 100);
+        b.energyAverage = ReadPayloadDouble(p + 108);
         // The fixed text fields may be filled to their last byte.
-        CopyField(b.serverSignal, sizeof b.serverSignal, p + 116, FieldLength(p + 116, 8));
-        CopyField(b.comment, sizeof b.comment, p + 124, FieldLength(p + 124, 48));
+        CopyPayloadText(b.serverSignal, sizeof b.serverSignal, p + 116, FieldLength(p + 116, 8));
+        CopyPayloadText(b.comment, sizeof b.comment, p + 124, FieldLength(p + 124, 48));
         b.closeMinusDecision = b.close - b.decision;
     }
     // Bars mixed from two stocks, or zero bars with two updated ones, belong
@@ -325,7 +232,7 @@ void C_K_CHART_MIN::OnFlowMessage(const char* payload, std::size_t length)
 {
     char c[16];
     std::size_t pos = 0;
-    if (!ReadCodeToken(payload, length, c, pos, Flags()))
+    if (!ReadPayloadCode(payload, length, c, pos, services.Flags()))
         return;
     if (code[0] == '\0' || strcasecmp(c, code) != 0)
         return;
@@ -338,7 +245,7 @@ void C_K_CHART_MIN::OnFlowMessage(const char* payload, std::size_t length)
         return;
 
     bool found = false;
-    const std::size_t textLength = TokenLength(payload, length, pos, found);
+    const std::size_t textLength = PayloadTokenLength(payload, length, pos, found);
     const char* text = payload + pos;
     // Groups of four tokens: comment, storage energy, storage average, energy
     // average. Runs of commas count as one separator.
@@ -369,7 +276,7 @@ void C_K_CHART_MIN::OnFlowMessage(const char* payload, std::size_t length)
         if (field == 0) {
             if (group < barCount) {
                 K_MIN_BAR& b = bars[static_cast<std::size_t>(group)];
-                CopyField(b.comment, sizeof b.comment, token, n);
+                CopyPayloadText(b.comment, sizeof b.comment, token, n);
             }
         } else {
             values[field - 1] = AtoF(token, n);
@@ -380,7 +287,7 @@ void C_K_CHART_MIN::OnFlowMessage(const char* payload, std::size_t length)
         k = end;
     }
     Refresh();
-    if (Flags().SaveCaches == 1)
+    if (services.Flags().SaveCaches == 1)
         SaveCache();
 }
 
@@ -390,7 +297,7 @@ bool C_K_CHART_MIN::SaveCache()
     // load) may replace its file: never the zero bar a Clear leaves behind.
     if (code[0] == '\0' || std::strcmp(barsCode, code) != 0 || bars.empty())
         return false;
-    return WriteMinCache(DataDir(), minutes, code, bars.data(), barCount);
+    return WriteMinCache(services.DataDir(), minutes, code, bars.data(), barCount);
 }
 
 void C_K_CHART_MIN::LoadCache(const char* c)
@@ -398,7 +305,7 @@ void C_K_CHART_MIN::LoadCache(const char* c)
     if (c == nullptr || std::strlen(c) >= sizeof code)
         return;
     char n[16];
-    const bool known = FindStock(c, n);
+    const bool known = services.FindStock(c, n);
     std::memset(code, 0, sizeof code);
     std::strcpy(code, c);
     std::memcpy(name, n, sizeof name);
@@ -406,7 +313,7 @@ void C_K_CHART_MIN::LoadCache(const char* c)
         return;
     std::vector<K_MIN_BAR> loaded;
     bool opened = false;
-    const bool accepted = ReadMinCache(DataDir(), minutes, code, loaded, &opened);
+    const bool accepted = ReadMinCache(services.DataDir(), minutes, code, loaded, &opened);
     if (!opened)
         return;
     if (accepted) {

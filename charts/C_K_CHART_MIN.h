@@ -95,12 +95,6 @@ public:
 
 private:
     void Construct();
-    const MODE_FLAGS& Flags() const;
-    const CHART_COLORS& Colors() const;
-    bool China() const;
-    bool FindStock(const char* code, char out[16]) const;
-    QString Decode(const char* field, std::size_t size) const;
-    std::string DataDir() const;
     int Y(double price) const;
     // The status text of bar i with its colour (empty when no rule fires).
     QString StatusText(std::int32_t i, TColor& colour) const;

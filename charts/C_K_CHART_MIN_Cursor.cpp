@@ -1,18 +1,12 @@
 // Cursor line, price line with its label, and the keys of the minute chart.
 #include "charts/C_K_CHART_MIN.h"
 
+#include "charts/ChartDrawing.h"
 #include "charts/PriceLabel.h"
 #include "platform/ImageWidget.h"
 #include "platform/MousePointer.h"
 #include "platform/Numbers.h"
 #include "store/CodeTables.h"
-
-namespace {
-
-constexpr TColor kCursorXorColor = 0xC0C0C0;
-constexpr TColor kLabelColor = 0x00FFFF;
-
-} // namespace
 
 bool C_K_CHART_MIN::OnMouseMove(int x, int y, bool fromPointer)
 {
@@ -34,15 +28,9 @@ bool C_K_CHART_MIN::OnMouseMove(int x, int y, bool fromPointer)
             const double w = frame.barWidth;
             const int top = frame.areaTop;
             const int bottom = frame.areaTop + frame.areaHeight;
-            t.Pen.Mode = PenMode::Xor;
-            t.Pen.Width = 1;
-            t.Pen.Style = PenStyle::Solid;
-            t.Pen.Color = kCursorXorColor;
-            if (frame.cursorLineAbsent != 1 && frame.selectedBar >= 0 && frame.selectedBar < barCount) {
-                const int xo = ToPixel(bars[static_cast<std::size_t>(frame.selectedBar)].xLeft + w * 0.5);
-                t.MoveTo(xo, top);
-                t.LineTo(xo, bottom);
-            }
+            SetCursorPen(t);
+            if (frame.cursorLineAbsent != 1 && frame.selectedBar >= 0 && frame.selectedBar < barCount)
+                DrawBarCursorLine(t, bars[static_cast<std::size_t>(frame.selectedBar)].xLeft, w, top, bottom);
             const int plotRight = frame.plotLeft + frame.plotWidth;
             const int plotBottom = frame.plotTop + frame.priceHeight;
             if (frame.PriceLine == 1 && frame.plotLeft <= x && x <= plotRight && frame.plotTop <= y
@@ -62,9 +50,9 @@ bool C_K_CHART_MIN::OnMouseMove(int x, int y, bool fromPointer)
                     frame.saveCanvas->CopyRect(S, t, R);
                 frame.labelRect = R;
                 const double price = frame.topPrice - (y - frame.plotTop) * frame.pricePerPixel;
-                const QString text = PriceLabelText(price, China(), name, HasThreeDecimals(code, Flags()));
+                const QString text = PriceLabelText(price, services.China(), name, HasThreeDecimals(code, services.Flags()));
                 t.Brush.Style = BrushStyle::Solid;
-                t.Brush.Color = kLabelColor;
+                t.Brush.Color = kPriceLabelColor;
                 t.Font.Color = 0x000000;
                 t.TextOut(l.x + 1, l.y, text);
                 t.MoveTo(frame.plotLeft, y);
@@ -72,9 +60,7 @@ bool C_K_CHART_MIN::OnMouseMove(int x, int y, bool fromPointer)
                 frame.priceLineY = y;
                 frame.priceLineAbsent = 0;
             }
-            const int xn = ToPixel(b.xLeft + w * 0.5);
-            t.MoveTo(xn, top);
-            t.LineTo(xn, bottom);
+            DrawBarCursorLine(t, b.xLeft, w, top, bottom);
             t.Pen.Mode = PenMode::Copy;
             frame.cursorLineAbsent = 0;
             if (frame.selectedBar != i || frame.selectedBar == 0 || !fromPointer)
@@ -84,10 +70,7 @@ bool C_K_CHART_MIN::OnMouseMove(int x, int y, bool fromPointer)
             break;
         }
     }
-    if (frame.plotLeft <= x && x <= frame.plotLeft + frame.plotWidth)
-        frame.lastMouseX = x;
-    if (frame.plotTop <= y && y <= frame.plotTop + frame.priceHeight)
-        frame.lastMouseY = y;
+    RememberPointer(frame, x, y);
     return hit;
 }
 
@@ -96,21 +79,10 @@ void C_K_CHART_MIN::OnKey(std::uint16_t key)
     if (key < VK_END || key > VK_DOWN)
         return;
     keyMoved = true;
-    int x = frame.lastMouseX;
-    int y = frame.lastMouseY;
-    const double w = frame.barWidth;
-    const int s = frame.selectedBar;
-    switch (key) {
-    case VK_END: x = ToPixel((barCount - 1) * w + w * 0.5); break; // the prediction bar
-    case VK_HOME: x = ToPixel(w * 0.5); break;
-    case VK_LEFT: x = ToPixel((s - 1) * w + w * 0.5); break;
-    case VK_RIGHT: x = ToPixel((s + 1) * w + w * 0.5); break;
-    case VK_UP: y -= 1; break;
-    case VK_DOWN: y += 1; break;
-    default: break;
-    }
-    SetPointerPos(ClientToScreen(imageWidget.data(), QPoint(x, y)));
+    // VK_END goes to the prediction bar, the last one.
+    const Point to = KeyCursorTarget(key, frame, barCount);
+    SetPointerPos(ClientToScreen(imageWidget.data(), QPoint(to.x, to.y)));
     // The platform may not move the pointer (or echo the move), so the move is
     // delivered here as the pointer's own; an echo later finds the same bar.
-    OnMouseMove(x, y, true);
+    OnMouseMove(to.x, to.y, true);
 }

@@ -25,16 +25,11 @@ constexpr int kMarkerOffset = 5;
 // Breakout triangles sit this far beyond the bar's high or low.
 constexpr int kBreakoutOffset = 12;
 
-double Finite(double v)
-{
-    return std::isfinite(v) ? v : 0.0;
-}
-
 } // namespace
 
 int C_K_CHART_MIN::Y(double price) const
 {
-    return ToPixel(scaleBase - (Finite(price) - scaleMin) * scaleK);
+    return ToPixel(scaleBase - (FiniteOrZero(price) - scaleMin) * scaleK);
 }
 
 bool C_K_CHART_MIN::Layout()
@@ -57,7 +52,7 @@ bool C_K_CHART_MIN::Layout()
         layoutImage->Resize(W, H);
     t.Pen.Mode = PenMode::Copy;
     t.Brush.Style = BrushStyle::Solid;
-    t.Brush.Color = Colors().K_BackColor;
+    t.Brush.Color = services.Colors().K_BackColor;
     t.FillRect(0, 0, W, H);
 
     frame.areaLeft = 0;
@@ -100,7 +95,7 @@ void C_K_CHART_MIN::Render()
         stop();
         return;
     }
-    const CHART_COLORS& colors = Colors();
+    const CHART_COLORS& colors = services.Colors();
     Canvas& t = *targetCanvas;
     const double w = static_cast<double>(frame.plotWidth) / barCount;
     frame.barWidth = w;
@@ -110,8 +105,8 @@ void C_K_CHART_MIN::Render()
     // and navigation prices (a navigation of 0 means none).
     double hi = 0, lo = 0;
     for (const K_MIN_BAR& b : bars) {
-        const double high = Finite(b.high), low = Finite(b.low);
-        const double decision = Finite(b.decision), navigation = Finite(b.navigation);
+        const double high = FiniteOrZero(b.high), low = FiniteOrZero(b.low);
+        const double decision = FiniteOrZero(b.decision), navigation = FiniteOrZero(b.navigation);
         hi = std::max({hi, high, decision});
         if (navigation > 0 && navigation > hi)
             hi = navigation;
@@ -126,7 +121,7 @@ void C_K_CHART_MIN::Render()
         stop();
         return;
     }
-    MarkMinuteSignals(barCount, bars.data(), China());
+    MarkMinuteSignals(barCount, bars.data(), services.China());
 
     const int plotBottom = frame.plotTop + frame.priceHeight;
     scaleBase = plotBottom - kPriceMargin;
@@ -277,7 +272,7 @@ void C_K_CHART_MIN::DrawMarker(int x, int y, int size, int type)
     const int h = size / 2;
     const bool above = type % 2 == 0;
     const int o = above ? -kMarkerOffset : kMarkerOffset;
-    const CHART_COLORS& colors = Colors();
+    const CHART_COLORS& colors = services.Colors();
     const TColor penBefore = t.Pen.Color;
     const TColor colour = above ? colors.SellArrowColor : colors.BuyArrowColor;
     t.Pen.Mode = PenMode::Copy;
@@ -335,10 +330,10 @@ void C_K_CHART_MIN::DrawBands()
         const int n = barCount - 1; // the prediction bar has no storage figures
         if (n > 0) {
             auto at = [&](int i) -> const K_MIN_BAR& { return bars[static_cast<std::size_t>(i)]; };
-            double mx = Finite(at(0).energyAverage), mn = mx;
+            double mx = FiniteOrZero(at(0).energyAverage), mn = mx;
             for (int i = 1; i < n; ++i) {
-                mx = std::max(mx, Finite(at(i).energyAverage));
-                mn = std::min(mn, Finite(at(i).energyAverage));
+                mx = std::max(mx, FiniteOrZero(at(i).energyAverage));
+                mn = std::min(mn, FiniteOrZero(at(i).energyAverage));
             }
             if (mx - mn != 0) {
                 const double s = (2 * u - 2) / (mx - mn);
@@ -349,7 +344,7 @@ void C_K_CHART_MIN::DrawBands()
                     t.LineTo(x0 + w, yZero);
                 }
                 for (int i = 0; i < n; ++i) {
-                    const double v = Finite(at(i).energyAverage);
+                    const double v = FiniteOrZero(at(i).energyAverage);
                     const int xl = ToPixel(x0 + i * bw + 1);
                     const int xr = ToPixel(xl + bw - 1);
                     const int yv = ToPixel(bandTop + (mx - v) * s);
@@ -362,10 +357,10 @@ void C_K_CHART_MIN::DrawBands()
                     t.FillRect(xl, ya, xr, yb);
                 }
             }
-            mx = Finite(at(0).storageEnergy);
+            mx = FiniteOrZero(at(0).storageEnergy);
             mn = mx;
             for (int i = 0; i < n; ++i) {
-                for (double v : {Finite(at(i).storageEnergy), Finite(at(i).storageAverage)}) {
+                for (double v : {FiniteOrZero(at(i).storageEnergy), FiniteOrZero(at(i).storageAverage)}) {
                     mx = std::max(mx, v);
                     mn = std::min(mn, v);
                 }
@@ -377,7 +372,7 @@ void C_K_CHART_MIN::DrawBands()
                     std::vector<Point> line;
                     line.reserve(static_cast<std::size_t>(n));
                     for (int i = 0; i < n; ++i) {
-                        const double v = Finite(field == 0 ? at(i).storageEnergy : at(i).storageAverage);
+                        const double v = FiniteOrZero(field == 0 ? at(i).storageEnergy : at(i).storageAverage);
                         const int x = i == 0 ? x0 : ToPixel(x0 + i * bw + bw * 0.5);
                         line.push_back({x, ToPixel(bandTop + (mx - v) * s)});
                     }

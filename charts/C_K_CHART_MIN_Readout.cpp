@@ -27,11 +27,6 @@ constexpr TColor kHeaderColor = 0x00FFFF;
 // Status and comment texts are broken into rows of this many bytes.
 constexpr int kRowBytes = 20;
 
-double Finite(double v)
-{
-    return std::isfinite(v) ? v : 0.0;
-}
-
 // The status words of the rules, in the order of MinuteSignal.
 constexpr BiText kStatusWords[] = {
     {"參考買進", "参考买进"},
@@ -94,13 +89,13 @@ QString C_K_CHART_MIN::StatusText(std::int32_t i, TColor& colour) const
         fired = StepMinuteSignal(bars[static_cast<std::size_t>(j)].serverSignal, state);
     if (fired == MinuteSignal::None)
         return {};
-    const bool china = China();
+    const bool china = services.China();
     const K_MIN_BAR& b = bars[static_cast<std::size_t>(i)];
     colour = IsBuySignal(fired) ? kBuyColor : kSellColor;
     double q = MinuteReferencePrice(b, fired);
     QString price;
     if (china) {
-        price = Fixed(q, HasThreeDecimals(code, Flags()) ? 3 : 2);
+        price = Fixed(q, HasThreeDecimals(code, services.Flags()) ? 3 : 2);
     } else {
         // Index futures (codes beginning with 'A') keep their price as it is.
         if (code[0] != 'A')
@@ -115,7 +110,7 @@ int C_K_CHART_MIN::WriteRows(int x, int& y, int lineHeight, const QByteArray& by
 {
     // Rows are cut by bytes, never inside a two-byte character: such a row
     // ends one byte early and the character starts the next row.
-    const LegacyEncoding enc = LegacyEncodingFor(China());
+    const LegacyEncoding enc = LegacyEncodingFor(services.China());
     Canvas& t = *targetCanvas;
     std::size_t pos = 0;
     const std::size_t length = static_cast<std::size_t>(bytes.size());
@@ -139,9 +134,9 @@ void C_K_CHART_MIN::DrawReadout(std::int32_t i)
     if (OnReadoutDrawn)
         OnReadoutDrawn(i);
     Canvas& t = *targetCanvas;
-    const bool china = China();
+    const bool china = services.China();
     const LegacyEncoding enc = LegacyEncodingFor(china);
-    const bool three = china && HasThreeDecimals(code, Flags());
+    const bool three = china && HasThreeDecimals(code, services.Flags());
     const int dec = three ? 3 : 2;
     const K_MIN_BAR& b = bars[static_cast<std::size_t>(i)];
     const K_MIN_BAR* p = i > 0 ? &bars[static_cast<std::size_t>(i - 1)] : nullptr;
@@ -157,13 +152,7 @@ void C_K_CHART_MIN::DrawReadout(std::int32_t i)
     // Stock, period, time and prices on black.
     t.Brush.Color = kBlack;
     t.FillRect(x, y, x + RW, y + 9 * (h + 3));
-    QString title;
-    const QString nameText = Decode(name, sizeof name);
-    if (china)
-        title = QString::fromUtf8(code[0] != '\0' ? MarketLabel(code[0], false) : "")
-            + Decode(code[0] != '\0' ? code + 1 : code, sizeof code - 1) + " " + nameText;
-    else
-        title = Decode(code, sizeof code) + " " + nameText;
+    const QString title = ReadoutTitle(code, name, china);
     const int size = t.Font.Size;
     t.Font.Size = size + 2;
     t.Font.Color = kTitleColor;
@@ -174,7 +163,7 @@ void C_K_CHART_MIN::DrawReadout(std::int32_t i)
     t.Font.Color = kWhite;
     t.TextOut(x, y, " " + QString::number(minutes) + MarketText(china, "分線", "分线"));
     y += h;
-    t.TextOut(x, y, Decode(b.timeText, sizeof b.timeText));
+    t.TextOut(x, y, services.DecodeText(b.timeText, sizeof b.timeText));
     y += h;
     t.Font.Color = kDecisionColor;
     t.TextOut(x, y, MarketText(china, "決策價:", "决策价:") + Fixed(b.decision, dec));
@@ -183,16 +172,16 @@ void C_K_CHART_MIN::DrawReadout(std::int32_t i)
     if (b.navigation > 0)
         t.TextOut(x, y, MarketText(china, "導航線:", "导航线:") + Fixed(b.navigation, dec) + (china ? "" : " "));
     y += h;
-    const double prevClose = p != nullptr ? Finite(p->close) : 0.0;
+    const double prevClose = p != nullptr ? FiniteOrZero(p->close) : 0.0;
     auto priceLine = [&](const QString& text, double value) {
-        const double v = Finite(value);
+        const double v = FiniteOrZero(value);
         DrawChangeText(t, x, y, p != nullptr ? prevClose : v, v, text, 0);
         y += h;
     };
     priceLine(MarketText(china, "開:", "开:") + Fixed(b.open, dec), b.open);
     priceLine(QStringLiteral("高:") + Fixed(b.high, dec) + " ", b.high);
     priceLine(QStringLiteral("低:") + Fixed(b.low, dec) + " ", b.low);
-    const double change = p != nullptr ? Finite(b.close) - prevClose : 0.0;
+    const double change = p != nullptr ? FiniteOrZero(b.close) - prevClose : 0.0;
     priceLine(QStringLiteral("收:") + Fixed(b.close, dec) + "(" + SignedFixed(change, dec) + ")", b.close);
     t.Brush.Color = kWhite;
 

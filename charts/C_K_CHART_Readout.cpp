@@ -19,11 +19,6 @@ constexpr TColor kGrey = 0xC0C0C0;
 constexpr TColor kTitleColor = 0x00FFFF;
 constexpr TColor kDecisionLineColor = 0x0096FF;
 
-double Finite(double v)
-{
-    return std::isfinite(v) ? v : 0.0;
-}
-
 struct Status {
     QString word;
     TColor colour;
@@ -53,9 +48,9 @@ void C_K_CHART::DrawReadout(std::int32_t i)
     if (OnReadoutDrawn)
         OnReadoutDrawn(i);
     Canvas& t = *targetCanvas;
-    const bool china = China();
+    const bool china = services.China();
     const LegacyEncoding enc = LegacyEncodingFor(china);
-    const bool three = china && HasThreeDecimals(code, Flags());
+    const bool three = china && HasThreeDecimals(code, services.Flags());
     const int dec = three ? 3 : 2;
     const int x0 = frame.plotWidth;
     const int RW = frame.readoutWidth;
@@ -76,17 +71,8 @@ void C_K_CHART::DrawReadout(std::int32_t i)
     t.Font.Color = kTitleColor;
     const int fontBefore = t.Font.Size;
     t.Font.Size = fontBefore + 1;
-    const QString nameText = DecodeLegacyField(name, sizeof name, enc);
-    QString title;
-    bool indexFuture = false;
-    if (china) {
-        title = QString::fromUtf8(code[0] != '\0' ? MarketLabel(code[0], false) : "")
-            + DecodeLegacyField(code[0] != '\0' ? code + 1 : code, sizeof code - 1, enc) + " " + nameText;
-    } else {
-        title = DecodeLegacyField(code, sizeof code, enc) + " " + nameText;
-        indexFuture = code[0] == 'A';
-    }
-    t.TextOut(x0, y, title);
+    const bool indexFuture = !china && code[0] == 'A';
+    t.TextOut(x0, y, ReadoutTitle(code, name, china));
     t.Font.Size = fontBefore;
     y += h;
 
@@ -98,27 +84,27 @@ void C_K_CHART::DrawReadout(std::int32_t i)
     y += h2;
     if (b.decision != 0) {
         t.Font.Color = kDecisionLineColor;
-        const double q = Finite((b.close - b.decision) * 100 / b.decision);
+        const double q = FiniteOrZero((b.close - b.decision) * 100 / b.decision);
         t.TextOut(x0, y, MarketText(china, "決策:", "决策:") + Fixed(b.decision, dec) + "(" + SignedFixed(q, 2) + "%)");
     }
     y += h2;
     if (b.navigation != 0) {
         t.Font.Color = kWhite;
-        const double q = Finite((b.close - b.navigation) * 100 / b.navigation);
+        const double q = FiniteOrZero((b.close - b.navigation) * 100 / b.navigation);
         t.TextOut(x0, y,
                   MarketText(china, "導航:", "导航:") + Fixed(b.navigation, dec) + "(" + SignedFixed(q, 2) + "%)");
     }
     y += h2;
-    const double ref = p != nullptr ? Finite(p->close) : 0.0;
+    const double ref = p != nullptr ? FiniteOrZero(p->close) : 0.0;
     auto line = [&](const QString& label, double value, const QString& suffix = QString()) {
-        const double v = Finite(value);
+        const double v = FiniteOrZero(value);
         DrawChangeText(t, x0, y, p != nullptr ? ref : v, v, label + Fixed(v, dec) + suffix, 0);
         y += h2;
     };
     line(MarketText(china, "開:", "开:"), b.open);
     line(QStringLiteral("高:"), b.high);
     line(QStringLiteral("低:"), b.low);
-    const double change = p != nullptr ? Finite(b.close) - ref : 0.0;
+    const double change = p != nullptr ? FiniteOrZero(b.close) - ref : 0.0;
     line(QStringLiteral("收:"), b.close, "(" + SignedFixed(change, dec) + ")");
 
     // Status: two lines on white.
@@ -130,7 +116,7 @@ void C_K_CHART::DrawReadout(std::int32_t i)
     } else if (b.mark == 'D') {
         second = QStringLiteral("跌破") + Fixed(b.breakoutPrice, dec) + MarketText(china, "可能反彈", "可能反弹");
     } else if (b.mark == 'B' || b.mark == 'b' || b.mark == 'S' || b.mark == 's') {
-        second = ReferenceRangeText(b.mark, Finite(b.decision), Finite(b.open), Finite(b.low), Finite(b.high), china,
+        second = ReferenceRangeText(b.mark, FiniteOrZero(b.decision), FiniteOrZero(b.open), FiniteOrZero(b.low), FiniteOrZero(b.high), china,
                                     indexFuture, three);
     }
     t.Brush.Color = kWhite;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "charts/DayCache.h"
+#include "charts/PageServices.h"
 #include "charts/SignalMarking.h"
 #include "charts/TradingTable.h"
 #include "platform/LegacyText.h"
@@ -130,21 +131,13 @@ C_K_TRADING::~C_K_TRADING()
         grid->OnDrawCell = nullptr;
 }
 
-const MODE_FLAGS& C_K_TRADING::Flags() const { return services.flags ? *services.flags : ModeFlags; }
+const MODE_FLAGS& C_K_TRADING::Flags() const { return FlagsOrProcess(services.flags); }
 
 bool C_K_TRADING::China() const { return Flags().ChinaMarket != 0; }
 
-bool C_K_TRADING::FindStock(const char* c, char out[16]) const
-{
-    std::memset(out, 0, 16);
-    if (!services.findStockName)
-        return false;
-    const bool ok = services.findStockName(c, out);
-    out[15] = '\0';
-    return ok;
-}
+bool C_K_TRADING::FindStock(const char* c, char out[16]) const { return LookUpStockName(services.findStockName, c, out); }
 
-std::string C_K_TRADING::DataDir() const { return services.dataDir.empty() ? std::string(".") : services.dataDir; }
+std::string C_K_TRADING::DataDir() const { return DataDirOrCurrent(services.dataDir); }
 
 TradeContext C_K_TRADING::Context() const { return MakeTradeContext(code, futures, Flags()); }
 

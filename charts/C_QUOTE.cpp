@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "charts/PageServices.h"
+#include "charts/PayloadFields.h"
 #include "charts/QuoteCache.h"
 #include "platform/LegacyText.h"
 #include "platform/Numbers.h"
@@ -28,29 +30,6 @@ constexpr std::int32_t kReplyItems[] = {QI_OPEN,        QI_HIGH,        QI_LOW, 
                                         QI_BID3,        QI_BID3_VOLUME, QI_ASK1,        QI_ASK1_VOLUME,
                                         QI_ASK2,        QI_ASK2_VOLUME, QI_ASK3,        QI_ASK3_VOLUME};
 constexpr std::size_t kReplyValues = sizeof kReplyItems / sizeof kReplyItems[0];
-
-bool IsIntegerItem(std::int32_t item)
-{
-    const QuoteFormat f = QUOTE_ITEM_CATALOGUE[item].format;
-    return f == QuoteFormat::Int6 || f == QuoteFormat::Int8;
-}
-
-// atoi meaning on a field, in 64 bits: amounts pass the 32-bit range.
-double IntegerField(const char* text, std::size_t length)
-{
-    std::size_t i = 0;
-    while (i < length && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < length && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    double value = 0;
-    for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10 + (text[i] - '0');
-    return negative ? -value : value;
-}
 
 } // namespace
 
@@ -85,11 +64,11 @@ C_QUOTE::~C_QUOTE()
         SaveCache();
 }
 
-const MODE_FLAGS& C_QUOTE::Flags() const { return services.flags != nullptr ? *services.flags : ModeFlags; }
+const MODE_FLAGS& C_QUOTE::Flags() const { return FlagsOrProcess(services.flags); }
 
 bool C_QUOTE::China() const { return Flags().ChinaMarket == 1; }
 
-std::string C_QUOTE::DataDir() const { return services.dataDir.empty() ? std::string(".") : services.dataDir; }
+std::string C_QUOTE::DataDir() const { return DataDirOrCurrent(services.dataDir); }
 
 QuoteColumnsView C_QUOTE::Columns() const
 {
@@ -249,7 +228,7 @@ void C_QUOTE::OnPageData(const char* payload, std::size_t length)
                     const char* t = payload + fieldStart;
                     const std::size_t n = fieldEnd - fieldStart;
                     const std::int32_t item = kReplyItems[got];
-                    r.v[item] = IsIntegerItem(item) ? IntegerField(t, n) : AtoF(t, n);
+                    r.v[item] = IsIntegerQuoteItem(item) ? PayloadInteger(t, n) : AtoF(t, n);
                     ++got;
                 }
                 if (got == kReplyValues)

@@ -8,7 +8,8 @@
 #include <cstring>
 
 #include "charts/DayCache.h"
-#include "charts/QuoteCache.h"
+#include "charts/PageCacheFile.h"
+#include "charts/PayloadFields.h"
 #include "platform/ImageWidget.h"
 #include "platform/LegacyText.h"
 #include "store/CodeTables.h"
@@ -61,32 +62,6 @@ TColor ButtonFaceColor()
            (static_cast<TColor>(c.blue()) << 16);
 }
 
-// The text before the next ';' from pos, or false when there is none.
-bool NextItem(const char* message, std::size_t length, std::size_t pos, std::size_t& itemLength)
-{
-    if (pos >= length)
-        return false;
-    const void* semi = std::memchr(message + pos, ';', length - pos);
-    if (semi == nullptr)
-        return false;
-    itemLength = static_cast<std::size_t>(static_cast<const char*>(semi) - (message + pos));
-    return true;
-}
-
-// Copies at most size - 1 bytes, cut between characters, and NUL-fills the field.
-void CopyLegacy(char* field, std::size_t size, const char* text, std::size_t length)
-{
-    std::memset(field, 0, size);
-    std::memcpy(field, text, CutLegacy(text, length, size - 1));
-}
-
-std::string CachePath(const std::string& dataDir, const char* code)
-{
-    if (!IsSafeCacheCode(code))
-        return {};
-    return dataDir + "/" + kFolder + "/" + code;
-}
-
 } // namespace
 
 std::vector<QByteArray> WrapLegacyLines(const QByteArray& text, int columns)
@@ -128,7 +103,7 @@ void C_STOCK_MSG::Construct()
 {
     version = STOCK_MSG_VERSION;
     offscreen = std::make_unique<ImageCanvas>(0, 0);
-    const MODE_FLAGS& f = Flags();
+    const MODE_FLAGS& f = services.Flags();
     const QString face = QString::fromUtf8(f.FontName, static_cast<int>(FieldLength(f.FontName, sizeof f.FontName)));
     if (!face.isEmpty())
         offscreen->Font.Name = face;
@@ -140,19 +115,13 @@ void C_STOCK_MSG::Construct()
 
 C_STOCK_MSG::~C_STOCK_MSG() = default;
 
-const MODE_FLAGS& C_STOCK_MSG::Flags() const { return services.flags != nullptr ? *services.flags : ModeFlags; }
-
-bool C_STOCK_MSG::China() const { return Flags().ChinaMarket == 1; }
-
-std::string C_STOCK_MSG::DataDir() const { return services.dataDir.empty() ? std::string(".") : services.dataDir; }
-
 int C_STOCK_MSG::PageWidth() const { return targetWidget ? targetWidget->width() : target->Width(); }
 
 int C_STOCK_MSG::PageHeight() const { return targetWidget ? targetWidget->height() : target->Height(); }
 
 QString C_STOCK_MSG::Decode(const char* bytes, std::size_t size) const
 {
-    return DecodeLegacy(bytes, size, LegacyEncodingFor(China()));
+    return DecodeLegacy(bytes, size, LegacyEncodingFor(services.China()));
 }
 
 void C_STOCK_MSG::OnPageData(const char* message, std::size_t length, const char* filterCode)
@@ -160,11 +129,11 @@ void C_STOCK_MSG::OnPageData(const char* message, std::size_t length, const char
     if (message == nullptr)
         return;
     std::size_t n = 0;
-    if (!NextItem(message, length, 0, n) || n > kMaxMessageCode)
+    if (!NextPayloadItem(message, length, 0, n) || n > kMaxMessageCode)
         return;
     char c[16] = {};
     std::memcpy(c, message, n);
-    ServerToInternalCode(c, sizeof c, Flags());
+    ServerToInternalCode(c, sizeof c, services.Flags());
     if (std::strcmp(c, filterCode != nullptr ? filterCode : "") != 0)
         return;
     // Only stocks of the all-stock table are shown.
@@ -174,22 +143,22 @@ void C_STOCK_MSG::OnPageData(const char* message, std::size_t length, const char
     std::memcpy(code, c, sizeof code);
     std::size_t pos = n + 1;
 
-    if (!NextItem(message, length, pos, n))
+    if (!NextPayloadItem(message, length, pos, n))
         return; // the page is not drawn
-    CopyLegacy(name, sizeof name, message + pos, n);
+    CopyPayloadText(name, sizeof name, message + pos, n);
     pos += n + 1;
 
     for (std::int32_t i = 0; i < STOCK_MSG_FIELDS; ++i) {
         std::memset(texts[i], 0, STOCK_MSG_FIELD_SIZE);
-        if (!NextItem(message, length, pos, n))
+        if (!NextPayloadItem(message, length, pos, n))
             break;
-        CopyLegacy(texts[i], STOCK_MSG_FIELD_SIZE, message + pos, n);
+        CopyPayloadText(texts[i], STOCK_MSG_FIELD_SIZE, message + pos, n);
         pos += n + 1;
         if (pos >= length)
             break;
     }
     Refresh();
-    if (Flags().SaveCaches == 1)
+    if (services.Flags().SaveCaches == 1)
         SaveCache();
 }
 
@@ -259,9 +228,9 @@ void C_STOCK_MSG::Render()
     if (code[0] != '\0') {
         c.Font.Bold = false;
         const int h = c.TextHeight(QStringLiteral("日")) + 3;
-        const QString shownName = DecodeLegacyField(name, sizeof name, LegacyEncodingFor(China()));
+        const QString shownName = services.DecodeText(name, sizeof name);
         QString title;
-        if (China())
+        if (services.China())
             title = QStringLiteral("(%1)%2 %3")
                         .arg(QString::fromUtf8(MarketLabel(code[0], true)), QString::fromLatin1(code + 1), shownName);
         else
@@ -276,14 +245,14 @@ void C_STOCK_MSG::Render()
         c.Font.Color = kTextColor;
         c.Font.Bold = false;
 
-        const LegacyEncoding enc = LegacyEncodingFor(China());
+        const LegacyEncoding enc = LegacyEncodingFor(services.China());
         const int x = 0;
         int y = h + 2;
         for (const Section& s : kSections) {
-            DrawSectionBand(QString::fromUtf8(Pick(TextRule::M, s.title, Flags())), s.band, y);
+            DrawSectionBand(QString::fromUtf8(Pick(TextRule::M, s.title, services.Flags())), s.band, y);
             y += h;
             for (int f = s.firstField; f < s.firstField + s.fieldCount; ++f) {
-                QByteArray line = EncodeLegacy(Pick(TextRule::M, kLabels[f], Flags()), enc);
+                QByteArray line = EncodeLegacy(Pick(TextRule::M, kLabels[f], services.Flags()), enc);
                 line.append(texts[f], static_cast<qsizetype>(FieldLength(texts[f], STOCK_MSG_FIELD_SIZE)));
                 y += DrawWrapped(x, y, line, h) * h;
             }
@@ -295,13 +264,13 @@ void C_STOCK_MSG::Render()
 
 bool C_STOCK_MSG::SaveCache()
 {
-    const std::string path = CachePath(DataDir(), code);
+    const std::string path = PageCachePath(services.DataDir(), kFolder, code);
     if (path.empty())
         return false;
     std::vector<unsigned char> bytes(STOCK_MSG_FILE_SIZE);
     std::memcpy(bytes.data(), &version, sizeof version);
     std::memcpy(bytes.data() + 8, texts, sizeof texts);
-    return WritePageCacheFile(DataDir() + "/" + kFolder, path, bytes);
+    return WritePageCacheFile(services.DataDir() + "/" + kFolder, path, bytes);
 }
 
 void C_STOCK_MSG::LoadCache(const char* c)
@@ -315,7 +284,7 @@ void C_STOCK_MSG::LoadCache(const char* c)
         return;
     n[15] = '\0';
     std::memcpy(name, n, sizeof name);
-    const std::string path = CachePath(DataDir(), code);
+    const std::string path = PageCachePath(services.DataDir(), kFolder, code);
     if (path.empty())
         return;
     QFile file(QString::fromStdString(path));

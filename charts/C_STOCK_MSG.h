@@ -70,9 +70,6 @@ public:
 
 private:
     void Construct();
-    const MODE_FLAGS& Flags() const;
-    bool China() const;
-    std::string DataDir() const;
     int PageWidth() const;
     int PageHeight() const;
     QString Decode(const char* bytes, std::size_t size) const;

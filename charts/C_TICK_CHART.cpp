@@ -7,7 +7,8 @@
 #include <cstring>
 
 #include "charts/DayCache.h"
-#include "charts/QuoteCache.h"
+#include "charts/PageCacheFile.h"
+#include "charts/PayloadFields.h"
 #include "platform/ImageWidget.h"
 #include "platform/LegacyText.h"
 #include "platform/Numbers.h"
@@ -24,53 +25,11 @@ constexpr std::int32_t kQuoteBlockItems[] = {QI_PREV_CLOSE,  QI_OPEN,        QI_
                                              QI_BID3,        QI_BID3_VOLUME, QI_ASK1,        QI_ASK1_VOLUME,
                                              QI_ASK2,        QI_ASK2_VOLUME, QI_ASK3,        QI_ASK3_VOLUME};
 
-bool IsIntegerItem(std::int32_t item)
-{
-    const QuoteFormat f = QUOTE_ITEM_CATALOGUE[item].format;
-    return f == QuoteFormat::Int6 || f == QuoteFormat::Int8;
-}
-
-// The item before the next ';' from pos: false when there is none.
-bool NextItem(const char* message, std::size_t length, std::size_t pos, std::size_t& itemLength)
-{
-    if (pos >= length)
-        return false;
-    const void* semi = std::memchr(message + pos, ';', length - pos);
-    if (semi == nullptr)
-        return false;
-    itemLength = static_cast<std::size_t>(static_cast<const char*>(semi) - (message + pos));
-    return true;
-}
-
-// atoi meaning in 64 bits (totals and amounts pass the 32-bit range).
-double IntegerText(const char* text, std::size_t length)
-{
-    std::size_t i = 0;
-    while (i < length && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < length && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    double value = 0;
-    for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10 + (text[i] - '0');
-    return negative ? -value : value;
-}
-
 template <typename T> T ReadLE(const char* p)
 {
     T v;
     std::memcpy(&v, p, sizeof v);
     return v;
-}
-
-std::string CachePath(const std::string& dataDir, const char* code)
-{
-    if (!IsSafeCacheCode(code))
-        return {};
-    return dataDir + "/" + kFolder + "/" + code;
 }
 
 } // namespace
@@ -92,7 +51,7 @@ void C_TICK_CHART::Construct()
     version = TICK_CACHE_VERSION;
     rendered = false;
     keyMoved = false;
-    const MODE_FLAGS& f = Flags();
+    const MODE_FLAGS& f = services.Flags();
     const QString face = QString::fromUtf8(f.FontName, static_cast<int>(FieldLength(f.FontName, sizeof f.FontName)));
     if (!face.isEmpty())
         canvas->Font.Name = face;
@@ -110,23 +69,7 @@ void C_TICK_CHART::Construct()
 
 C_TICK_CHART::~C_TICK_CHART() = default;
 
-const MODE_FLAGS& C_TICK_CHART::Flags() const { return services.flags != nullptr ? *services.flags : ModeFlags; }
-
-bool C_TICK_CHART::China() const { return Flags().ChinaMarket == 1; }
-
-bool C_TICK_CHART::ThreeDecimals() const { return HasThreeDecimals(code, Flags()); }
-
-std::string C_TICK_CHART::DataDir() const { return services.dataDir.empty() ? std::string(".") : services.dataDir; }
-
-bool C_TICK_CHART::FindStock(const char* c, char out[16]) const
-{
-    std::memset(out, 0, 16);
-    if (!services.findStockName)
-        return false;
-    const bool ok = services.findStockName(c, out);
-    out[15] = '\0';
-    return ok;
-}
+bool C_TICK_CHART::ThreeDecimals() const { return HasThreeDecimals(code, services.Flags()); }
 
 void C_TICK_CHART::SetSlotCount(std::int32_t count)
 {
@@ -140,23 +83,23 @@ void C_TICK_CHART::OnPageData(const char* message, std::size_t length, const cha
     if (message == nullptr)
         return;
     std::size_t n = 0;
-    if (!NextItem(message, length, 0, n) || n == 0 || n >= sizeof code)
+    if (!NextPayloadItem(message, length, 0, n) || n == 0 || n >= sizeof code)
         return;
     char c[16] = {};
     std::memcpy(c, message, n);
-    ServerToInternalCode(c, sizeof c, Flags());
+    ServerToInternalCode(c, sizeof c, services.Flags());
     if (std::strcmp(c, filterCode != nullptr ? filterCode : "") != 0)
         return;
     std::memcpy(code, c, sizeof code);
     char found[16];
-    const bool known = FindStock(code, found);
+    const bool known = services.FindStock(code, found);
     std::memcpy(name, found, sizeof name);
     if (!known)
         return;
     std::size_t pos = n + 1;
 
     // The quote block: 20 values; commas at the start of a value are skipped.
-    if (!NextItem(message, length, pos, n))
+    if (!NextPayloadItem(message, length, pos, n))
         return;
     quote = QUOTE_RECORD{};
     const char* block = message + pos;
@@ -169,17 +112,17 @@ void C_TICK_CHART::OnPageData(const char* message, std::size_t length, const cha
         std::size_t end = k;
         while (end < n && block[end] != ',')
             ++end;
-        quote.v[item] = IsIntegerItem(item) ? IntegerText(block + k, end - k) : AtoF(block + k, end - k);
+        quote.v[item] = IsIntegerQuoteItem(item) ? PayloadInteger(block + k, end - k) : AtoF(block + k, end - k);
         k = end;
     }
     quote.v[QI_CHANGE] = quote.v[QI_LAST] > 0 ? quote.v[QI_LAST] - quote.v[QI_PREV_CLOSE] : 0.0;
     pos += n + 1;
 
-    if (!NextItem(message, length, pos, n))
+    if (!NextPayloadItem(message, length, pos, n))
         return;
     const std::int32_t wanted = AtoI(message + pos, n);
     pos += n + 1;
-    if (!NextItem(message, length, pos, n))
+    if (!NextPayloadItem(message, length, pos, n))
         return;
     const std::int32_t ticks = AtoI(message + pos, n);
     pos += n + 1;
@@ -197,7 +140,7 @@ void C_TICK_CHART::OnPageData(const char* message, std::size_t length, const cha
         pos += TICK_RECORD_SIZE;
     }
     Refresh();
-    if (Flags().SaveCaches == 1)
+    if (services.Flags().SaveCaches == 1)
         SaveCache();
 }
 
@@ -241,13 +184,13 @@ void C_TICK_CHART::SelectLastSlot()
 
 bool C_TICK_CHART::SaveCache()
 {
-    const std::string path = CachePath(DataDir(), code);
+    const std::string path = PageCachePath(services.DataDir(), kFolder, code);
     if (path.empty())
         return false;
     QUOTE_RECORD q = quote;
     std::memset(q.code, 0, sizeof q.code);
     std::memset(q.name, 0, sizeof q.name);
-    return WritePageCacheFile(DataDir() + "/" + kFolder, path, SerializeTickCache(q, tickSlots.data(), slotCount));
+    return WritePageCacheFile(services.DataDir() + "/" + kFolder, path, SerializeTickCache(q, tickSlots.data(), slotCount));
 }
 
 void C_TICK_CHART::LoadCache(const char* c)
@@ -257,11 +200,11 @@ void C_TICK_CHART::LoadCache(const char* c)
     std::memset(code, 0, sizeof code);
     std::strcpy(code, c);
     char found[16];
-    const bool known = FindStock(code, found);
+    const bool known = services.FindStock(code, found);
     std::memcpy(name, found, sizeof name);
     if (!known)
         return;
-    const std::string path = CachePath(DataDir(), code);
+    const std::string path = PageCachePath(services.DataDir(), kFolder, code);
     if (path.empty())
         return;
     QFile file(QString::fromStdString(path));

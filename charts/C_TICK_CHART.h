@@ -77,11 +77,7 @@ public:
 
 private:
     void Construct();
-    const MODE_FLAGS& Flags() const;
-    bool China() const;
     bool ThreeDecimals() const;
-    std::string DataDir() const;
-    bool FindStock(const char* code, char out[16]) const;
     std::int32_t NewestPricedSlot() const;
     double Y(double price) const;
     QString PriceText(double value) const;

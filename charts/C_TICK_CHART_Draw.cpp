@@ -174,7 +174,7 @@ void C_TICK_CHART::Render()
 
     // Grid lines above and below the close, at whole ticks, no closer than gridStep.
     const bool three = ThreeDecimals();
-    const bool ticks = !China() && code[0] != 'A';
+    const bool ticks = !services.China() && code[0] != 'A';
     auto gridPrice = [&](int y) {
         double p = pc + (yClose - y) * L.pricePerPixel;
         p = three ? std::trunc(p * 1000) * 0.001 : std::trunc(p * 100) * 0.01;
@@ -389,7 +389,7 @@ std::int32_t C_TICK_CHART::DrawItemLabel(int x, int y, std::int32_t item)
     for (const ItemLabel& l : kItemLabels) {
         if (l.item != item)
             continue;
-        const QString text = QString::fromUtf8(Pick(TextRule::M, l.text, Flags()));
+        const QString text = QString::fromUtf8(Pick(TextRule::M, l.text, services.Flags()));
         canvas->TextOut(x, y, text);
         return canvas->TextWidth(text);
     }
@@ -445,8 +445,8 @@ void C_TICK_CHART::DrawPanel(std::int32_t i, bool full)
     int y = L.top;
     int h = L.textHeight + 5;
     const double pc = quote.v[QI_PREV_CLOSE];
-    const bool china = China();
-    const QString shownName = DecodeLegacyField(name, sizeof name, LegacyEncodingFor(china));
+    const bool china = services.China();
+    const QString shownName = services.DecodeText(name, sizeof name);
     auto fillRow = [&] {
         c.Brush.Style = BrushStyle::Solid;
         c.Brush.Color = kBlack;
@@ -496,7 +496,7 @@ void C_TICK_CHART::DrawPanel(std::int32_t i, bool full)
     SetCompareColor(pc, slot.price);
     fillRow();
     if (slot.price > 0) {
-        c.TextOut(x, y, QString::fromUtf8(Pick(TextRule::M, kPriceWord, Flags())) +
+        c.TextOut(x, y, QString::fromUtf8(Pick(TextRule::M, kPriceWord, services.Flags())) +
                             QString::fromStdString(FormatFixed(slot.price, china && ThreeDecimals() ? 3 : 2)));
         c.Font.Color = kYellow;
         c.TextOut(x + w / 2, y, QString::fromUtf8(kVolumeWord) + Num(slot.volume));
@@ -520,7 +520,7 @@ void C_TICK_CHART::DrawPanel(std::int32_t i, bool full)
     DrawTwoValues(x, y, QI_CHANGE, QI_PREV_CLOSE);
     y += h;
     c.Font.Color = kSilver;
-    c.TextOut(x, y, QString::fromUtf8(Pick(TextRule::M, kMeanLabel, Flags())));
+    c.TextOut(x, y, QString::fromUtf8(Pick(TextRule::M, kMeanLabel, services.Flags())));
     SetCompareColor(pc, meanPrice);
     DrawRight(x + w / 2, y, PriceText(meanPrice));
     DrawTwoValues(x, y, -1, QI_OPEN);

@@ -7,7 +7,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "charts/QuoteCache.h"
+#include "charts/PageCacheFile.h"
+#include "charts/PageServices.h"
 #include "platform/ImageWidget.h"
 #include "platform/Numbers.h"
 #include "store/CacheStore.h"
@@ -64,11 +65,11 @@ C_WEIGHT_INDEX::~C_WEIGHT_INDEX()
         SaveCache();
 }
 
-const MODE_FLAGS& C_WEIGHT_INDEX::Flags() const { return services.flags != nullptr ? *services.flags : ModeFlags; }
+const MODE_FLAGS& C_WEIGHT_INDEX::Flags() const { return FlagsOrProcess(services.flags); }
 
 std::string C_WEIGHT_INDEX::FilePath() const
 {
-    return (services.dataDir.empty() ? std::string(".") : services.dataDir) + "/" + fileName;
+    return DataDirOrCurrent(services.dataDir) + "/" + fileName;
 }
 
 int C_WEIGHT_INDEX::ImageWidth() const { return targetWidget ? targetWidget->width() : target->Width(); }
@@ -233,7 +234,7 @@ bool C_WEIGHT_INDEX::SaveCache()
         std::memcpy(bytes.data() + 8, points.data(), sizeof(WEIGHT_POINT) * static_cast<std::size_t>(count));
         ScrambleBuffer(bytes.data() + 8, static_cast<std::int32_t>(sizeof(WEIGHT_POINT)) * count);
     }
-    const std::string dir = services.dataDir.empty() ? std::string(".") : services.dataDir;
+    const std::string dir = DataDirOrCurrent(services.dataDir);
     return WritePageCacheFile(dir, FilePath(), bytes);
 }
 

@@ -1,18 +1,12 @@
 #include "charts/ChartDrawing.h"
 
+#include "charts/C_K_CHART.h" // the chart key codes
+#include "platform/LegacyText.h"
 #include "platform/Numbers.h"
+#include "store/CodeTables.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-double Finite(double v)
-{
-    return std::isfinite(v) ? v : 0.0;
-}
-
-} // namespace
 
 void DrawBandSeries(const K_CHAR_FRAME_INFO& frame, std::int32_t count, std::int32_t rightReserve,
                     const double* values, std::int32_t bandIndex, std::int32_t unit, std::uint8_t columns,
@@ -36,11 +30,11 @@ void DrawBandSeries(const K_CHAR_FRAME_INFO& frame, std::int32_t count, std::int
     canvas->MoveTo(left, mid);
     canvas->LineTo(left + w, mid);
 
-    double hi = Finite(values[0]);
+    double hi = FiniteOrZero(values[0]);
     double lo = hi;
     for (std::int32_t i = 1; i < count; ++i) {
-        hi = std::max(hi, Finite(values[i]));
-        lo = std::min(lo, Finite(values[i]));
+        hi = std::max(hi, FiniteOrZero(values[i]));
+        lo = std::min(lo, FiniteOrZero(values[i]));
     }
     const double m = std::max(std::fabs(hi), std::fabs(lo));
     if (m == 0)
@@ -48,7 +42,7 @@ void DrawBandSeries(const K_CHAR_FRAME_INFO& frame, std::int32_t count, std::int
     const double scale = (unit - 2) / (2 * m);
     const double bw = frame.barWidth;
     for (std::int32_t i = 0; i < count; ++i) {
-        const double v = Finite(values[i]);
+        const double v = FiniteOrZero(values[i]);
         const TColor c = v > 0 ? positiveColour : otherColour;
         canvas->Brush.Color = c;
         canvas->Pen.Color = c;
@@ -97,4 +91,55 @@ BandSplit SplitBands(std::int32_t height, std::int32_t totalUnits, const std::in
         if (!layerOn[k])
             s.priceHeight += unitsPerLayer[k] * s.bandUnit;
     return s;
+}
+
+void SetCursorPen(Canvas& canvas)
+{
+    canvas.Pen.Mode = PenMode::Xor;
+    canvas.Pen.Width = 1;
+    canvas.Pen.Style = PenStyle::Solid;
+    canvas.Pen.Color = kCursorXorColor;
+}
+
+void DrawBarCursorLine(Canvas& canvas, double xLeft, double barWidth, int top, int bottom)
+{
+    const int x = ToPixel(xLeft + barWidth * 0.5);
+    canvas.MoveTo(x, top);
+    canvas.LineTo(x, bottom);
+}
+
+Point KeyCursorTarget(std::uint16_t key, const K_CHAR_FRAME_INFO& frame, std::int32_t barCount)
+{
+    int x = frame.lastMouseX;
+    int y = frame.lastMouseY;
+    const double w = frame.barWidth;
+    const int s = frame.selectedBar;
+    switch (key) {
+    case VK_LEFT: x = ToPixel((s - 1) * w + w * 0.5); break;
+    case VK_RIGHT: x = ToPixel((s + 1) * w + w * 0.5); break;
+    case VK_HOME: x = ToPixel(w * 0.5); break;
+    case VK_END: x = ToPixel((barCount - 1) * w + w * 0.5); break;
+    case VK_UP: y -= 1; break;
+    case VK_DOWN: y += 1; break;
+    default: break;
+    }
+    return Point{x, y};
+}
+
+void RememberPointer(K_CHAR_FRAME_INFO& frame, int x, int y)
+{
+    if (frame.plotLeft <= x && x <= frame.plotLeft + frame.plotWidth)
+        frame.lastMouseX = x;
+    if (frame.plotTop <= y && y <= frame.plotTop + frame.priceHeight)
+        frame.lastMouseY = y;
+}
+
+QString ReadoutTitle(const char (&code)[16], const char (&name)[16], bool china)
+{
+    const LegacyEncoding enc = LegacyEncodingFor(china);
+    const QString nameText = DecodeLegacyField(name, sizeof name, enc);
+    if (china)
+        return QString::fromUtf8(code[0] != '\0' ? MarketLabel(code[0], false) : "")
+            + DecodeLegacyField(code[0] != '\0' ? code + 1 : code, sizeof code - 1, enc) + " " + nameText;
+    return DecodeLegacyField(code, sizeof code, enc) + " " + nameText;
 }

@@ -1,9 +1,38 @@
 #pragma once
 // Drawing pieces shared by the day and minute decision charts.
+#include <cmath>
 #include <cstdint>
+
+#include <QString>
 
 #include "charts/KCharFrameInfo.h"
 #include "platform/Canvas.h"
+
+// A figure as drawn: NaN and infinite values count as 0.
+inline double FiniteOrZero(double v)
+{
+    return std::isfinite(v) ? v : 0.0;
+}
+
+// The XOR colour of the cursor lines and the background of the price label.
+constexpr TColor kCursorXorColor = 0xC0C0C0;
+constexpr TColor kPriceLabelColor = 0x00FFFF;
+
+// The pen of the cursor lines: XOR, 1 pixel, solid, kCursorXorColor.
+void SetCursorPen(Canvas& canvas);
+// The vertical cursor line through the centre of the bar that starts at xLeft.
+void DrawBarCursorLine(Canvas& canvas, double xLeft, double barWidth, int top, int bottom);
+// Where a chart key (VK_END..VK_DOWN) moves the pointer from the last pointer
+// position: to the centre of the bar left or right of the selected one, of
+// the first or the last bar, or one pixel up or down.
+Point KeyCursorTarget(std::uint16_t key, const K_CHAR_FRAME_INFO& frame, std::int32_t barCount);
+// Keeps the pointer position in the frame: x while it lies across the plot,
+// y while it lies across the price area.
+void RememberPointer(K_CHAR_FRAME_INFO& frame, int x, int y);
+// The read-out title of a stock: in the China market the market label of the
+// code's first character and the rest of the code, else the whole code; then
+// a space and the name. Code and name are legacy bytes in the market's encoding.
+QString ReadoutTitle(const char (&code)[16], const char (&name)[16], bool china);
 
 // Band strip colours by the parity of the band index.
 constexpr TColor kBandEvenColor = 0xC0C0C0;

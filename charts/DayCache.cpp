@@ -1,9 +1,6 @@
 #include "charts/DayCache.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
-#include <QString>
+#include "charts/PageCacheFile.h"
 
 #include <bit>
 #include <cstring>
@@ -43,23 +40,14 @@ bool IsSafeCacheCode(const char* code)
 
 std::string DayCachePath(const std::string& dataDir, const char* code)
 {
-    if (!IsSafeCacheCode(code))
-        return {};
-    return dataDir + "/DAY/" + code;
+    return PageCachePath(dataDir, "DAY", code);
 }
 
 bool ParseDayCache(const unsigned char* data, std::size_t length, DayCacheContents& out)
 {
-    if (data == nullptr || length < DAY_CACHE_HEADER_SIZE)
-        return false;
-    if ((length - DAY_CACHE_HEADER_SIZE) % K_DAY_BAR_SIZE != 0)
-        return false;
-    const std::size_t n = (length - DAY_CACHE_HEADER_SIZE) / K_DAY_BAR_SIZE;
-    if (n > static_cast<std::size_t>(DAY_CACHE_MAX_BARS))
-        return false;
-    double version = 0;
-    std::memcpy(&version, data, sizeof version);
-    if (version != DAY_CACHE_VERSION)
+    std::size_t n = 0;
+    if (!PageCacheRecordCount(data, length, DAY_CACHE_VERSION, DAY_CACHE_HEADER_SIZE, K_DAY_BAR_SIZE,
+                              static_cast<std::size_t>(DAY_CACHE_MAX_BARS), n))
         return false;
     DayCacheContents result;
     std::memcpy(&result.profit, data + 8, 4);
@@ -78,18 +66,10 @@ bool ReadDayCache(const std::string& dataDir, const char* code, DayCacheContents
     const std::string path = DayCachePath(dataDir, code);
     if (path.empty())
         return false;
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
+    std::vector<unsigned char> bytes;
+    if (!ReadPageCacheFile(path, DAY_CACHE_HEADER_SIZE + K_DAY_BAR_SIZE * DAY_CACHE_MAX_BARS, bytes))
         return false;
-    const qint64 size = file.size();
-    const qint64 maxSize = static_cast<qint64>(DAY_CACHE_HEADER_SIZE + K_DAY_BAR_SIZE * DAY_CACHE_MAX_BARS);
-    if (size < 0 || size > maxSize)
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != size)
-        return false;
-    return ParseDayCache(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                         static_cast<std::size_t>(bytes.size()), out);
+    return ParseDayCache(bytes.data(), bytes.size(), out);
 }
 
 std::vector<unsigned char> SerializeDayCache(std::int32_t profit, std::int32_t profitRate,
@@ -113,16 +93,5 @@ bool WriteDayCache(const std::string& dataDir, const char* code, std::int32_t pr
     const std::string path = DayCachePath(dataDir, code);
     if (path.empty() || count > DAY_CACHE_MAX_BARS)
         return false;
-    if (!QDir().mkpath(QString::fromStdString(dataDir + "/DAY")))
-        return false;
-    const std::vector<unsigned char> bytes = SerializeDayCache(profit, profitRate, bars, count);
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))
-        != static_cast<qint64>(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WritePageCacheFile(dataDir + "/DAY", path, SerializeDayCache(profit, profitRate, bars, count));
 }

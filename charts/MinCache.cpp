@@ -1,11 +1,7 @@
 #include "charts/MinCache.h"
 
 #include "charts/DayCache.h"
-
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
-#include <QString>
+#include "charts/PageCacheFile.h"
 
 #include <bit>
 #include <cstring>
@@ -38,23 +34,16 @@ const char* MinCacheFolder(std::int32_t minutes)
 std::string MinCachePath(const std::string& dataDir, std::int32_t minutes, const char* code)
 {
     const char* folder = MinCacheFolder(minutes);
-    if (folder == nullptr || !IsSafeCacheCode(code))
+    if (folder == nullptr)
         return {};
-    return dataDir + "/" + folder + "/" + code;
+    return PageCachePath(dataDir, folder, code);
 }
 
 bool ParseMinCache(const unsigned char* data, std::size_t length, std::vector<K_MIN_BAR>& out)
 {
-    if (data == nullptr || length < MIN_CACHE_HEADER_SIZE)
-        return false;
-    if ((length - MIN_CACHE_HEADER_SIZE) % K_MIN_BAR_SIZE != 0)
-        return false;
-    const std::size_t n = (length - MIN_CACHE_HEADER_SIZE) / K_MIN_BAR_SIZE;
-    if (n > static_cast<std::size_t>(MIN_CACHE_MAX_BARS))
-        return false;
-    double version = 0;
-    std::memcpy(&version, data, sizeof version);
-    if (version != MIN_CACHE_VERSION)
+    std::size_t n = 0;
+    if (!PageCacheRecordCount(data, length, MIN_CACHE_VERSION, MIN_CACHE_HEADER_SIZE, K_MIN_BAR_SIZE,
+                              static_cast<std::size_t>(MIN_CACHE_MAX_BARS), n))
         return false;
     std::vector<K_MIN_BAR> result(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -71,25 +60,10 @@ bool ReadMinCache(const std::string& dataDir, std::int32_t minutes, const char* 
     if (opened != nullptr)
         *opened = false;
     const std::string path = MinCachePath(dataDir, minutes, code);
-    if (path.empty())
+    std::vector<unsigned char> bytes;
+    if (!ReadPageCacheFile(path, MIN_CACHE_HEADER_SIZE + K_MIN_BAR_SIZE * MIN_CACHE_MAX_BARS, bytes, opened))
         return false;
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    if (opened != nullptr)
-        *opened = true;
-    // The length decides before anything is read: no file larger than the
-    // largest acceptable one is loaded into memory.
-    const qint64 size = file.size();
-    const qint64 maxSize = static_cast<qint64>(MIN_CACHE_HEADER_SIZE + K_MIN_BAR_SIZE * MIN_CACHE_MAX_BARS);
-    if (size < static_cast<qint64>(MIN_CACHE_HEADER_SIZE) || size > maxSize
-        || (static_cast<std::size_t>(size) - MIN_CACHE_HEADER_SIZE) % K_MIN_BAR_SIZE != 0)
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != size)
-        return false;
-    return ParseMinCache(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                         static_cast<std::size_t>(bytes.size()), out);
+    return ParseMinCache(bytes.data(), bytes.size(), out);
 }
 
 std::vector<unsigned char> SerializeMinCache(const K_MIN_BAR* bars, std::int32_t count)
@@ -110,16 +84,5 @@ bool WriteMinCache(const std::string& dataDir, std::int32_t minutes, const char*
     const std::string path = MinCachePath(dataDir, minutes, code);
     if (path.empty() || count > MIN_CACHE_MAX_BARS)
         return false;
-    if (!QDir().mkpath(QString::fromStdString(dataDir + "/" + MinCacheFolder(minutes))))
-        return false;
-    const std::vector<unsigned char> bytes = SerializeMinCache(bars, count);
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))
-        != static_cast<qint64>(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WritePageCacheFile(dataDir + "/" + MinCacheFolder(minutes), path, SerializeMinCache(bars, count));
 }

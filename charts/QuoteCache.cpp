@@ -1,8 +1,8 @@
 #include "charts/QuoteCache.h"
 
-#include <QDir>
+#include "charts/PageCacheFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 #include <bit>
@@ -55,40 +55,6 @@ std::vector<unsigned char> SerializeQuoteCache(const QUOTE_RECORD* records, std:
     return bytes;
 }
 
-bool ReadPageCacheFile(const std::string& path, std::size_t maxBytes, std::vector<unsigned char>& out)
-{
-    if (path.empty())
-        return false;
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 size = file.size();
-    if (size < 0 || static_cast<std::uint64_t>(size) > maxBytes)
-        return false;
-    const QByteArray bytes = file.read(size);
-    if (bytes.size() != size)
-        return false;
-    out.assign(bytes.begin(), bytes.end());
-    return true;
-}
-
-bool WritePageCacheFile(const std::string& folder, const std::string& path, const std::vector<unsigned char>& bytes)
-{
-    if (path.empty())
-        return false;
-    if (!QDir().mkpath(QString::fromStdString(folder)))
-        return false;
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))
-        != static_cast<qint64>(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 QuoteCacheResult ReadQuoteCache(const std::string& dataDir, std::int32_t windowNumber,
                                 std::vector<QUOTE_RECORD>& out)
 {
@@ -97,12 +63,10 @@ QuoteCacheResult ReadQuoteCache(const std::string& dataDir, std::int32_t windowN
         return QuoteCacheResult::Missing;
     constexpr std::size_t kMaxBytes = QUOTE_CACHE_HEADER_SIZE + QUOTE_RECORD_SIZE * QUOTE_CACHE_MAX_RECORDS;
     std::vector<unsigned char> bytes;
-    if (!ReadPageCacheFile(path, kMaxBytes, bytes)) {
+    bool opened = false;
+    if (!ReadPageCacheFile(path, kMaxBytes, bytes, &opened)) {
         // An oversized file is a rejected one; an unreadable one is missing.
-        QFile probe(QString::fromStdString(path));
-        if (probe.open(QIODevice::ReadOnly))
-            return QuoteCacheResult::Rejected;
-        return QuoteCacheResult::Missing;
+        return opened ? QuoteCacheResult::Rejected : QuoteCacheResult::Missing;
     }
     return ParseQuoteCache(bytes.data(), bytes.size(), out) ? QuoteCacheResult::Loaded : QuoteCacheResult::Rejected;
 }

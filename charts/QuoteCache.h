@@ -36,9 +36,3 @@ QuoteCacheResult ReadQuoteCache(const std::string& dataDir, std::int32_t windowN
 // it cannot be written. Nothing is reported to the user.
 bool WriteQuoteCache(const std::string& dataDir, std::int32_t windowNumber, const QUOTE_RECORD* records,
                      std::int32_t count);
-
-// Shared by the page caches of this folder: replaces path by bytes in one
-// step (written beside, then moved over the old file), creating folder first.
-bool WritePageCacheFile(const std::string& folder, const std::string& path, const std::vector<unsigned char>& bytes);
-// Reads a whole file of at most maxBytes; false when it is missing, larger or unreadable.
-bool ReadPageCacheFile(const std::string& path, std::size_t maxBytes, std::vector<unsigned char>& out);

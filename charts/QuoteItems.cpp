@@ -37,6 +37,12 @@ void TerminateQuoteTexts(QUOTE_RECORD& record)
     record.name[sizeof record.name - 1] = '\0';
 }
 
+bool IsIntegerQuoteItem(std::int32_t item)
+{
+    const QuoteFormat f = QUOTE_ITEM_CATALOGUE[item].format;
+    return f == QuoteFormat::Int6 || f == QuoteFormat::Int8;
+}
+
 long long QuoteInteger(double value)
 {
     if (std::isnan(value))

@@ -80,6 +80,10 @@ using QuoteColumnSource = std::function<QuoteColumnsView()>;
 // True for an item number of the catalogue (0..21).
 constexpr bool IsQuoteItem(std::int32_t item) { return item >= 0 && item < QUOTE_ITEM_COUNT; }
 
+// True for an item the catalogue formats as an integer (Int6, Int8); item is
+// an item number of the catalogue.
+bool IsIntegerQuoteItem(std::int32_t item);
+
 // The integer an integer cell shows: the value truncated toward zero, NaN as
 // 0, clamped to the 64-bit range (amounts can pass the 32-bit range).
 long long QuoteInteger(double value);

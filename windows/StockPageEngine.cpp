@@ -11,6 +11,7 @@
 #include "windows/StockWindowHost.h"
 
 #include <new>
+#include <utility>
 
 const ClientPageInfo CLIENT_PAGES[CLIENT_PAGE_COUNT] = {
     {ClientPage::Quote, "TabSheetQuote", ClientForm::PageCaptions[0], 113, PAGE_KIND_QUOTE, 0, PAGE_KIND_QUOTE, -1, false,
@@ -33,86 +34,48 @@ const ClientPageInfo& PageInfo(ClientPage page) { return CLIENT_PAGES[static_cas
 
 namespace {
 
-class DayChartPage final : public StockPageEngine {
+// Hands the page engine operations to an engine of the charts folder; the
+// operations an engine does not take keep the engine's own defaults.
+template <class Engine> class PageAdapter : public StockPageEngine {
 public:
-    DayChartPage(ImageWidget& image, QWidget* page, ChartServices services) : chart(image, page, std::move(services)) {}
+    template <class... Args> explicit PageAdapter(Args&&... args) : engine(std::forward<Args>(args)...) {}
 
-    void SetFontSize(std::int32_t size) override { chart.SetFontSize(size); }
-    void OnPageData(const char* p, std::size_t n, const char* code) override { chart.OnPageData(p, n, code); }
-    void Refresh() override { chart.Refresh(); }
-    bool Clear() override { return chart.Clear(); }
-    void LoadCache(const char* code) override { chart.LoadCache(code); }
-    void PrepareForRequest() override { chart.PrepareForRequest(); }
-    bool OnMouseMove(int x, int y, bool fromMouse) override { return chart.OnMouseMove(x, y, fromMouse); }
-    void Present() override { chart.Present(); }
-    void OnKey(std::uint16_t key) override { chart.OnKey(key); }
-    void ToggleTracking() override { chart.ToggleTracking(); }
-    void OnUpdateData(const char* p, std::size_t n, const char* code) override { chart.OnUpdateData(p, n, code); }
-    void OnProfitMessage(const char* p, std::size_t n) override { chart.OnProfitMessage(p, n); }
-    void OnFlowMessage(const char* p, std::size_t n) override { chart.OnFlowMessage(p, n); }
-    K_CHAR_FRAME_INFO* Frame() override { return &chart.Frame(); }
+    void SetFontSize(std::int32_t size) override { engine.SetFontSize(size); }
+    void OnPageData(const char* p, std::size_t n, const char* code) override { engine.OnPageData(p, n, code); }
+    void Refresh() override { engine.Refresh(); }
+    bool Clear() override { return engine.Clear(); }
+    void LoadCache(const char* code) override { engine.LoadCache(code); }
+    void PrepareForRequest() override { engine.PrepareForRequest(); }
+    bool OnMouseMove(int x, int y, bool fromMouse) override { return engine.OnMouseMove(x, y, fromMouse); }
+    void Present() override { engine.Present(); }
+    void OnKey(std::uint16_t key) override { engine.OnKey(key); }
+    void ToggleTracking() override { engine.ToggleTracking(); }
 
-private:
-    C_K_CHART chart;
+protected:
+    Engine engine;
 };
 
-class MinuteChartPage final : public StockPageEngine {
+class DayChartPage final : public PageAdapter<C_K_CHART> {
 public:
-    MinuteChartPage(ImageWidget& image, std::int32_t minutes, QWidget* page, ChartServices services)
-        : chart(image, minutes, page, std::move(services))
-    {
-    }
+    using PageAdapter::PageAdapter;
 
-    void SetFontSize(std::int32_t size) override { chart.SetFontSize(size); }
-    void OnPageData(const char* p, std::size_t n, const char* code) override { chart.OnPageData(p, n, code); }
-    void Refresh() override { chart.Refresh(); }
-    bool Clear() override { return chart.Clear(); }
-    void LoadCache(const char* code) override { chart.LoadCache(code); }
-    void PrepareForRequest() override { chart.PrepareForRequest(); }
-    bool OnMouseMove(int x, int y, bool fromMouse) override { return chart.OnMouseMove(x, y, fromMouse); }
-    void Present() override { chart.Present(); }
-    void OnKey(std::uint16_t key) override { chart.OnKey(key); }
-    void ToggleTracking() override { chart.ToggleTracking(); }
-    void OnUpdateData(const char* p, std::size_t n, const char* code) override { chart.OnUpdateData(p, n, code); }
-    void OnFlowMessage(const char* p, std::size_t n) override { chart.OnFlowMessage(p, n); }
-    K_CHAR_FRAME_INFO* Frame() override { return &chart.Frame(); }
-
-private:
-    C_K_CHART_MIN chart;
+    void OnUpdateData(const char* p, std::size_t n, const char* code) override { engine.OnUpdateData(p, n, code); }
+    void OnProfitMessage(const char* p, std::size_t n) override { engine.OnProfitMessage(p, n); }
+    void OnFlowMessage(const char* p, std::size_t n) override { engine.OnFlowMessage(p, n); }
+    K_CHAR_FRAME_INFO* Frame() override { return &engine.Frame(); }
 };
 
-class MessagePage final : public StockPageEngine {
+class MinuteChartPage final : public PageAdapter<C_K_CHART_MIN> {
 public:
-    MessagePage(ImageWidget& image, ChartServices services) : page(image, std::move(services)) {}
+    using PageAdapter::PageAdapter;
 
-    void SetFontSize(std::int32_t size) override { page.SetFontSize(size); }
-    void OnPageData(const char* p, std::size_t n, const char* code) override { page.OnPageData(p, n, code); }
-    void Refresh() override { page.Refresh(); }
-    bool Clear() override { return page.Clear(); }
-    void LoadCache(const char* code) override { page.LoadCache(code); }
-
-private:
-    C_STOCK_MSG page;
+    void OnUpdateData(const char* p, std::size_t n, const char* code) override { engine.OnUpdateData(p, n, code); }
+    void OnFlowMessage(const char* p, std::size_t n) override { engine.OnFlowMessage(p, n); }
+    K_CHAR_FRAME_INFO* Frame() override { return &engine.Frame(); }
 };
 
-class TickChartPage final : public StockPageEngine {
-public:
-    TickChartPage(ImageWidget& image, QWidget* page, ChartServices services) : chart(image, page, std::move(services)) {}
-
-    void SetFontSize(std::int32_t size) override { chart.SetFontSize(size); }
-    void OnPageData(const char* p, std::size_t n, const char* code) override { chart.OnPageData(p, n, code); }
-    void Refresh() override { chart.Refresh(); }
-    bool Clear() override { return chart.Clear(); }
-    void LoadCache(const char* code) override { chart.LoadCache(code); }
-    void PrepareForRequest() override { chart.PrepareForRequest(); }
-    bool OnMouseMove(int x, int y, bool fromMouse) override { return chart.OnMouseMove(x, y, fromMouse); }
-    void Present() override { chart.Present(); }
-    void OnKey(std::uint16_t key) override { chart.OnKey(key); }
-    void ToggleTracking() override { chart.ToggleTracking(); }
-
-private:
-    C_TICK_CHART chart;
-};
+using MessagePage = PageAdapter<C_STOCK_MSG>;
+using TickChartPage = PageAdapter<C_TICK_CHART>;
 
 class QuotePage final : public StockPageEngine {
 public:

@@ -1,0 +1,37 @@
+#pragma once
+// Field readers of the page payloads: little-endian numbers at a byte
+// position, ';'-ended tokens and items, integer texts, and the code token that
+// starts every day and minute payload. Numbers take a pointer the caller has
+// bounds-checked; the rest take a pointer and a length and stay inside it.
+#include <cstddef>
+#include <cstdint>
+
+#include "store/Common.h"
+
+// The little-endian number at p (8 or 4 bytes from p).
+double ReadPayloadDouble(const char* p);
+std::int32_t ReadPayloadInt32(const char* p);
+std::uint32_t ReadPayloadUInt32(const char* p);
+
+// Copies at most size - 1 bytes of text[0..length) into a fixed field, cut so
+// that no two-byte character is split, and NUL-fills the rest.
+void CopyPayloadText(char* field, std::size_t size, const char* text, std::size_t length);
+
+// The token at pos: the bytes up to the next ';' or the end of the payload.
+// Returns its length; sets found when a ';' ends it.
+std::size_t PayloadTokenLength(const char* payload, std::size_t length, std::size_t pos, bool& found);
+
+// The item at pos, ended by ';': its length in itemLength, false when no ';'
+// follows pos.
+bool NextPayloadItem(const char* payload, std::size_t length, std::size_t pos, std::size_t& itemLength);
+
+// The atoi meaning of text[0..length) in 64 bits (totals and amounts pass the
+// 32-bit range): blanks and tabs, a sign, then the digits up to the first other byte.
+double PayloadInteger(const char* text, std::size_t length);
+
+// Reads the code token that starts every day and minute payload, ended by
+// ';', into out (zeroed first) and converts it to the internal form; next is
+// the position after the ';'. False when there is no ';' or the code is
+// longer than a code field holds (no window shows such a code).
+bool ReadPayloadCode(const char* payload, std::size_t length, char out[16], std::size_t& next,
+                     const MODE_FLAGS& flags);
