@@ -19,46 +19,13 @@
 #include "charts/C_K_TRADING.h"
 #include "charts/DayCache.h"
 #include "platform/LegacyText.h"
+#include "TradingPayloadSupport.h"
 #include "platform/StringGrid.h"
 
 namespace {
 
-struct WireBar {
-    std::int32_t time = 1700000000;
-    double open = 50, high = 51, low = 49, close = 50;
-    std::string value = "1.5";
-    std::string decision = "50";
-    std::string navigation = "50";
-    std::string signal = "";
-};
-
-void PutLe(std::string& out, std::uint64_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-void PutDouble(std::string& out, double d)
-{
-    std::uint64_t v;
-    std::memcpy(&v, &d, sizeof v);
-    PutLe(out, v, 8);
-}
-
-std::string Payload(const std::string& code, const std::vector<WireBar>& bars, int count = -1)
-{
-    std::string out = code + ";";
-    PutLe(out, static_cast<std::uint16_t>(count < 0 ? static_cast<int>(bars.size()) : count), 2);
-    for (const WireBar& b : bars) {
-        PutLe(out, static_cast<std::uint32_t>(b.time), 4);
-        PutDouble(out, b.open);
-        PutDouble(out, b.high);
-        PutDouble(out, b.low);
-        PutDouble(out, b.close);
-        out += b.value + ";" + b.decision + ";" + b.navigation + ";" + b.signal + ";";
-    }
-    return out;
-}
+using trading_test::Payload;
+using trading_test::WireBar;
 
 WireBar Wire(double o, double h, double l, double c, const char* d, const char* signal = "")
 {
