@@ -248,7 +248,7 @@ void C_WEIGHT_INDEX::LoadCache()
             const QByteArray bytes = file.read(L);
             double v = 0;
             if (bytes.size() == L)
-                std::memcpy(&v, bytes.constData(), sizeof v);
+                std::memcpy(&v, bytes.left(sizeof v).constData(), sizeof v);
             if (bytes.size() == L && v == version) {
                 const std::int32_t k = static_cast<std::int32_t>((L - 8) / 8);
                 // A fresh array of exactly the file's points.

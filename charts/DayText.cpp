@@ -3,6 +3,7 @@
 #include "platform/LegacyText.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -40,8 +41,11 @@ void FormatCalendarDate(std::uint32_t seconds, char out[16])
 {
     int y, m, d;
     CivilFromDays(seconds / kSecondsPerDay, y, m, d);
+    // Formatted at full width first: a year past 9999 is cut, never overflows.
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d", y, m, d);
     std::memset(out, 0, 16);
-    std::snprintf(out, 16, "%04d/%02d/%02d", y, m, d);
+    std::memcpy(out, text, std::min<std::size_t>(std::strlen(text), 15));
 }
 
 void FormatDayDate(std::uint32_t seconds, bool chinaMarket, char out[16])
