@@ -2,8 +2,8 @@
 
 #include "platform/LegacyText.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
