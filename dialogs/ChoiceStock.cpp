@@ -12,7 +12,6 @@
 #include <cstring>
 
 TOKBottomDlgChoiceStock* OKBottomDlgChoiceStock = nullptr;
-static_assert(ChoiceStockForm::kCancelResult == mrCancel);
 
 namespace {
 // The radio items' code field: "%-8s".

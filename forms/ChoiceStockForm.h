@@ -2,6 +2,7 @@
 // Form description of the slot chooser TOKBottomDlgChoiceStock (client
 // 436 x 295): the 20 user slots as radio items in two columns, filled down
 // the first column and then the second, and the OK and Cancel buttons.
+#include "platform/MessageService.h"
 #include "store/Common.h"
 
 #include <QButtonGroup>
@@ -37,7 +38,6 @@ struct ChoiceStockForm {
             h->OKBtnClick();
             form->done(h->ModalResultValue);
         });
-        QObject::connect(CancelBtn, &QPushButton::clicked, form, [form] { form->done(kCancelResult); });
+        QObject::connect(CancelBtn, &QPushButton::clicked, form, [form] { form->done(mrCancel); });
     }
-    static constexpr int kCancelResult = 2; // mrCancel
 };

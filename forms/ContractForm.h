@@ -1,5 +1,6 @@
 #pragma once
 // Form description of the member agreement dialog TOKBottomDlgContract (client 492 x 366).
+#include "forms/FormBinding.h"
 #include "store/Common.h"
 
 #include <QDialog>
@@ -22,10 +23,6 @@ struct ContractForm {
     template <class Handler>
     void Bind(QDialog* form, Handler* h)
     {
-        QObject::connect(OKBtn, &QPushButton::clicked, form, [form, h] {
-            h->OKBtnClick();
-            form->done(QDialog::Accepted);
-        });
-        QObject::connect(CancelBtn, &QPushButton::clicked, form, [form] { form->done(QDialog::Rejected); });
+        BindOkCancel(form, OKBtn, CancelBtn, h);
     }
 };

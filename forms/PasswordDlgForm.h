@@ -1,6 +1,7 @@
 #pragma once
 // Form description of the login dialog TPasswordDlg (client 235 x 270).
 #include "platform/Timer.h"
+#include "forms/FormBinding.h"
 #include "store/Common.h"
 
 #include <QCheckBox>
@@ -54,11 +55,7 @@ struct PasswordDlgForm {
     template <class Handler>
     void Bind(QDialog* form, Handler* h)
     {
-        QObject::connect(OKBtn, &QPushButton::clicked, form, [form, h] {
-            h->OKBtnClick();
-            form->done(QDialog::Accepted);
-        });
-        QObject::connect(CancelBtn, &QPushButton::clicked, form, [form] { form->done(QDialog::Rejected); });
+        BindOkCancel(form, OKBtn, CancelBtn, h);
         QObject::connect(CheckBoxSaveInfo, &QCheckBox::clicked, form, [h] { h->CheckBoxSaveInfoClick(); });
         QObject::connect(SpeedButtonOffLine, &QToolButton::clicked, form, [h] { h->SpeedButtonOffLineClick(); });
         TimerMoveMsg->OnTimer = [h] { h->TimerMoveMsgTimer(); };

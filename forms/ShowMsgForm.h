@@ -1,5 +1,6 @@
 #pragma once
 // Form description of the message dialog TOKBottomDlgShowMsg (client 400 x 150).
+#include "forms/FormBinding.h"
 #include "store/Common.h"
 
 #include <QCheckBox>
@@ -27,10 +28,6 @@ struct ShowMsgForm {
     template <class Handler>
     void Bind(QDialog* form, Handler* h)
     {
-        QObject::connect(OKBtn, &QPushButton::clicked, form, [form, h] {
-            h->OKBtnClick();
-            form->done(QDialog::Accepted);
-        });
-        QObject::connect(CancelBtn, &QPushButton::clicked, form, [form] { form->done(QDialog::Rejected); });
+        BindOkCancel(form, OKBtn, CancelBtn, h);
     }
 };
