@@ -158,12 +158,13 @@ void TFormMainAP::OnPermissionReply(char* payload, int length)
         return;
     }
     Link.LoggedIn = 0;
-    ShowStatusText(STATUS_PANEL_LINK, Pick(TextRule::B, kRefused));
     Link.NoReconnect = 1;
     // A corrected login must travel on a new connection, also when the server
-    // keeps this one open after the refusal.
+    // keeps this one open after the refusal. The close reports the link as
+    // offline, so the refusal is shown after it and stays in the panel.
     if (Link.Socket().Active())
         Link.Socket().Close();
+    ShowStatusText(STATUS_PANEL_LINK, Pick(TextRule::B, kRefused));
     PostMessageTo(this, UM_LOGIN);
 }
 
@@ -172,6 +173,9 @@ void TFormMainAP::ShowUpdateNotice()
     if (!ShowMsgDlg)
         return;
     ShowMsgDlg->Clear();
-    ShowMsgDlg->ShowLine(QString::fromUtf8(Pick(TextRule::M, kUpdateNotice)).arg(QString::fromLatin1(Lists.NewestVersion)));
+    // The version comes from the server: a text in the market's script.
+    const QString version = DecodeLegacyField(Lists.NewestVersion, sizeof Lists.NewestVersion,
+                                              LegacyEncodingFor(ModeFlags.ChinaMarket != 0));
+    ShowMsgDlg->ShowLine(QString::fromUtf8(Pick(TextRule::M, kUpdateNotice)).arg(version));
     ShowMsgDlg->ShowModalOnce();
 }
