@@ -1,5 +1,7 @@
 #include "forms/PasswordDlgForm.h"
 
+#include "platform/TypingLimit.h"
+
 #include <QProxyStyle>
 
 namespace {
@@ -65,7 +67,7 @@ void PasswordDlgForm::setupUi(QDialog* form)
     EditName = new QLineEdit(form);
     EditName->setObjectName(QStringLiteral("EditName"));
     EditName->setGeometry(8, 64, 217, 21);
-    EditName->setMaxLength(kMaxInput);
+    LimitTyping(EditName, kMaxInput);
 
     LabelPassword = new QLabel(QString::fromUtf8(LabelPasswordText.tw), form);
     LabelPassword->setObjectName(QStringLiteral("LabelPassword"));
@@ -74,7 +76,7 @@ void PasswordDlgForm::setupUi(QDialog* form)
     Password = new QLineEdit(form);
     Password->setObjectName(QStringLiteral("Password"));
     Password->setGeometry(8, 103, 217, 21);
-    Password->setMaxLength(kMaxInput);
+    LimitTyping(Password, kMaxInput);
     Password->setEchoMode(QLineEdit::Password);
     auto* star = new StarPasswordStyle;
     star->setParent(Password);

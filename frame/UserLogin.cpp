@@ -151,7 +151,9 @@ void TPasswordDlg::LoadSavedLogin()
     } else if (const auto oldest = key.ReadText(LEGACY_PASSWORD_VALUE)) {
         password = UnmaskPassword(QString::fromStdString(*oldest), kOldPasswordMask);
     }
-    ui.Password->setText(password.left(PasswordDlgForm::kMaxInput));
+    // Loaded whole: an over-long saved entry brings the length message at
+    // login instead of sending a different password.
+    ui.Password->setText(password);
 }
 
 void TPasswordDlg::FormShow() { ui.EditName->setFocus(); }

@@ -174,7 +174,6 @@ TEST(LoginDialogButtons, RuleAButtonsAndMaskedPassword)
     EXPECT_EQ(dlg.ui.CheckBoxSaveInfo->text(), QString::fromUtf8("保存口令"));
     EXPECT_EQ(dlg.ui.LabelName->text(), QString::fromUtf8("帳號名稱:")) << "labels follow the market";
     EXPECT_EQ(dlg.ui.Password->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(dlg.ui.Password->maxLength(), 15);
     EXPECT_EQ(dlg.ui.Password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, dlg.ui.Password), '*');
 }
 
