@@ -1,5 +1,7 @@
 #include "forms/FormMainAPForm.h"
 
+#include "store/ProgressBar.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <QVBoxLayout>
@@ -54,27 +56,15 @@ void ProgressPanel::SetProgress(int received, int expected)
     update();
 }
 
-int ProgressPanel::BarRight(int left, int width, int received, int expected)
-{
-    if (expected <= 0)
-        expected = 1;
-    long long right = left + static_cast<long long>(width) * (static_cast<long long>(received) + 1) / expected;
-    if (right > left + width)
-        right = left + width;
-    if (right < left + 1)
-        right = left + 1;
-    return static_cast<int>(right);
-}
-
 void ProgressPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QRect cell = rect();
     p.fillRect(cell, palette().color(QPalette::Button));
     // A complete reply leaves the cell empty; a reply in progress grows a blue bar.
-    if (received_ >= expected_)
+    if (ProgressBarCleared(received_, expected_))
         return;
-    const int right = BarRight(cell.left(), cell.width(), received_, expected_);
+    const int right = ProgressBarRight(cell.left(), cell.width(), received_, expected_);
     p.fillRect(QRect(cell.left(), cell.top(), right - cell.left(), cell.height()), QColor(0, 0, 255));
 }
 

@@ -35,8 +35,6 @@ public:
     void SetProgress(int received, int expected);
     int Received() const { return received_; }
     int Expected() const { return expected_; }
-    // The bar's right edge inside a cell [left, left + width).
-    static int BarRight(int left, int width, int received, int expected);
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -11,10 +11,12 @@
 
 #include "link/ClientRead.h"
 #include "link/LinkTexts.h"
+#include "link/StockList.h"
 #include "link/W_TCP_Client.h"
 #include "platform/ClientSocket.h"
 #include "store/CacheStore.h"
 #include "store/CodeTables.h"
+#include "store/ProgressBar.h"
 
 namespace {
 // Local frame buffers: a request frame is at most the header and 255 text bytes.
@@ -160,10 +162,9 @@ void ServerLink::SendUserStocks()
     bool taken = false;
     for (int i = 0; i < kUserStockSlots; ++i) {
         const STOCK_ENTRY& slot = userSlots[i];
-        const std::size_t len = strnlen(slot.code, sizeof slot.code);
-        if (len == 0 || len >= sizeof slot.code || slot.code[0] == '-')
+        if (!IsUserStockCode(slot.code, sizeof slot.code))
             continue;
-        std::string code(slot.code, len);
+        std::string code(slot.code, strnlen(slot.code, sizeof slot.code));
         char name[64] = {};
         if (!host_.FindStockName(code.c_str(), name))
             continue;
@@ -528,16 +529,9 @@ void ServerLink::DrawProgress()
 {
     ProgressPaint paint;
     paint.rect = ProgressRect;
-    if (BytesReceived >= BytesExpected) {
-        paint.clear = true;
-        host_.PaintProgress(paint);
-        return;
-    }
-    const std::int64_t expected = BytesExpected <= 0 ? 1 : BytesExpected;
-    std::int64_t right = ProgressRect.left + std::int64_t(ProgressRect.Width()) * (BytesReceived + 1) / expected;
-    right = std::min<std::int64_t>(right, ProgressRect.right);
-    right = std::max<std::int64_t>(right, ProgressRect.left + 1);
-    paint.fillRight = int(right);
+    paint.clear = ProgressBarCleared(BytesReceived, BytesExpected);
+    if (!paint.clear)
+        paint.fillRight = ProgressBarRight(ProgressRect.left, ProgressRect.Width(), BytesReceived, BytesExpected);
     host_.PaintProgress(paint);
 }
 

@@ -186,7 +186,9 @@ void StockList::SetUserStocks(const STOCK_ENTRY* entries, int count)
     }
     // The upload carries only codes the all-stock table knows; before the table
     // is there it would be an empty list that wipes the one kept on the server.
-    if (hooks.SendUserStocks && StockListLoaded)
+    // A table held from an earlier login serves, so that an edit made while a
+    // relogin waits for the new list still reaches the server.
+    if (hooks.SendUserStocks && !AllStocks.empty())
         hooks.SendUserStocks();
     if (ModeFlags.StockCount > 0)
         RefreshChooser();

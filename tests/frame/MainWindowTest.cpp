@@ -6,6 +6,7 @@
 #include "frame/Application.h"
 #include "frame/MainAP.h"
 #include "platform/SingleInstance.h"
+#include "store/ProgressBar.h"
 
 #include <gtest/gtest.h>
 
@@ -236,11 +237,11 @@ TEST(MainWindowShutdown, StockWindowsAreDeletedBeforeTheMainWindowsOwnSteps)
 
 TEST(MainWindowStatus, ProgressBarFollowsTheReceptionState)
 {
-    EXPECT_EQ(ProgressPanel::BarRight(0, 50, 0, 100), 1) << "at least one pixel";
-    EXPECT_EQ(ProgressPanel::BarRight(0, 50, 49, 100), 25);
-    EXPECT_EQ(ProgressPanel::BarRight(10, 50, 99, 100), 60);
-    EXPECT_EQ(ProgressPanel::BarRight(0, 50, 500, 100), 50) << "never past the cell";
-    EXPECT_EQ(ProgressPanel::BarRight(0, 50, 0, 0), 50) << "an expected 0 counts as 1";
+    EXPECT_EQ(ProgressBarRight(0, 50, 0, 100), 1) << "at least one pixel";
+    EXPECT_EQ(ProgressBarRight(0, 50, 49, 100), 25);
+    EXPECT_EQ(ProgressBarRight(10, 50, 99, 100), 60);
+    EXPECT_EQ(ProgressBarRight(0, 50, 500, 100), 50) << "never past the cell";
+    EXPECT_EQ(ProgressBarRight(0, 50, 0, 0), 50) << "an expected 0 counts as 1";
 
     ProgressPanel panel;
     panel.resize(50, 19);
