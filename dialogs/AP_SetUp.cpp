@@ -4,7 +4,6 @@
 #include "platform/MessageService.h"
 #include "store/Register.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -165,14 +164,11 @@ void TUserSetup::SaveSettings()
     setup.WriteString(QUOTE_ITEM_VALUE, FormatQuoteItems(QuoteColumnMap).c_str());
 
     C_REGISTER program(REG_KEY_PROGRAM);
-    program.WriteString(SETUP_WORK_DIR_VALUE, ui.EditSaveDir->text().toUtf8().constData());
+    program.WriteString(WORK_DIR_VALUE, ui.EditSaveDir->text().toUtf8().constData());
     // The folder the user typed becomes the working folder, against which
     // every cache file is read and written. Only its last level is created.
-    if (const auto stored = program.ReadText(SETUP_WORK_DIR_VALUE); stored && !stored->empty()) {
-        const QString folder = QString::fromUtf8(stored->c_str());
-        if (!QDir::setCurrent(folder) && QDir().mkdir(folder))
-            QDir::setCurrent(folder);
-    }
+    if (const auto stored = program.ReadText(WORK_DIR_VALUE))
+        EnterDataFolder(QString::fromUtf8(stored->c_str()));
 }
 
 int TUserSetup::FindPaletteIndex(TColor color) const
@@ -193,7 +189,7 @@ void TUserSetup::FormShow()
     for (int k = 1; k <= kChosenColumns; ++k)
         SetQuoteCell(k, QuoteColumnMap.ColumnItem[k]);
     C_REGISTER program(REG_KEY_PROGRAM);
-    const auto workDir = program.ReadText(SETUP_WORK_DIR_VALUE);
+    const auto workDir = program.ReadText(WORK_DIR_VALUE);
     ui.EditSaveDir->setText(workDir ? QString::fromUtf8(workDir->c_str()) : QString());
 }
 
@@ -205,6 +201,18 @@ void TUserSetup::OKBtnClick(QObject* Sender)
         SaveSettings();
     }
     PostApplied();
+}
+
+bool TUserSetup::FolderAccepted()
+{
+    const QString folder = ui.EditSaveDir->text();
+    if (folder.isEmpty() || CheckDataFolder(folder) != FolderProblem::NotAbsolute)
+        return true;
+    ui.PageControlSetup->setCurrentWidget(ui.TabSheetOther);
+    ShowMessageBox(this, QString::fromUtf8(Pick(TextRule::G, DATA_FOLDER_REFUSED_TEXT)).arg(folder), windowTitle(),
+                   MsgButtons::Ok, MsgIcon::Warning);
+    ui.EditSaveDir->setFocus();
+    return false;
 }
 
 void TUserSetup::CancelBtnClick()

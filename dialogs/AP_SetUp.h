@@ -21,11 +21,11 @@
 #include "forms/SetUpForm.h"
 #include "platform/Messages.h"
 #include "store/Common.h"
+#include "store/DataFolder.h"
 
 #include <QDialog>
 #include <QPointer>
 
-inline constexpr const char* SETUP_WORK_DIR_VALUE = "WorkDir";
 // The registry value names of the colours, in the colour record's order.
 inline constexpr const char* CHART_COLOR_NAMES[CHART_COLOR_COUNT] = {
     "K_BackColor",    "K_UpColor",     "K_DownColor",  "K_CenterColor",  "BuyArrowColor",
@@ -62,6 +62,9 @@ public:
     void FormShow();
     // Sender: ui.OKBtn (applies, saves) or ui.SpeedButtonApply (applies only).
     void OKBtnClick(QObject* Sender);
+    // Before OK: false, with a message and the folder's page shown, for a
+    // folder text that is not absolute (an empty text is stored as empty).
+    bool FolderAccepted();
     void CancelBtnClick();
     void FormClose();
     // Works on the active page, whichever of the two buttons was pressed.

@@ -120,6 +120,9 @@ struct SetUpForm {
     void Bind(QDialog* form, Handler* h)
     {
         QObject::connect(OKBtn, &QPushButton::clicked, form, [form, h, this] {
+            // A refused data folder keeps the dialog open with nothing saved.
+            if (!h->FolderAccepted())
+                return;
             h->OKBtnClick(OKBtn);
             form->done(mrOk);
         });

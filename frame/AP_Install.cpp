@@ -4,14 +4,13 @@
 #include "frame/JpegPicture.h"
 #include "frame/RegistryKeys.h"
 #include "platform/MessageService.h"
+#include "platform/Monitors.h"
 #include "store/Register.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QStorageInfo>
-
-QString DefaultDataFolder() { return QDir::homePath() + QLatin1Char('/') + QLatin1String(DATA_FOLDER_NAME); }
 
 QString ProposeDataFolder(const QString& picked)
 {
@@ -20,20 +19,6 @@ QString ProposeDataFolder(const QString& picked)
     if (picked.endsWith(QLatin1Char('/')))
         return picked + QLatin1String("z7q3");
     return picked + QLatin1String("/z7q3");
-}
-
-FolderProblem CheckDataFolder(const QString& folder)
-{
-    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
-        return FolderProblem::NotAbsolute;
-    const QFileInfo info(folder);
-    if (info.exists())
-        return info.isDir() && info.isWritable() ? FolderProblem::None : FolderProblem::NotWritable;
-    // Start-up makes one level only: the parent must be there and take a new folder.
-    const QFileInfo parent(info.absolutePath());
-    if (!parent.exists() || !parent.isDir())
-        return FolderProblem::NoParent;
-    return parent.isWritable() ? FolderProblem::None : FolderProblem::NotWritable;
 }
 
 TFormInstall::TFormInstall(QWidget* owner) : QDialog(owner)
@@ -92,6 +77,17 @@ TFormInstall::TFormInstall(QWidget* owner) : QDialog(owner)
             [this](QListWidgetItem* item) { OpenFolder(item->data(Qt::UserRole).toString()); });
 }
 
+void TFormInstall::showEvent(QShowEvent* event)
+{
+    // Centred on the screen once its frame is known; the main window that
+    // would otherwise place it is not shown yet.
+    if (!placed_) {
+        placed_ = true;
+        CentreOnScreen(this);
+    }
+    QDialog::showEvent(event);
+}
+
 void TFormInstall::FillDrives()
 {
     QStringList roots;
@@ -116,8 +112,12 @@ void TFormInstall::FillDrives()
 void TFormInstall::DriveComboBox1Change()
 {
     const QString root = ui.DriveComboBox1->currentData().toString();
-    if (!root.isEmpty())
-        OpenFolder(root);
+    if (root.isEmpty())
+        return;
+    // The list follows the drive, and the folder it then shows is proposed as
+    // a pick in the list would be.
+    OpenFolder(root);
+    DirectoryListBox1Change();
 }
 
 void TFormInstall::OpenFolder(const QString& folder)
@@ -174,7 +174,7 @@ void TFormInstall::ButtonNextClick()
     // The folder page is left only for a folder the data can live in.
     if (ui.PageControlInstall->currentWidget() == ui.TabSheet2
         && CheckDataFolder(ui.EditDirectory->text()) != FolderProblem::None) {
-        ShowMessageBox(this, QString::fromUtf8(Pick(TextRule::G, FolderMessage)).arg(ui.EditDirectory->text()),
+        ShowMessageBox(this, QString::fromUtf8(Pick(TextRule::G, DATA_FOLDER_REFUSED_TEXT)).arg(ui.EditDirectory->text()),
                        windowTitle(), MsgButtons::Ok, MsgIcon::Warning);
         return;
     }

@@ -20,7 +20,6 @@
 #include "store/StartupChoice.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QMdiSubWindow>
 #include <algorithm>
 #include <cstdlib>
@@ -83,7 +82,8 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
         programKey.WriteString(VERSION_VALUE, Link.OwnVersion);
     // 13. No data folder yet: the first-run wizard.
     if (!programKey.ReadText(WORK_DIR_VALUE)) {
-        auto* wizard = new TFormInstall(this);
+        // Owned by the application: the main window is not shown yet.
+        auto* wizard = new TFormInstall(nullptr);
         const int result = RunModal(wizard);
         const QString folder = wizard->FolderText();
         delete wizard;
@@ -96,13 +96,8 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
         }
     }
     // 14. Into the data folder; one level is created when it is missing.
-    if (const auto work = programKey.ReadText(WORK_DIR_VALUE)) {
-        const QString folder = QString::fromStdString(*work);
-        if (!folder.isEmpty() && !QDir::setCurrent(folder)) {
-            QDir().mkdir(folder);
-            QDir::setCurrent(folder);
-        }
-    }
+    if (const auto work = programKey.ReadText(WORK_DIR_VALUE))
+        EnterDataFolder(QString::fromStdString(*work));
     // 15, 16. The link holds the zeroed receive ring and message buffer and
     // starts with its fields at their initial values.
     ModeFlags.MultiMonitor = 0;

@@ -19,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QMdiSubWindow>
 #include <QUrl>
 
@@ -519,12 +518,9 @@ void TFormMainAP::MenuSaveInfoClick()
     } else {
         // 3. The data folder, one level created when it is missing.
         if (!program.ReadText(WORK_DIR_VALUE)) {
-            const QString folder = QDir::homePath() + QStringLiteral("/Z7Q3");
+            const QString folder = DefaultDataFolder();
             program.WriteString(WORK_DIR_VALUE, folder.toUtf8().constData());
-            if (!QDir::setCurrent(folder)) {
-                QDir().mkdir(folder);
-                QDir::setCurrent(folder);
-            }
+            EnterDataFolder(folder);
         }
         MessageBoxRequest question;
         question.caption = T(TextRule::G, kQuestionCaption);
@@ -586,18 +582,11 @@ void TFormMainAP::MenuAboutClick() { QDesktopServices::openUrl(WebPage(kHomePage
 
 void TFormMainAP::MenuCenterClick()
 {
-    const QRect desktop = MonitorRect(0);
-    const int W = desktop.width();
-    const int H = desktop.height();
-    move((W - width()) / 2, (H - height()) / 2);
-    auto centre = [W, H](QWidget* w) {
-        if (w != nullptr)
-            w->move((W - w->width()) / 2, (H - w->height()) / 2);
-    };
+    CentreOnScreen(this);
     for (auto& d : ListDialogs)
-        centre(d.get());
+        CentreOnScreen(d.get());
     for (auto& d : EnergyDialogs)
-        centre(d.get());
+        CentreOnScreen(d.get());
     MessageBoxRequest note;
     note.caption = T(TextRule::G, kCentreCaption);
     note.text = T(TextRule::G, kCentred);

@@ -3,6 +3,7 @@
 // keys with different meanings: caching under the maker key, remembering the
 // login under the user key.
 #include "store/Common.h"
+#include "store/DataFolder.h"
 
 inline constexpr const char* MAKER_KEY = REG_KEY_MAKER;
 inline constexpr const char* PROGRAM_KEY = REG_KEY_PROGRAM;
@@ -12,7 +13,6 @@ inline constexpr const char* CONTRACT_VALUE = "Contract";          // maker key:
 inline constexpr const char* CACHING_VALUE = "SaveInfo";           // maker key: caches written
 inline constexpr const char* STOCK_NAME_RIGHT_VALUE = "StockNameRight";
 inline constexpr const char* VERSION_VALUE = "Version";
-inline constexpr const char* WORK_DIR_VALUE = "WorkDir";
 inline constexpr const char* UNSHOW_MULTI_MONITOR_VALUE = "UnShowMultiMonitorQuestion";
 inline constexpr const char* USE_MULTI_MONITOR_VALUE = "UseMultiMonitor";
 inline constexpr const char* USER_GROUP_VALUE = "UserGroup";        // user key

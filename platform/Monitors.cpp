@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 namespace {
 QVector<QRect>& FakeMonitors()
@@ -57,3 +58,15 @@ int MonitorAt(const QPoint& point)
 }
 
 void SetMonitorsForTests(const QVector<QRect>& monitors) { FakeMonitors() = monitors; }
+
+void CentreOnScreen(QWidget* window)
+{
+    if (window == nullptr)
+        return;
+    const QRect screen = MonitorRect(0);
+    if (screen.isEmpty())
+        return;
+    const QSize size = window->frameGeometry().size();
+    window->move(screen.left() + (screen.width() - size.width()) / 2,
+                 screen.top() + (screen.height() - size.height()) / 2);
+}

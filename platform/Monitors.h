@@ -13,3 +13,8 @@ int MonitorAt(const QPoint& point);
 
 // For tests: a fixed list of monitors; an empty list restores the real screens.
 void SetMonitorsForTests(const QVector<QRect>& monitors);
+
+class QWidget;
+// Moves a window so that it is centred on the first monitor, where a form
+// centred on the screen is placed.
+void CentreOnScreen(QWidget* window);

@@ -651,3 +651,42 @@ TEST_F(SetUpDialogTest, StoredChoicesWorkInTheChinaMarketToo)
     });
     EXPECT_EQ(Stored(REG_KEY_SETUP, "QuoteItem"), "12,7,3,4,5,6,7,8,9,10,");
 }
+
+// A relative folder was entered against the current folder, which is the data
+// folder itself: every OK went one level deeper (cache, cache/cache, ...).
+TEST_F(SetUpDialogTest, RelativeFolderIsRefusedInsteadOfNestingAtEveryOk)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    ASSERT_TRUE(QDir::setCurrent(data.path()));
+    Store(REG_KEY_PROGRAM, "WorkDir", data.path().toUtf8().constData());
+    Make();
+    for (QWidget* page : {dialog->ui.TabSheetColor, dialog->ui.TabSheetQuote, dialog->ui.TabSheetOther}) {
+        answerer.messages.clear();
+        bool stayedOpen = false;
+        QWidget* shownPage = nullptr;
+        Show(page, [&](TUserSetup& d) {
+            d.ui.EditSaveDir->setText(QStringLiteral("cache"));
+            d.ui.OKBtn->click();
+            stayedOpen = d.isVisible();
+            shownPage = d.ui.PageControlSetup->currentWidget();
+            d.ui.CancelBtn->click();
+        });
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(shownPage, dialog->ui.TabSheetOther) << "the refused folder is shown";
+        ASSERT_EQ(answerer.messages.size(), 1u);
+        EXPECT_NE(answerer.messages[0].find("cache"), std::string::npos);
+        EXPECT_EQ(Stored(REG_KEY_PROGRAM, "WorkDir"), data.path().toStdString());
+        EXPECT_EQ(QDir::currentPath(), QDir(data.path()).canonicalPath());
+        EXPECT_FALSE(QDir(data.filePath(QStringLiteral("cache"))).exists());
+    }
+    // An absolute folder, typed with a trailing "/", is taken.
+    const QString typed = data.filePath(QStringLiteral("cache")) + QLatin1Char('/');
+    Show(dialog->ui.TabSheetOther, [&](TUserSetup& d) {
+        d.ui.EditSaveDir->setText(typed);
+        d.ui.OKBtn->click();
+    });
+    EXPECT_EQ(Stored(REG_KEY_PROGRAM, "WorkDir"), typed.toStdString());
+    EXPECT_EQ(QDir::currentPath(), QDir(data.filePath(QStringLiteral("cache"))).canonicalPath());
+    QDir::setCurrent(savedCwd_);
+}
