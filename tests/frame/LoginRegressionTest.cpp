@@ -132,6 +132,9 @@ TEST(SavedLogin, SixteenCharacterEntryIsNotCutAndBringsTheLengthMessage)
         });
         answers.steps.push_back([](QDialog*) { return mrCancel; });
         auto forms = CreateClientForms({});
+        // A login that got past the checks would find no server.
+        forms->FormMainAP->Link.Lookup = [](const char*, std::uint32_t*) { return false; };
+        forms->FormMainAP->Link.Pause = [](DWORD) {};
         ASSERT_TRUE(RunUntil([&] { return answers.dialogs.size() == 2; }));
         EXPECT_EQ(shown, full);
         ASSERT_EQ(answers.messages.size(), 1u);
