@@ -63,15 +63,13 @@ struct LiveLogin {
     }
     void Start() { forms = CreateClientForms({}); }
     TFormMainAP& Main() { return *forms->FormMainAP; }
-    static ScriptedAnswerer::DialogStep Login(const char* name, const char* password)
+    // The saved entries of an account whose password the server does not take.
+    static void SaveWrongPassword()
     {
-        return [=](QDialog* d) {
-            auto* dlg = static_cast<TPasswordDlg*>(d);
-            dlg->ui.EditName->setText(QString::fromUtf8(name));
-            dlg->ui.Password->setText(QString::fromUtf8(password));
-            dlg->ui.OKBtn->click();
-            return dlg->result() == QDialog::Accepted ? mrOk : mrCancel;
-        };
+        FrameEnvironment::Write(REG_KEY_USER, REMEMBER_LOGIN_VALUE, "1");
+        FrameEnvironment::Write(REG_KEY_USER, USER_ID_VALUE, "demo");
+        FrameEnvironment::Write(REG_KEY_USER, LEGACY_NEW_PASSWORD_VALUE,
+                                MaskPassword(QStringLiteral("wrong"), kNewPasswordMask).toUtf8().constData());
     }
 };
 
@@ -83,7 +81,11 @@ TEST(LoginRefusal, ClosingTheSocketNoLongerOverwritesTheRefusalAndTheDialogIsAsk
         faults.keepOpenAfterRefusal = serverKeepsItOpen;
         LiveLogin f(faults);
         QString statusWhenAskedAgain;
-        f.answers.steps.push_back(LiveLogin::Login("demo", "wrong"));
+        LiveLogin::SaveWrongPassword();
+        f.answers.steps.push_back([](QDialog* d) {
+            static_cast<TPasswordDlg*>(d)->ui.OKBtn->click();
+            return mrOk;
+        });
         f.answers.steps.push_back([&](QDialog*) {
             statusWhenAskedAgain = f.Main().StatusText(STATUS_PANEL_LINK);
             return mrCancel; // ends the program

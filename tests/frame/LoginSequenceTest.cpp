@@ -142,7 +142,7 @@ TEST(LoginReply, CachingOnWritesTheTail)
     EXPECT_TRUE(f.answers.dialogs.empty()) << "1.17 is not newer";
 }
 
-TEST(LoginReply, RefusalStopsReconnectingAndAsksAgain)
+TEST(LoginReply, RefusalByTheOtherScriptsWordStopsReconnecting)
 {
     MainWithMessage f;
     f.main->Link.NoReconnect = 0;

@@ -5,23 +5,13 @@
 
 #include <cstring>
 
-namespace {
-
-STOCK_ENTRY Entry(const char* code, const char* name = "")
-{
-    STOCK_ENTRY e{};
-    std::snprintf(e.code, sizeof e.code, "%s", code);
-    std::snprintf(e.name, sizeof e.name, "%s", name);
-    return e;
-}
-
-} // namespace
-
 // Every reconnection clears StockListLoaded until the new all-stock list is
 // there, while the table of the earlier login is still held and names the codes.
 TEST_F(ListTest, EditDuringARelistIsUploadedAgainstTheHeldTable)
 {
-    STOCK_ENTRY given[2] = {Entry("2330"), Entry("2317")};
+    STOCK_ENTRY given[2] = {};
+    std::strcpy(given[0].code, "2330");
+    std::strcpy(given[1].code, "2317");
     lists.SetUserStocks(given, 2);
     EXPECT_EQ(sends, 0) << "no table yet: an upload would wipe the server's list";
     Load("2330 a;2317 b;");
@@ -38,7 +28,7 @@ TEST_F(LinkTest, UserStockUploadCarriesOnlyKnownCodesOfTakenSlots)
     host.AddStock("123", "short"); // a slot with it counts as empty
     const char* codes[] = {"------", "2330", "", "123", "-2317", "9999", "2317"};
     for (std::size_t i = 0; i < std::size(codes); ++i)
-        host.userSlots[i] = Entry(codes[i]);
+        std::strcpy(host.userSlots[i].code, codes[i]);
     link.LoggedIn = 1;
     ConnectNow();
     link.SendUserStocks();
@@ -47,8 +37,10 @@ TEST_F(LinkTest, UserStockUploadCarriesOnlyKnownCodesOfTakenSlots)
     EXPECT_EQ(frames[0].command, 25);
     EXPECT_EQ(frames[0].text, "2330;2317;");
 
-    for (STOCK_ENTRY& slot : host.userSlots)
-        slot = Entry("------", "------");
+    for (STOCK_ENTRY& slot : host.userSlots) {
+        std::strcpy(slot.code, "------");
+        std::strcpy(slot.name, "------");
+    }
     socket.Sent.clear();
     link.SendUserStocks();
     const auto none = SentFrames();
