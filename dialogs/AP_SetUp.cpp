@@ -2,11 +2,10 @@
 
 #include "forms/FormFont.h"
 #include "platform/MessageService.h"
+#include "platform/Monitors.h"
 #include "store/Register.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <cstdio>
 
@@ -78,10 +77,7 @@ TUserSetup::TUserSetup(CHART_COLORS& colors, QWidget* owner) : QDialog(owner), c
         ui.MemoQuoteHelp->setPlainText(SetUpForm::MemoHelpText(true));
     }
 
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentreOnScreen(this);
 
     // The palette as the grid holds it.
     for (int index = 0; index < COLOR_GRID_COLORS; ++index) {
