@@ -8,18 +8,18 @@
 
 namespace {
 
-// Blue columns of the panel's middle row, from the left edge.
-int BlueWidth(QWidget* panel)
+// Blue columns of the panel's middle row, from the left edge; -1 when blue
+// shows anywhere else in the row.
+int BlueWidth(const QImage& image)
 {
-    const QImage image = panel->grab().toImage();
+    const QColor blue(0, 0, 255);
+    const int y = image.height() / 2;
     int n = 0;
-    while (n < image.width() && image.pixelColor(n, image.height() / 2) == QColor(0, 0, 255))
+    while (n < image.width() && image.pixelColor(n, y) == blue)
         ++n;
     for (int x = n; x < image.width(); ++x)
-        if (image.pixelColor(x, image.height() / 2) == QColor(0, 0, 255)) {
-            image.save(QStringLiteral("progress-bar-failed.png"));
-            return -1; // not one bar from the left edge
-        }
+        if (image.pixelColor(x, y) == blue)
+            return -1;
     return n;
 }
 
@@ -50,7 +50,10 @@ TEST(ProgressBar, DrawnBarFollowsTheReplyAndThePanelWidth)
             main.Link.BytesReceived = c.received;
             main.Link.BytesExpected = c.expected;
             main.Link.DrawProgress();
-            EXPECT_EQ(BlueWidth(panel), c.width) << c.received << " of " << c.expected << ", panel " << w;
+            const QImage drawn = panel->grab().toImage();
+            EXPECT_EQ(BlueWidth(drawn), c.width) << c.received << " of " << c.expected << ", panel " << w;
+            if (BlueWidth(drawn) != c.width)
+                drawn.save(QStringLiteral("progress-bar-%1-of-%2.png").arg(c.received).arg(c.expected));
         }
     }
     main.close();
