@@ -239,23 +239,23 @@ std::vector<std::string> ExpectedLines(bool gb)
     return lines;
 }
 
-TEST(MainWindowStart, MenuBarInTraditionalTexts)
+// Simplified texts change every caption that has a GB form; the energy and
+// pick-stock menus keep their Big5 captions.
+TEST(MainWindowStart, MenuBarInTraditionalAndSimplifiedTexts)
 {
-    FrameEnvironment env;
-    env.SkipWizard();
-    TFormMainAP main({});
-    ASSERT_EQ(ModeFlags.GbTexts, 0);
-    EXPECT_EQ(MenuBarLines(main), ExpectedLines(false));
-}
-
-TEST(MainWindowStart, MenuBarInSimplifiedTextsKeepsTheBig5OnlyItems)
-{
-    FrameEnvironment env;
-    env.SkipWizard();
-    SetUserLanguageForTests(LANG_ID_ZH_CN);
-    TFormMainAP main({"TAIWAN"});
-    ASSERT_EQ(ModeFlags.GbTexts, 1);
-    EXPECT_EQ(MenuBarLines(main), ExpectedLines(true));
+    const struct {
+        unsigned language;
+        const char* argument;
+        bool gb;
+    } cases[] = {{LANG_ID_ZH_TW, "TAIWAN", false}, {LANG_ID_ZH_CN, "TAIWAN", true}};
+    for (const auto& c : cases) {
+        FrameEnvironment env;
+        env.SkipWizard();
+        SetUserLanguageForTests(c.language);
+        TFormMainAP main({c.argument});
+        ASSERT_EQ(ModeFlags.GbTexts, c.gb ? 1 : 0);
+        EXPECT_EQ(MenuBarLines(main), ExpectedLines(c.gb)) << (c.gb ? "simplified" : "traditional");
+    }
 }
 
 TEST(StartUp, SecondInstanceShowsTheEnglishWarning)
