@@ -120,6 +120,8 @@ TEST_F(ClientSocketTest, PeerCloseKeepsItsLastBytesReadable)
     peer->write("last words");
     peer->flush();
     peer->disconnectFromHost();
+    // Read on every pass of the event loop, as the link's reader step does:
+    // the bytes are taken in the pass after the one that saw the close.
     std::string got;
     ASSERT_TRUE(WaitUntil([&] {
         if (socket.Connected()) {
