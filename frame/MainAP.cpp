@@ -41,19 +41,20 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
     : QMainWindow(parent), Link(*this, ClientSocketReal)
 {
     ui.setupUi(this);
-    // 1. The program key stays open for the whole construction.
+    // The program key stays open for the whole construction.
     Link.ProgressRect = LinkRect{};
     C_REGISTER programKey(PROGRAM_KEY);
-    // 2. There is no Windows 9x here.
+    // No old-system workarounds: that flag is always off.
     ModeFlags.Win9x = 0;
-    // 3. Sockets need no start-up on this system.
-    // 4, 5. Market and simplified texts from the language and the arguments.
+    // Sockets need no start-up on this system.
+    // Market and simplified texts from the language and the arguments.
     ApplyStartupChoice(ChooseStartup(static_cast<int>(UserDefaultLanguage()), arguments), ModeFlags);
-    // 6.
+    // The version sent with every keep-alive; a fresh keep-alive count and no
+    // reconnection attempts yet.
     std::snprintf(Link.OwnVersion, sizeof Link.OwnVersion, "%s", OWN_VERSION_TEXT);
     Link.KeepAlivesLeft = KEEP_ALIVES_ALLOWED;
     Link.AttemptCounter = 0;
-    // 7. The font follows the market; the China market has no energy or pick lists.
+    // The font follows the market; the China market has no energy or pick lists.
     if (ModeFlags.ChinaMarket) {
         ModeFlags.FontCharset = FONT_CHARSET_GB2312;
         std::snprintf(ModeFlags.FontName, sizeof ModeFlags.FontName, "%s", FONT_NAME_CHINA);
@@ -65,22 +66,22 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
         ModeFlags.FontCharset = FONT_CHARSET_BIG5;
         std::snprintf(ModeFlags.FontName, sizeof ModeFlags.FontName, "%s", FONT_NAME_TAIWAN);
     }
-    // 8. Title and menus by rule G.
+    // Title and menu captions in the texts of the market and language.
     ApplicationTitle = QString::fromUtf8(Pick(TextRule::G, kApplicationTitle));
     ui.ApplyMenuTexts(UsesGb(TextRule::G));
-    // 9.
+    // The caption: the title and this version.
     setWindowTitle(MainCaption(ModeFlags, Link.OwnVersion));
-    // 10.
+    // The window takes the market's font at fixed pitch.
     ModeFlags.FontPitch = kFixedPitch;
     ApplyFormFont(this, ModeFlags);
-    // 11. Only exactly "1" puts the names on the right.
+    // Only exactly "1" puts the names on the right.
     const auto right = programKey.ReadText(STOCK_NAME_RIGHT_VALUE);
     ModeFlags.NamesRight = right && *right == "1" ? 1 : 0;
     ui.Item("MenuStockNameRight")->setChecked(ModeFlags.NamesRight != 0);
-    // 12. The version is written once.
+    // The version is written once.
     if (!programKey.ReadText(VERSION_VALUE))
         programKey.WriteString(VERSION_VALUE, Link.OwnVersion);
-    // 13. No data folder yet: the first-run wizard.
+    // No data folder yet: the first-run wizard.
     if (!programKey.ReadText(WORK_DIR_VALUE)) {
         // Owned by the application: the main window is not shown yet.
         auto* wizard = new TFormInstall(nullptr);
@@ -95,15 +96,15 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
             return;
         }
     }
-    // 14. Into the data folder; one level is created when it is missing.
+    // Into the data folder; one level is created when it is missing.
     if (const auto work = programKey.ReadText(WORK_DIR_VALUE))
         EnterDataFolder(QString::fromStdString(*work));
-    // 15, 16. The link holds the zeroed receive ring and message buffer and
+    // The link holds the zeroed receive ring and message buffer and
     // starts with its fields at their initial values.
     ModeFlags.MultiMonitor = 0;
     Link.Settings = LoadLinkSettings();
     ApplyServerHostOverride(std::getenv(SERVER_HOSTS_VARIABLE), Link.Settings);
-    // 17. The trend chart in the panel's image; it redraws when the panel changes size.
+    // The trend chart in the panel's image; it redraws when the panel changes size.
     WeightChart = std::make_unique<C_WEIGHT_INDEX>(*ui.ImageWeight);
     ui.ImageWeight->OnResize = [this](int, int) {
         if (WeightChart)
@@ -113,7 +114,7 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
         if (WeightChart)
             WeightChart->LoadCache();
     };
-    // 18. The list dialogs, owned by the application as every form is.
+    // The list dialogs, owned by the application as every form is.
     for (auto& dialog : ListDialogs)
         dialog = std::make_unique<TOKBottomDlgBSInfo>();
     for (auto& dialog : EnergyDialogs)
@@ -134,7 +135,7 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
     };
     Loaders.ShowStatusText = [this](int panel, const char* text) { ShowStatusText(panel, text); };
     BindMenuCommands();
-    // 20. The login starts from the message loop.
+    // The login starts from the message loop.
     constructed_ = true;
     PostMessageTo(this, UM_LOGIN);
 }

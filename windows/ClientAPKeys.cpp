@@ -123,10 +123,11 @@ bool TFormClient::eventFilter(QObject* watched, QEvent* event)
 
 void TFormClient::HandleChildKey(std::uint16_t key)
 {
-    // 1.
+    // Keys do nothing until the all-stock list is in.
     if (!host_.IsStockListLoaded())
         return;
-    // 2.
+    // A page key opens its page; leaving the quote page takes its selected row
+    // as the current stock.
     ClientPage target;
     if (PageOfKey(key, target)) {
         if (target == ClientPage::Quote && OnQuotePage())
@@ -140,7 +141,8 @@ void TFormClient::HandleChildKey(std::uint16_t key)
         ShowPage(target);
         return;
     }
-    // 3.
+    // Cursor keys go to the shown page while the pages have the focus; the
+    // information and record pages take none.
     if (IsCursorKey(key)) {
         if (!ui.PageControlFunc->hasFocus())
             return;
@@ -151,7 +153,8 @@ void TFormClient::HandleChildKey(std::uint16_t key)
             engine->OnKey(key);
         return;
     }
-    // 4.
+    // A digit (keypad included) or "A" outside the China market opens the stock
+    // picker with that character typed; the space bar opens it with the list.
     if (key >= 96 && key <= 105)
         key = static_cast<std::uint16_t>(key - 48);
     const bool digit = key >= 48 && key <= 57;
@@ -226,10 +229,10 @@ void TFormClient::ApplyOverlay(int overlay, bool down)
 
 void TFormClient::ToolButtonPriceLineClick(FormToolButton* sender)
 {
-    // 1.
+    // Only a window with the three decision charts has overlays.
     if (!ChartsPresent())
         return;
-    // 2, 3.
+    // The pressed button switches its overlay on every chart and marks itself.
     int overlay = -1;
     for (int i = 0; i < ClientForm::kOverlayCount; ++i)
         if (ui.OverlayButton(i) == sender)
@@ -239,7 +242,7 @@ void TFormClient::ToolButtonPriceLineClick(FormToolButton* sender)
         ApplyOverlay(overlay, sender->Down());
         sender->SetMarked(sender->Down());
     }
-    // 4.
+    // Every chart redraws, and the hints follow the buttons' new state.
     Engine(ClientPage::DayK)->Refresh();
     Engine(ClientPage::Min10K)->Refresh();
     Engine(ClientPage::Min20K)->Refresh();
@@ -326,7 +329,7 @@ void TFormClient::FormResize()
         return;
     const int W = width();
     const int H = height();
-    // 1.
+    // The window font grows with the window.
     fontSize_ = ClientFontSize(W, H);
     QFont f = font();
     if (f.pointSize() != fontSize_) {
@@ -336,9 +339,10 @@ void TFormClient::FormResize()
     SetChartFontSize(fontSize_);
     StringGrid* names = ui.StringGridStockName;
     PageControl* pages = ui.PageControlFunc;
-    // 3, 6 need the tool bar's height for this width.
+    // The pages and the name list start below the tool bar, whose height
+    // depends on this width.
     const int barHeight = ui.ToolBarFunc->Arrange(W);
-    // 4, 5. Rows and width of the name list from the window font.
+    // Rows and width of the name list from the window font.
     const QFontMetrics metrics(f);
     names->SetDefaultRowHeight(metrics.height() + 3);
     names->Font().Size = fontSize_;
@@ -347,9 +351,10 @@ void TFormClient::FormResize()
                                 : metrics.horizontalAdvance(QStringLiteral("１２３４５6")) + 3;
     const int listWidth = clientWidth + (names->width() - names->ClientWidth());
     names->SetDefaultColWidth(clientWidth);
-    // 2, 3, 6.
+    // The rest of the height is for the pages and the name list.
     const int bodyHeight = H - barHeight > 0 ? H - barHeight : 0;
-    // 7.
+    // The name list, when shown, sits on the left or on the right of the pages
+    // and takes the focus; hidden, the pages fill the width.
     if (ui.ToolButtonNameList->Down()) {
         names->show();
         const int pagesWidth = W - listWidth > 0 ? W - listWidth : 0;
@@ -380,13 +385,14 @@ void TFormClient::PageControlFuncResize()
 {
     if (destroyed_)
         return;
-    // 1. The overlays belong to the three decision charts.
+    // The overlays belong to the three decision charts.
     const ClientPage page = ActivePage();
     const bool chart = page == ClientPage::DayK || page == ClientPage::Min20K || page == ClientPage::Min10K;
     const bool wasVisible = !ui.OverlayButton(ClientForm::PriceLine)->isHidden();
     for (int i = 0; i < ClientForm::kOverlayCount; ++i)
         ui.OverlayButton(i)->setVisible(chart);
-    // 2.
+    // Showing or hiding the overlay buttons changes the layout, so the page is
+    // redrawn after the new size; otherwise at once.
     if (wasVisible != chart) {
         redrawAfterLayout_ = true;
         PostWindowSize();
@@ -394,9 +400,9 @@ void TFormClient::PageControlFuncResize()
         redrawAfterLayout_ = false;
         PostSelf(UM_REDRAW_PAGE);
     }
-    // 3.
+    // The focus moves into the new page.
     PostSelf(UM_FOCUS_PAGE);
-    // 4. The pacer is given the page only while it is suspended.
+    // The pacer is given the page only while it is suspended.
     if (circleShow_) {
         if (!circleShow_->Suspended())
             circleShow_->Suspend();

@@ -1,6 +1,7 @@
 // The type-ahead stock picker.
 #include "dialogs/AP_SelStock.h"
 #include "platform/LegacyText.h"
+#include "support/EventLoopWait.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,6 @@ STOCK_ENTRY Entry(const char* code, const QByteArray& name)
     std::snprintf(e.code, sizeof e.code, "%s", code);
     std::snprintf(e.name, sizeof e.name, "%s", name.constData());
     return e;
-}
-
-void Pump()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
 }
 
 void Key(QWidget* target, int key, const QString& text = {})
@@ -74,7 +69,7 @@ struct PickerFixture {
             picker->EditUserStockChange(); // an unchanged text fires no change
         else
             picker->ui.EditUserStock->setText(text);
-        Pump();
+        PumpEvents();
     }
     PickOwner owner;
     std::vector<STOCK_ENTRY> source;
@@ -135,7 +130,7 @@ TEST(SelStockPicker, NavigationKeysInTheEditMoveTheListOnceAndTheEditKeepsItsTex
     f.picker->ui.EditUserStock->setFocus();
     for (int i = 1; i <= 3; ++i) {
         Key(f.picker->ui.EditUserStock, Qt::Key_Down);
-        Pump();
+        PumpEvents();
         EXPECT_EQ(f.picker->ui.ListBoxAllStock->currentRow(), i);
     }
     EXPECT_EQ(f.picker->ui.EditUserStock->text(), "");
@@ -159,13 +154,13 @@ TEST(SelStockPicker, TypingInTheListGoesOnInTheEditWithoutKeysTravellingBack)
     } counter(&keysAtEdit);
     f.picker->ui.EditUserStock->installEventFilter(&counter);
     Key(f.picker->ui.ListBoxAllStock, Qt::Key_3, "3");
-    Pump();
+    PumpEvents();
     EXPECT_EQ(f.picker->ui.EditUserStock->text(), "23");
     EXPECT_EQ(f.Codes(), (std::vector<std::string>{"2330", "2303", "6505"}));
     EXPECT_EQ(keysAtEdit, 1);
     // A navigation key at the list stays there.
     Key(f.picker->ui.ListBoxAllStock, Qt::Key_Down);
-    Pump();
+    PumpEvents();
     EXPECT_EQ(keysAtEdit, 1);
     EXPECT_EQ(f.picker->ui.ListBoxAllStock->currentRow(), 1);
 }
@@ -180,20 +175,20 @@ TEST(SelStockPicker, EnterPostsOneCopyOfTheSelectedEntryAndEscPostsNothing)
     EXPECT_FALSE(f.picker->isVisible());
     // The list is rebuilt before the owner handles the pick: it has its own copy.
     f.Type("11");
-    Pump();
+    PumpEvents();
     ASSERT_EQ(f.owner.picks.size(), 1u);
     EXPECT_STREQ(f.owner.picks[0].code, "2303");
 
     f.picker->show();
     Key(f.picker->ui.EditUserStock, Qt::Key_Escape);
-    Pump();
+    PumpEvents();
     EXPECT_FALSE(f.picker->isVisible());
     EXPECT_EQ(f.owner.picks.size(), 1u);
 
     f.picker->show();
     f.Type("99");
     Key(f.picker->ui.EditUserStock, Qt::Key_Return);
-    Pump();
+    PumpEvents();
     EXPECT_EQ(f.owner.picks.size(), 1u);
 }
 
@@ -204,10 +199,10 @@ TEST(SelStockPicker, ShowsAtTheBottomRightCornerOfTheWindowInFront)
     front.setGeometry(100, 100, 500, 400);
     front.show();
     QApplication::setActiveWindow(&front);
-    Pump();
+    PumpEvents();
     f.picker->FillOnShow = 1;
     f.picker->show();
-    Pump();
+    PumpEvents();
     const QRect r = front.frameGeometry();
     EXPECT_EQ(f.picker->frameGeometry().bottomRight(), r.bottomRight());
     EXPECT_EQ(f.picker->ui.ListBoxAllStock->count(), 5);

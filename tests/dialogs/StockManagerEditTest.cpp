@@ -2,6 +2,7 @@
 #include "dialogs/AP_SelStock.h"
 #include "dialogs/AP_StockManager.h"
 #include "platform/MessageService.h"
+#include "support/EventLoopWait.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,6 @@ STOCK_ENTRY Entry(const char* code, const char* name = "N")
     std::snprintf(e.code, sizeof e.code, "%s", code);
     std::snprintf(e.name, sizeof e.name, "%s", name);
     return e;
-}
-
-void Pump()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
 }
 
 class Messages : public ModalAnswerer {
@@ -170,12 +165,12 @@ TEST(StockManagerEdit, PickerStaysUsableWhileTheManagerRunsModally)
     bool picked = false;
     QTimer::singleShot(0, &dialog, [&] {
         dialog.SpeedButtonAddClick();
-        Pump();
+        PumpEvents();
         EXPECT_TRUE(picker.isVisible());
         picker.ui.EditUserStock->setText("2303");
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(picker.ui.EditUserStock, &enter);
-        Pump();
+        PumpEvents();
         picked = dialog.ui.ListBoxStock->count() == 1;
         dialog.ui.OKBtn->click();
     });

@@ -6,6 +6,7 @@
 #include "platform/UserLanguage.h"
 #include "store/Common.h"
 #include "store/Register.h"
+#include "support/EventLoopWait.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -108,13 +109,6 @@ private:
     QByteArray oldConfig_;
     bool hadConfig_ = false;
 };
-
-// Lets queued messages and posted events run.
-inline void PumpEvents(int rounds = 5)
-{
-    for (int i = 0; i < rounds; ++i)
-        QApplication::processEvents();
-}
 
 template <class T>
 T* FindChildNamed(QWidget* parent, const char* name)

@@ -1,5 +1,6 @@
 // The first-run wizard: folder proposal, navigation, the stored mode, the
-// text rules and its pictures.
+// text rules and the decoding of its pictures. tools/render-forms draws its
+// pages for review.
 #include "FrameTestSupport.h"
 
 #include "frame/AP_Install.h"
@@ -184,21 +185,6 @@ TEST(WizardPictures, CorruptJpegGivesNullImageWithoutEndingTheProcess)
         }
     }
     EXPECT_TRUE(DecodeJpeg(nullptr, 0).isNull());
-}
-
-TEST(InstallWizard, PictureForReview)
-{
-    FrameEnvironment env;
-    TFormInstall wizard;
-    wizard.show();
-    SaveWidgetPicture(&wizard, QStringLiteral("wizard-page1"));
-    wizard.ui.ButtonNext->click();
-    SaveWidgetPicture(&wizard, QStringLiteral("wizard-page2"));
-    wizard.ui.EditDirectory->setText(env.Root());
-    wizard.ui.ButtonNext->click();
-    SaveWidgetPicture(&wizard, QStringLiteral("wizard-page3"));
-    wizard.ui.ButtonNext->click();
-    SaveWidgetPicture(&wizard, QStringLiteral("wizard-page4"));
 }
 
 } // namespace

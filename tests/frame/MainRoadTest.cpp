@@ -13,24 +13,10 @@
 #include "tools/quote-sim/QuoteSimServer.h"
 #include "windows/ClientAP.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
 namespace {
-
-bool RunUntil(const std::function<bool()>& done, int boundMs = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > boundMs)
-            return false;
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 int Requests(const QuoteSimServer& sim, const std::string& name)
 {
@@ -84,7 +70,7 @@ protected:
         Main().StockPickerDlg = forms->DlgUserSelectStock.get();
         Main().StockManagerDlg = forms->UserStockManager.get();
         Main().show();
-        ASSERT_TRUE(RunUntil([&] { return Main().IsStockListLoaded(); }));
+        ASSERT_TRUE(WaitUntil([&] { return Main().IsStockListLoaded(); }));
         // Windows open from the menu only.
         for (QMdiSubWindow* sub : Main().ui.MdiArea->subWindowList())
             delete sub;
@@ -119,7 +105,7 @@ TEST_F(MainCommands, NewWindowTakesTheLowestFreeNumberAndASixthIsRefused)
     for (QMdiSubWindow* sub : Main().ui.MdiArea->subWindowList())
         if (qobject_cast<TFormClient*>(sub->widget())->Tag == 2)
             sub->close();
-    RunUntil([&] { return Main().ui.MdiArea->subWindowList().size() == 3; }, 3000);
+    ASSERT_TRUE(WaitUntil([&] { return Main().ui.MdiArea->subWindowList().size() == 3; }));
     Main().MenuNewClick();
     auto* newest = qobject_cast<TFormClient*>(Main().ui.MdiArea->subWindowList().back()->widget());
     EXPECT_EQ(newest->Tag, 2);
@@ -148,8 +134,7 @@ TEST_F(MainCommands, SecondWindowOpensTopLevelOnTheOtherMonitor)
     // Multi-monitor off closes the top-level window only.
     Main().ui.Item("MenuMultiMonitor")->setChecked(true);
     Main().MenuMultiMonitorClick();
-    RunUntil([&] { return Main().TopLevelCount == 0; }, 3000);
-    EXPECT_EQ(Main().TopLevelCount, 0);
+    ASSERT_TRUE(WaitUntil([&] { return Main().TopLevelCount == 0; }));
     EXPECT_EQ(Main().ui.MdiArea->subWindowList().size(), 2);
     EXPECT_EQ(FrameEnvironment::Read(REG_KEY_PROGRAM, "UseMultiMonitor"), std::optional<std::string>("0"));
     SetMonitorsForTests({QRect(0, 0, 1280, 1024)});
@@ -232,17 +217,16 @@ TEST(MainRoad, LoginOpenWindowDayPageKeysPickAndClose)
     std::unique_ptr<ClientForms> forms = CreateClientForms({});
     TFormMainAP& main = *forms->FormMainAP;
     main.show();
-    ASSERT_TRUE(RunUntil([&] { return main.IsStockListLoaded(); }));
+    ASSERT_TRUE(WaitUntil([&] { return main.IsStockListLoaded(); }));
 
     // The first stock window opens by itself once the all-stock list is in:
     // number 0, caption "1", the user list or all stocks.
-    ASSERT_TRUE(RunUntil([&] { return main.ui.MdiArea->subWindowList().size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return main.ui.MdiArea->subWindowList().size() == 1; }));
     auto* window = qobject_cast<TFormClient*>(main.ui.MdiArea->subWindowList()[0]->widget());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Tag, 0);
     QApplication::setActiveWindow(&main);
-    RunUntil([&] { return window->NameCount > 0; }, 3000);
-    ASSERT_GT(window->NameCount, 0);
+    ASSERT_TRUE(WaitUntil([&] { return window->NameCount > 0; }));
 
     // F5, then the first stock of the name list: its day page is asked for and drawn.
     KeyTo(window->ui.StringGridStockName, Qt::Key_F5);
@@ -250,34 +234,32 @@ TEST(MainRoad, LoginOpenWindowDayPageKeysPickAndClose)
     window->ui.StringGridStockName->SetRow(0);
     window->StringGridStockNameDblClick();
     EXPECT_STREQ(window->CurrentStock.code, window->NameList()[0].code);
-    ASSERT_TRUE(RunUntil([&] { return Requests(sim, "DAY") >= 1 && Drawn(window->ui.ImageDayK); }));
+    ASSERT_TRUE(WaitUntil([&] { return Requests(sim, "DAY") >= 1 && Drawn(window->ui.ImageDayK); }));
     SaveWidgetPicture(&main, QStringLiteral("main-road-day-page"));
 
     // F8: the decision record of the same stock.
     KeyTo(window->ui.StringGridStockName, Qt::Key_F8);
     EXPECT_EQ(window->ActivePage(), ClientPage::Trading);
-    ASSERT_TRUE(RunUntil([&] { return Requests(sim, "DAY") >= 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return Requests(sim, "DAY") >= 2; }));
     // F3: the 10-minute chart of the same stock.
     KeyTo(window->ui.StringGridStockName, Qt::Key_F3);
     EXPECT_EQ(window->ActivePage(), ClientPage::Min10K);
-    ASSERT_TRUE(RunUntil([&] { return Requests(sim, "MINUTE") >= 1 && Drawn(window->ui.Image10MinK); }));
+    ASSERT_TRUE(WaitUntil([&] { return Requests(sim, "MINUTE") >= 1 && Drawn(window->ui.Image10MinK); }));
 
     // The picker by code: typing the code of the second stock and Enter opens it.
     ASSERT_GT(window->NameCount, 1);
     const std::string second = window->NameList()[1].code;
     KeyTo(window->ui.StringGridStockName, Qt::Key_0 + (second[0] - '0'), QString(QChar(second[0])));
-    QApplication::processEvents();
     TDlgUserSelectStock* picker = main.StockPickerDlg;
-    ASSERT_TRUE(picker->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return picker->isVisible(); }));
     picker->ui.EditUserStock->setText(QString::fromLatin1(second.c_str()));
     KeyTo(picker->ui.EditUserStock, Qt::Key_Return);
-    ASSERT_TRUE(RunUntil([&] { return std::string(window->CurrentStock.code) == second; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return std::string(window->CurrentStock.code) == second; }));
 
     // Closing frees number 0 for the next window.
     main.ui.MdiArea->subWindowList()[0]->close();
-    QApplication::processEvents();
-    ASSERT_TRUE(RunUntil([&] { return main.ui.MdiArea->subWindowList().isEmpty(); }, 3000));
-    EXPECT_TRUE(RunUntil([&] { return Requests(sim, "CLEAR") >= 1; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return main.ui.MdiArea->subWindowList().isEmpty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return Requests(sim, "CLEAR") >= 1; }));
     main.MenuNewClick();
     ASSERT_EQ(main.ui.MdiArea->subWindowList().size(), 1);
     EXPECT_EQ(qobject_cast<TFormClient*>(main.ui.MdiArea->subWindowList()[0]->widget())->Tag, 0);

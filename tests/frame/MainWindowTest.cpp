@@ -8,7 +8,12 @@
 #include "platform/SingleInstance.h"
 #include "store/ProgressBar.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -143,21 +148,115 @@ TEST(MainWindowStart, SimplifiedLanguageWithTaiwanArgument)
     EXPECT_STREQ(ListCacheFileName(ListCache::StockName), "StockName.dat");
 }
 
-TEST(MainWindowStart, MenuHoldsEveryItemWithBothCaptions)
+// The menu as a user sees it, written out here rather than taken from the
+// form's own table: order, nesting, separators and both captions of every item.
+struct ExpectedMenuItem {
+    const char* name;
+    bool separatorBefore;
+    const char* big5;
+    const char* gb; // nullptr: the Big5 caption stays under simplified texts
+};
+struct ExpectedMenu {
+    ExpectedMenuItem menu;
+    std::vector<ExpectedMenuItem> items;
+};
+
+const std::vector<ExpectedMenu>& ExpectedMenuBar()
 {
-    FrameEnvironment env;
-    env.SkipWizard();
-    TFormMainAP main({});
-    int gbItems = 0;
-    for (const MenuItemText& item : FormMainAPForm::kMenuItems) {
-        QAction* action = main.ui.Item(item.name);
-        ASSERT_NE(action, nullptr) << item.name;
-        EXPECT_EQ(action->text(), QString::fromUtf8(item.tw));
-        if (item.cn != nullptr && std::string(item.name) != "MenuMain" && std::string(item.cn) != item.tw)
-            ++gbItems;
+    static const std::vector<ExpectedMenu> bar = {
+        {{"MenuMain", false, "主功能 &MainMenu", "主功能 &MainMenu"},
+         {{"MenuNew", false, "新建功能視窗 &New", "新建功能视窗 &New"},
+          {"MenuCenter", false, "股票表列視窗位置還原 Restore&Position", "股票表列视窗位置还原 Restore&Position"},
+          {"MenuSaveInfo", false, "開啟離線查看功能 &SaveInfo", "开启离线查看功能 &SaveInfo"},
+          {"MenuMultiMonitor", false, "開啟多屏幕操作功能 &MultiMonitor", "开启多屏幕操作功能 &MultiMonitor"},
+          {"MenuRelink", true, "重新連線 &Relink", "重新连线 &Relink"},
+          {"MenuUpdate", true, "程式更新換版 &Update", "软件更新换版 &Update"},
+          {"MenuQuit", true, "離開 &Quit", "离开 &Quit"}}},
+        {{"MenuEnergy", false, "力道能量 &Energy", nullptr},
+         {{"MenuDayEnergy", false, "近日力道能量 &DayEnergy", nullptr},
+          {"MenuRealEnergy", false, "即時力道能量 &RealEnergy", nullptr}}},
+        {{"MenuPickStock", false, "選股 &PickStock", nullptr},
+         {{"MenuDayPickStock", false, "日線盤後選股 &EndPickStock", nullptr},
+          {"MenuRealPickStock", false, "日線即時選股 &RealPickStock", nullptr}}},
+        {{"MenuBuySellList", false, "參考買賣表列 &List", "参考买卖表列 &List"},
+         {{"MenuBuyList", false, "參考買進 &BuyList", "参考买进 &BuyList"},
+          {"MenuSellList", false, "參考賣出 &SellList", "参考卖出 &SellList"}}},
+        {{"MenuGainList", false, "獲利排名 &GainList", "获利排名 &GainList"},
+         {{"MenuMoneyList", false, "獲利金額 &MoneyList", "获利金额 &MoneyList"},
+          {"MenuPercentList", false, "獲利比率 &PercentList", "获利比率 &PercentList"}}},
+        {{"MenuSetup", false, "設置 &Setup", "设置 &Setup"},
+         {{"MenuUserStock", false, "自選股管理 &UserStock", "自选股管理 &UserStock"},
+          {"MenuGraphics", false, "圖形設置 &Graphics ", "图形设置 &Graphics "},
+          {"MenuQuoteSetup", false, "報價項目設置 &Quote", "报价项目设置 &Quote"},
+          {"MenuOtherSetup", false, "其他設置 &Other", "其他设置 &Other"},
+          {"MenuStockNameRight", true, "股名表右邊顯示 StockName &Right", "股名表右边显示 StockName &Right"}}},
+        {{"MenuWindow", false, "視窗 &Windows", "视窗 &Windows"},
+         {{"MenuHoriz", false, "水平並列 &Horiz", "水平并列 &Horiz"},
+          {"MenuVertical", false, "垂直並列 &Vertical", "垂直并列 &Vertical"},
+          {"MenuCascade", false, "疊層 &Cascade", "叠层 &Cascade"},
+          {"MenuWeightPosition", false, "大盤多空趨勢圖上層顯示 Weight Index &Top",
+           "大盘多空趋势图上层显示 Weight Index &Top"},
+          {"MenuCloseWeight", false, "關閉大盤多空趨勢圖 Close &Weight Index", "关闭大盘多空趋势图 Close &Weight Index"}}},
+        {{"MenuHelp", false, "說明 &Help", "说明 &Help"},
+         {{"MenuUserHelp", false, "操作說明 &UserHelp", "操作说明 &UserHelp"},
+          {"MenuAbout", false, "關於... &About...", "关於... &About..."}}},
+    };
+    return bar;
+}
+
+// One line per item as the menu bar holds it: "name|caption", a leading "-"
+// for a separator before it, sub-items indented.
+std::vector<std::string> MenuBarLines(const TFormMainAP& main)
+{
+    std::vector<std::string> lines;
+    for (QAction* top : main.ui.MainMenuAP->actions()) {
+        lines.push_back(top->objectName().toStdString() + "|" + top->text().toStdString());
+        bool separator = false;
+        for (QAction* a : top->menu() ? top->menu()->actions() : QList<QAction*>{}) {
+            if (a->isSeparator()) {
+                separator = true;
+                continue;
+            }
+            // The window menu lists the open windows after its own items.
+            if (a->property("childWindow").isValid())
+                continue;
+            lines.push_back(std::string(separator ? "-" : " ") + " " + a->objectName().toStdString() + "|" +
+                            a->text().toStdString());
+            separator = false;
+        }
     }
-    EXPECT_GE(gbItems, 27);
-    EXPECT_EQ(main.ui.menus.size(), 8u);
+    return lines;
+}
+
+std::vector<std::string> ExpectedLines(bool gb)
+{
+    const auto caption = [gb](const ExpectedMenuItem& i) { return std::string(gb && i.gb ? i.gb : i.big5); };
+    std::vector<std::string> lines;
+    for (const ExpectedMenu& m : ExpectedMenuBar()) {
+        lines.push_back(std::string(m.menu.name) + "|" + caption(m.menu));
+        for (const ExpectedMenuItem& i : m.items)
+            lines.push_back(std::string(i.separatorBefore ? "-" : " ") + " " + i.name + "|" + caption(i));
+    }
+    return lines;
+}
+
+// Simplified texts change every caption that has a GB form; the energy and
+// pick-stock menus keep their Big5 captions.
+TEST(MainWindowStart, MenuBarInTraditionalAndSimplifiedTexts)
+{
+    const struct {
+        unsigned language;
+        const char* argument;
+        bool gb;
+    } cases[] = {{LANG_ID_ZH_TW, "TAIWAN", false}, {LANG_ID_ZH_CN, "TAIWAN", true}};
+    for (const auto& c : cases) {
+        FrameEnvironment env;
+        env.SkipWizard();
+        SetUserLanguageForTests(c.language);
+        TFormMainAP main({c.argument});
+        ASSERT_EQ(ModeFlags.GbTexts, c.gb ? 1 : 0);
+        EXPECT_EQ(MenuBarLines(main), ExpectedLines(c.gb)) << (c.gb ? "simplified" : "traditional");
+    }
 }
 
 TEST(StartUp, SecondInstanceShowsTheEnglishWarning)

@@ -11,25 +11,9 @@
 #include "platform/LegacyText.h"
 #include "tools/quote-sim/QuoteSimServer.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs the event loop until done() holds; false when it never did within the
-// bound (the bound only stops a broken test, it measures nothing).
-bool RunUntil(const std::function<bool()>& done, int boundMs = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > boundMs)
-            return false;
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 std::vector<std::string> ListRequests(const QuoteSimServer& sim, int connection)
 {
@@ -118,7 +102,7 @@ TEST_F(WholeProgram, NewUserReachesTheLoggedInState)
     Start(SimMarketKind::Taiwan);
     ASSERT_TRUE(Main().ConstructionCompleted());
     Main().show();
-    ASSERT_TRUE(RunUntil([&] { return Main().IsStockListLoaded() && ListRequests(*sim, 1).size() >= 7; }));
+    ASSERT_TRUE(WaitUntil([&] { return Main().IsStockListLoaded() && ListRequests(*sim, 1).size() >= 7; }));
     EXPECT_EQ(answers.dialogs, (std::vector<std::string>{"FormInstall", "OKBottomDlgContract", "PasswordDlg"}));
     EXPECT_EQ(Main().Link.LoggedIn, 1);
     // The list requests come first, in order; the first stock window's own
@@ -143,7 +127,7 @@ TEST_F(WholeProgram, GbWordInTaiwanIsRefusedAndGbWordInChinaGranted)
     answers.steps.push_back(Login("demo", "demo"));
     answers.steps.push_back([](QDialog*) { return mrCancel; });
     Start(SimMarketKind::China); // a China server answers in GB bytes
-    ASSERT_TRUE(RunUntil([&] { return answers.dialogs.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return answers.dialogs.size() == 2; }));
     EXPECT_EQ(Main().Link.LoggedIn, 0);
     EXPECT_TRUE(ListRequests(*sim, 1).empty());
     TearDown();
@@ -155,7 +139,7 @@ TEST_F(WholeProgram, GbWordInTaiwanIsRefusedAndGbWordInChinaGranted)
     answers.dialogs.clear();
     answers.steps.push_back(Login("demo", "demo"));
     Start(SimMarketKind::China, {"CHINA"});
-    ASSERT_TRUE(RunUntil([&] { return Main().IsStockListLoaded(); }));
+    ASSERT_TRUE(WaitUntil([&] { return Main().IsStockListLoaded(); }));
     EXPECT_EQ(Main().Link.LoggedIn, 1);
     EXPECT_EQ(ListRequests(*sim, 1).front(), "ALL_STOCK");
     EXPECT_EQ(Main().StatusText(0), QString::fromUtf8("权限检查完成")) << "rule B in the China market";
@@ -173,7 +157,7 @@ TEST_P(RefusedLogin, RefusedLoginClosesTheConnectionSoTheCorrectedLoginIsSent)
     answers.steps.push_back(Login("demo", "demo"));
     Start(SimMarketKind::Taiwan);
     sim->Faults().keepOpenAfterRefusal = GetParam();
-    ASSERT_TRUE(RunUntil([&] { return Main().IsStockListLoaded(); }));
+    ASSERT_TRUE(WaitUntil([&] { return Main().IsStockListLoaded(); }));
     EXPECT_EQ(answers.dialogs.size(), 2u) << "the refusal brought the dialog back";
     EXPECT_EQ(sim->LoginsRefused(), 1);
     EXPECT_EQ(sim->LoginsGranted(), 1);

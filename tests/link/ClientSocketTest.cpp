@@ -1,8 +1,6 @@
 // The client socket on loopback: the order of its events and its data path.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -13,20 +11,43 @@
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "platform/ClientSocket.h"
+#include "support/EventLoopWait.h"
 
 namespace {
 
-// Runs the event loop until done() or the bound; the bound only stops a hung
-// test, no assertion depends on how long it took.
-bool WaitUntil(const std::function<bool()>& done, int boundMs = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < boundMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
+// A loopback port that refuses every connection for as long as this object
+// lives: bound, so that no other program can take it, and never listening.
+class RefusingPort {
+public:
+    RefusingPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&a), n) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+            port_ = ntohs(a.sin_port);
+    }
+    ~RefusingPort()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    int Port() const { return port_; }
+
+private:
+    int fd_;
+    int port_ = 0;
+};
 
 class ClientSocketTest : public ::testing::Test {
 protected:
@@ -79,7 +100,9 @@ TEST_F(ClientSocketTest, ConnectSendReceiveAndCloseAtOnce)
     EXPECT_FALSE(socket.Active());
     EXPECT_FALSE(socket.Connected());
     EXPECT_EQ(socket.SendBuf("x", 1), -1);
-    WaitUntil([] { return false; }, 50);
+    // The peer has seen the close by now, so anything the socket still had
+    // to report has had its turn.
+    ASSERT_TRUE(WaitUntil([&] { return peer->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(events.size(), 3u); // nothing more after the close
 }
 
@@ -97,6 +120,8 @@ TEST_F(ClientSocketTest, PeerCloseKeepsItsLastBytesReadable)
     peer->write("last words");
     peer->flush();
     peer->disconnectFromHost();
+    // Read on every pass of the event loop, as the link's reader step does:
+    // the bytes are taken in the pass after the one that saw the close.
     std::string got;
     ASSERT_TRUE(WaitUntil([&] {
         if (socket.Connected()) {
@@ -116,13 +141,10 @@ TEST_F(ClientSocketTest, PeerCloseKeepsItsLastBytesReadable)
 
 TEST_F(ClientSocketTest, RefusedConnectionGivesErrorThenDisconnect)
 {
-    // A port that was just free: nothing listens there.
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const int port = probe.serverPort();
-    probe.close();
+    RefusingPort refusing;
+    ASSERT_NE(refusing.Port(), 0);
     socket.SetAddress("127.0.0.1");
-    socket.SetPort(port);
+    socket.SetPort(refusing.Port());
     ASSERT_TRUE(socket.Open());
     EXPECT_TRUE(socket.Active()); // connecting counts as active
     EXPECT_FALSE(socket.Connected());

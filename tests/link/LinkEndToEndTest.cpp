@@ -2,9 +2,6 @@
 // order, redirects and recovery after the faults the simulator injects.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -17,20 +14,13 @@
 #include "platform/ClientSocket.h"
 #include "platform/LegacyText.h"
 #include "platform/TickClock.h"
+#include "SimProbe.h"
 #include "store/Common.h"
+#include "support/EventLoopWait.h"
 #include "tools/quote-sim/QuoteSimServer.h"
 #include "tools/quote-sim/SimWire.h"
 
 namespace {
-
-bool WaitUntil(const std::function<bool()>& done, int boundMs = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < boundMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
 
 // The main window's part of the session, as small as the link needs.
 class LoopbackHost : public QObject, public ServerLinkHost {
@@ -249,23 +239,29 @@ TEST_F(LinkEndToEndTest, PayloadStalledPast15SecondsClosesAndTheLinkRecovers)
     EXPECT_NE(std::find(host.status.begin(), host.status.end(), "侍服器已終止連線..."), host.status.end());
 }
 
+// Both servers are silent, so the count on each connection only moves by what
+// the client sends: the connect burst, then one keep-alive per clock period.
 TEST_F(LinkEndToEndTest, SilentKeepAlivesDropTheLinkAfterTheSecondPeriodicOne)
 {
     ManualTickClock clock(1000);
     simA.Faults().silentKeepAlive = true;
+    simB.Faults().silentKeepAlive = true;
     Start();
     ASSERT_TRUE(WaitUntil([&] { return AllListsLoaded(); }));
     EXPECT_EQ(link.KeepAlivesLeft, 2);
-    const auto countKa = [&] {
-        const auto n = simA.RequestNames(1);
+    const auto countKa = [](const QuoteSimServer& sim) {
+        const auto n = sim.RequestNames(1);
         return std::count(n.begin(), n.end(), std::string("KA"));
     };
     clock.Advance(10001);
-    ASSERT_TRUE(WaitUntil([&] { return countKa() == 4; }));
+    ASSERT_TRUE(WaitUntil([&] { return countKa(simA) == 4; }));
     EXPECT_TRUE(socket.Connected());
+    EXPECT_EQ(link.KeepAlivesLeft, 1);
     clock.Advance(10001);
-    ASSERT_TRUE(WaitUntil([&] { return simB.LoginsGranted() == 1; }));
-    EXPECT_EQ(countKa(), 5);
+    ASSERT_TRUE(WaitUntil([&] { return simB.LoginsGranted() == 1 && AllListsLoaded(2); }));
+    EXPECT_EQ(countKa(simA), 5);
+    EXPECT_TRUE(WaitUntil([&] { return simA.OpenConnections() == 0; }));
+    EXPECT_EQ(countKa(simB), 3);
     EXPECT_EQ(link.KeepAlivesLeft, 2); // a fresh count on the new connection, less its burst
 }
 
@@ -341,8 +337,14 @@ TEST_F(LinkEndToEndTest, RefusedLoginSwitchesReconnectionOff)
         << host.refused << " " << socket.Active() << " " << host.granted << " " << simA.LoginsRefused();
     EXPECT_EQ(link.NoReconnect, 1);
     EXPECT_FALSE(link.TimerConnect.Enabled());
-    WaitUntil([] { return false; }, 300);
-    EXPECT_EQ(simA.ConnectionsAccepted() + simB.ConnectionsAccepted(), 1);
+    // Whatever the refusal had queued has run once a later client is served.
+    SimProbe later;
+    ASSERT_TRUE(later.Connect(simB.Port()));
+    ASSERT_TRUE(later.RoundTrip());
+    PumpEvents();
+    EXPECT_EQ(simA.ConnectionsAccepted(), 1);
+    EXPECT_EQ(simB.ConnectionsAccepted(), 1) << "only the later client";
+    EXPECT_FALSE(socket.Active());
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "tools/quote-sim/ListPayloads.h"
 #include "tools/quote-sim/PagePayloads.h"
 #include "tools/quote-sim/QuoteSimServer.h"
-#include "tools/quote-sim/SimProbe.h"
+#include "SimProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -97,9 +97,9 @@ TEST_F(QuoteSimServerTest, ServesNothingButKeepAlivesBeforeALogin)
     p.SendFrames(SimRequestFrame(kCmdAllStock, "AllStock") + SimRequestFrame(kCmdDayData, "2330;0;") +
                  SimRequestFrame(kCmdKeepAlive, "1.17;"));
     ASSERT_TRUE(p.WaitReplies(1));
-    SimSpinUntil([] { return false; }, 50); // room for a wrong answer to arrive
-    EXPECT_EQ(p.ReplyTypes(), (std::vector<int>{5}));
-    EXPECT_EQ(sim->RequestNames(), (std::vector<std::string>{"ALL_STOCK", "DAY", "KA"}));
+    ASSERT_TRUE(p.RoundTrip()); // a wrong answer would have come before this one
+    EXPECT_EQ(p.ReplyTypes(), (std::vector<int>{5, 5}));
+    EXPECT_EQ(sim->RequestNames(), (std::vector<std::string>{"ALL_STOCK", "DAY", "KA", "KA"}));
 }
 
 TEST_F(QuoteSimServerTest, RefusesUnknownAccountsAndClosesOrKeepsOpen)
@@ -127,7 +127,7 @@ TEST_F(QuoteSimServerTest, RefusesUnknownAccountsAndClosesOrKeepsOpen)
             EXPECT_TRUE(p.WaitReplies(5)) << "keep-alive answered after a refusal";
             EXPECT_TRUE(p.Connected());
         } else {
-            EXPECT_TRUE(SimSpinUntil([&] { return p.Disconnected(); })) << c.login;
+            EXPECT_TRUE(WaitUntil([&] { return p.Disconnected(); })) << c.login;
         }
     }
 }
@@ -168,7 +168,7 @@ TEST_F(QuoteSimServerTest, PlayingMarketUpdatesTheLastTwoDayBarsOfAskedPages)
     SimProbe p;
     ConnectAndLogin(p);
     p.Send(kCmdDayData, "2317;0;");
-    ASSERT_TRUE(SimSpinUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         const auto t = p.ReplyTypes();
         return std::count(t.begin(), t.end(), int(kReplyDayUpdate)) >= 2;
     }));
@@ -223,9 +223,13 @@ TEST_F(QuoteSimServerTest, FaultSilentKeepAlive)
     SimProbe p;
     ASSERT_TRUE(p.Connect(sim->Port()));
     p.SendConnectSequence("demo,demo");
-    ASSERT_TRUE(p.WaitReplies(1));
-    SimSpinUntil([] { return false; }, 50);
-    EXPECT_EQ(p.ReplyTypes(), (std::vector<int>{0}));
+    // A keep-alive and then a request that is answered: an answer to any of the
+    // keep-alives would come before the list.
+    p.Send(kCmdKeepAlive, "1.17;");
+    p.Send(kCmdAllStock, "AllStock");
+    ASSERT_TRUE(WaitUntil([&] { return p.Replies().size() >= 2; }));
+    const std::vector<int> types = p.ReplyTypes();
+    EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + 2), (std::vector<int>{0, 3}));
 }
 
 TEST_F(QuoteSimServerTest, FaultSplitSendsTheHeaderApartFromThePayloadPieces)
@@ -294,8 +298,13 @@ TEST_F(QuoteSimServerTest, FaultStallHoldsHalfThePayloadUntilReleased)
     p.Send(kCmdAllStock, "AllStock");
     p.Send(kCmdKeepAlive, "1.17;");
     const std::size_t wire = SimCompress(SimAllStockPayload(sim->Market())).size();
-    ASSERT_TRUE(SimSpinUntil([&] { return p.Raw().size() >= rawBefore + 4 + wire / 2; }));
-    SimSpinUntil([] { return false; }, 50);
+    ASSERT_TRUE(WaitUntil([&] { return p.Raw().size() >= rawBefore + 4 + wire / 2; }));
+    // The server has answered a second client since: anything it wrote past
+    // the hold would have reached this one too.
+    SimProbe other;
+    ASSERT_TRUE(other.Connect(sim->Port()));
+    ASSERT_TRUE(other.RoundTrip());
+    PumpEvents();
     EXPECT_EQ(p.Replies().size(), 4u) << "neither the list nor the keep-alive behind it may arrive";
     sim->ReleaseStalled();
     ASSERT_TRUE(p.WaitReplies(6));
@@ -311,10 +320,10 @@ TEST_F(QuoteSimServerTest, FaultDisconnectAfterRequestsDeliversFirst)
     SimProbe p;
     ASSERT_TRUE(p.Connect(sim->Port()));
     p.SendConnectSequence("demo,demo");
-    ASSERT_TRUE(SimSpinUntil([&] { return p.Disconnected(); }));
+    ASSERT_TRUE(WaitUntil([&] { return p.Disconnected(); }));
     EXPECT_EQ(p.ReplyTypes(), (std::vector<int>{5, 5, 0}));
     EXPECT_EQ(sim->RequestNames(), (std::vector<std::string>{"KA", "HELLO", "KA", "LOGIN"}));
-    EXPECT_TRUE(SimSpinUntil([&] { return sim->OpenConnections() == 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return sim->OpenConnections() == 0; }));
 }
 
 TEST_F(QuoteSimServerTest, FaultRedirectAnswersTheLogin)
@@ -334,7 +343,7 @@ TEST_F(QuoteSimServerTest, OnDemandRepliesRedirectAndDisconnect)
     Start();
     SimProbe p;
     ConnectAndLogin(p);
-    ASSERT_TRUE(SimSpinUntil([&] { return sim->OpenConnections() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return sim->OpenConnections() == 1; }));
     sim->SendRedirect("127.0.0.1:4000");
     sim->SendServerMessage("hello", true);
     sim->SendReply(kReplyQuote, std::string(60000, '0')); // inflates to the client's whole buffer
@@ -345,12 +354,12 @@ TEST_F(QuoteSimServerTest, OnDemandRepliesRedirectAndDisconnect)
     EXPECT_EQ(p.Replies()[5].type, 240);
     EXPECT_EQ(Inflated(p.Replies()[5]), "hello");
     EXPECT_EQ(Inflated(p.Replies()[6]).size(), 60000u);
-    EXPECT_TRUE(SimSpinUntil([&] { return p.Raw().size() >= 4; }));
+    EXPECT_TRUE(WaitUntil([&] { return p.Raw().size() >= 4; }));
     sim->DisconnectAll();
-    EXPECT_TRUE(SimSpinUntil([&] { return p.Disconnected(); }));
+    EXPECT_TRUE(WaitUntil([&] { return p.Disconnected(); }));
 }
 
-TEST_F(QuoteSimServerTest, BoundedConnectionsRecordsAndLifetime)
+TEST_F(QuoteSimServerTest, BoundedConnectionsAndRecords)
 {
     QuoteSimConfig cfg;
     cfg.maxConnections = 1;
@@ -361,16 +370,34 @@ TEST_F(QuoteSimServerTest, BoundedConnectionsRecordsAndLifetime)
     EXPECT_EQ(sim->Requests().size(), 3u);
     EXPECT_EQ(sim->DroppedRecords(), 2u);
     b.Connect(sim->Port());
-    EXPECT_TRUE(SimSpinUntil([&] { return b.Disconnected() || !b.Connected(); }));
+    EXPECT_TRUE(WaitUntil([&] { return b.Disconnected() || !b.Connected(); }));
     EXPECT_EQ(sim->ConnectionsRejected(), 1);
+    EXPECT_TRUE(a.RoundTrip()) << "the first connection stays served";
+}
 
+// The lifetime runs out whatever the client does: a connection that was on its
+// way when it ended, accepted or not, is closed with the server.
+TEST_F(QuoteSimServerTest, LifetimeEndStopsListeningAndLeavesNoConnection)
+{
     QuoteSimConfig shortLived;
     shortLived.lifetimeMs = 30;
     Start(shortLived);
     SimProbe c;
-    ASSERT_TRUE(c.Connect(sim->Port()));
-    EXPECT_TRUE(SimSpinUntil([&] { return !sim->IsListening(); }));
-    EXPECT_TRUE(SimSpinUntil([&] { return c.Disconnected(); }));
+    c.StartConnect(sim->Port());
+    EXPECT_TRUE(WaitUntil([&] { return !sim->IsListening(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !c.Connected() && sim->OpenConnections() == 0; }));
+}
+
+TEST_F(QuoteSimServerTest, CloseEndsEveryOpenConnection)
+{
+    Start();
+    SimProbe a, b;
+    ConnectAndLogin(a);
+    ConnectAndLogin(b);
+    sim->Close();
+    EXPECT_FALSE(sim->IsListening());
+    EXPECT_TRUE(WaitUntil([&] { return a.Disconnected() && b.Disconnected(); }));
+    EXPECT_EQ(sim->OpenConnections(), 0);
 }
 
 TEST_F(QuoteSimServerTest, SameSeedSameBytesOnTheWire)
@@ -385,7 +412,7 @@ TEST_F(QuoteSimServerTest, SameSeedSameBytesOnTheWire)
         ConnectAndLogin(p);
         RequestLists(p);
         ASSERT_TRUE(p.WaitReplies(12));
-        SimSpinUntil([] { return false; }, 20);
+        ASSERT_TRUE(p.RoundTrip()); // every byte of the lists has arrived
         if (run == 0)
             first = p.Raw();
         else

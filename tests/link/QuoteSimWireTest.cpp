@@ -3,7 +3,7 @@
 #include "tools/quote-sim/ListPayloads.h"
 #include "tools/quote-sim/PagePayloads.h"
 #include "tools/quote-sim/SimMarket.h"
-#include "tools/quote-sim/SimProbe.h"
+#include "SimProbe.h"
 #include "tools/quote-sim/SimWire.h"
 
 #include <gtest/gtest.h>

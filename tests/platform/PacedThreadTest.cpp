@@ -1,4 +1,5 @@
 #include "platform/PacedThread.h"
+#include "support/EventLoopWait.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +33,6 @@ protected:
     }
 };
 
-void SpinEvents(int rounds = 20)
-{
-    for (int i = 0; i < rounds; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
 TEST(PacedThread, CreatedSuspendedRunsNothingUntilResumed)
 {
     CountingThread t;
@@ -46,7 +41,7 @@ TEST(PacedThread, CreatedSuspendedRunsNothingUntilResumed)
     EXPECT_FALSE(t.StepPending());
     EXPECT_FALSE(t.RunPendingStep());
     t.SetSleepMs(0);
-    SpinEvents();
+    PumpEvents(20);
     EXPECT_EQ(t.steps, 0);
 
     t.Resume();
@@ -76,7 +71,7 @@ TEST(PacedThread, TimerRunsStepsOnTheEventLoop)
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-    guard.start(10000); // only ends a broken run; no timing is asserted
+    guard.start(kWaitFailSafeMs); // only ends a broken run; no timing is asserted
     t.Resume();
     loop.exec();
     EXPECT_EQ(t.steps, 3);
@@ -89,7 +84,7 @@ TEST(PacedThread, StepQueuedBeforeSuspendNeverRuns)
     t.Resume(); // a step is now due on the event loop
     t.Suspend();
     EXPECT_FALSE(t.RunPendingStep());
-    SpinEvents();
+    PumpEvents(20);
     EXPECT_EQ(t.steps, 0);
 
     // Suspended from inside a nested event loop of another step: the due step
@@ -100,7 +95,7 @@ TEST(PacedThread, StepQueuedBeforeSuspendNeverRuns)
     CountingThread outer;
     outer.body = [&] {
         other.Suspend();
-        SpinEvents();
+        PumpEvents(20);
     };
     outer.Resume();
     outer.RunPendingStep();
@@ -118,7 +113,7 @@ TEST(PacedThread, StepIsNeverReenteredFromANestedLoop)
             return;
         t.Suspend();
         t.Resume();
-        SpinEvents(50);
+        PumpEvents(50);
     };
     t.Resume();
     t.RunPendingStep();
@@ -188,7 +183,7 @@ TEST(PacedThread, TerminateEndsForGood)
     EXPECT_FALSE(t.RunPendingStep());
     t.Resume();
     EXPECT_FALSE(t.StepPending());
-    SpinEvents();
+    PumpEvents(20);
     EXPECT_EQ(t.steps, 1);
 
     // Terminated while suspended (the window closes on another page).
@@ -204,7 +199,7 @@ TEST(PacedThread, TerminateEndsForGood)
     self.Resume();
     self.RunPendingStep();
     EXPECT_EQ(self.ArmedDelayMs(), -1);
-    SpinEvents();
+    PumpEvents(20);
     EXPECT_EQ(self.steps, 1);
 }
 
@@ -236,7 +231,7 @@ TEST(PacedThread, DeletedInsideItsOwnStepIsSafe)
     t->Resume();
     t->RunPendingStep();
     EXPECT_TRUE(guard.isNull());
-    SpinEvents();
+    PumpEvents(20);
 }
 
 TEST(PacedThread, ParentDeletesIt)
@@ -246,7 +241,7 @@ TEST(PacedThread, ParentDeletesIt)
     t->Resume();
     delete owner;
     EXPECT_TRUE(t.isNull());
-    SpinEvents();
+    PumpEvents(20);
 }
 
 } // namespace

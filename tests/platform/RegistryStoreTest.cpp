@@ -35,39 +35,8 @@ const QString kMakerKey = QStringLiteral("Software\\霽禾");
 
 } // namespace
 
-TEST_F(RegistryStoreTest, ValuesRoundTripThroughTwoInstances)
-{
-    struct Case {
-        QString key;
-        QString name;
-        QString value;
-    };
-    const Case cases[] = {
-        {kProgramKey, "StockNameRight", "1"},
-        {kProgramKey, "Flag", "1 "},                        // trailing blank kept
-        {kProgramKey, "Empty", ""},                         // present and empty
-        {kProgramKey + "\\Setup", "QuoteItem", "1,2,3,4,5,6,7,8,9,10,"}, // one text, not a list
-        {kProgramKey, "WorkDir", "/home/用戶/Z7Q3"},
-        {kProgramKey, "Long", QString(2000, QLatin1Char('x'))},
-        {kMakerKey, "Contract", "1"},
-        {QStringLiteral("Software\\霽禾\\PelvaroUser"), "UserID", " lead, trail "},
-        {kProgramKey, "At", "@Variant(text)"},
-        {kProgramKey, "Quote", "\"quoted\";=[x]"},
-    };
-    for (const Case& c : cases) {
-        RegistryStore writer(c.key);
-        ASSERT_TRUE(writer.IsOpen());
-        EXPECT_TRUE(writer.Write(c.name, c.value)) << c.name.toStdString();
-    }
-    for (const Case& c : cases) {
-        RegistryStore reader(c.key);
-        const std::optional<QString> back = reader.Read(c.name);
-        ASSERT_TRUE(back.has_value()) << c.name.toStdString();
-        EXPECT_EQ(*back, c.value) << c.name.toStdString();
-    }
-    // Keys are their own groups: the program key does not see the maker's value.
-    EXPECT_FALSE(RegistryStore(kProgramKey).Read("Contract").has_value());
-}
+// Values travel through C_REGISTER in the program; its tests make the round
+// trip through this store and hold the cases the file format makes special.
 
 TEST_F(RegistryStoreTest, NonAsciiFolderHoldsTheStore)
 {
@@ -103,23 +72,6 @@ TEST_F(RegistryStoreTest, RemovedValueIsNoneAndItsNeighboursStay)
     EXPECT_EQ(store.Read("SaveInfo").value_or("none"), "1");
     EXPECT_EQ(other.Read("Contract").value_or("none"), "1"); // same name under another key
     EXPECT_TRUE(store.Remove("Contract"));                   // already gone
-}
-
-TEST_F(RegistryStoreTest, NestedInstancesOnOneKeyKeepBothWrites)
-{
-    {
-        RegistryStore outer(kMakerKey);
-        ASSERT_TRUE(outer.Write("SaveInfo", "1"));
-        {
-            RegistryStore inner(kMakerKey);
-            ASSERT_TRUE(inner.Write("Contract", "1"));
-            EXPECT_EQ(outer.Read("Contract").value_or("none"), "1");
-        }
-        ASSERT_TRUE(outer.Write("SaveInfo", "0"));
-    }
-    RegistryStore after(kMakerKey);
-    EXPECT_EQ(after.Read("Contract").value_or("none"), "1");
-    EXPECT_EQ(after.Read("SaveInfo").value_or("none"), "0");
 }
 
 TEST_F(RegistryStoreTest, ValueWrittenBehindTheStoresBackIsSeen)

@@ -68,6 +68,10 @@ TEST_F(RegisterTest, ValuesRoundTripThroughTwoInstances)
         {REG_KEY_PROGRAM, "Long", std::string(2000, 'q')}, // more than the first 1000-byte buffer
         {REG_KEY_MAKER, "Contract", "1"},
         {REG_KEY_USER, "UserID", "abc_-9"},
+        {REG_KEY_USER, "UserName", " lead, trail "}, // blanks and a comma kept
+        // Texts the settings file format treats specially stay plain text.
+        {REG_KEY_PROGRAM, "At", "@Variant(text)"},
+        {REG_KEY_PROGRAM, "Quote", "\"quoted\";=[x]"},
     };
     for (const Case& c : cases) {
         C_REGISTER reg(c.key);
@@ -81,6 +85,8 @@ TEST_F(RegisterTest, ValuesRoundTripThroughTwoInstances)
         EXPECT_EQ(reg.ValueSize(c.name), c.value.size() + 1) << c.name;
         EXPECT_EQ(reg.ReadText(c.name).value_or("none"), c.value) << c.name;
     }
+    // Keys are their own groups: the program key does not see the maker's value.
+    EXPECT_FALSE(C_REGISTER(REG_KEY_PROGRAM).ReadText("Contract").has_value());
     EXPECT_TRUE(answerer.messages.empty());
 }
 
@@ -103,16 +109,18 @@ TEST_F(RegisterTest, NestedInstancesOnOneKeyKeepBothWrites)
         // The login sequence holds the maker key while the agreement dialog
         // writes Contract into it.
         C_REGISTER outer(REG_KEY_MAKER);
+        ASSERT_TRUE(outer.WriteString("SaveInfo", "1"));
         {
             C_REGISTER inner(REG_KEY_MAKER);
             ASSERT_TRUE(inner.WriteString("Contract", "1"));
+            EXPECT_STREQ(outer.ReadString("Contract"), "1") << "seen while both are open";
         }
-        ASSERT_TRUE(outer.WriteString("SaveInfo", "1"));
+        ASSERT_TRUE(outer.WriteString("SaveInfo", "0"));
         EXPECT_STREQ(outer.ReadString("Contract"), "1");
     }
     C_REGISTER after(REG_KEY_MAKER);
     EXPECT_STREQ(after.ReadString("Contract"), "1");
-    EXPECT_STREQ(after.ReadString("SaveInfo"), "1");
+    EXPECT_STREQ(after.ReadString("SaveInfo"), "0");
 }
 
 TEST_F(RegisterTest, LongValueGrowsTheBufferAndReadsWhole)

@@ -21,13 +21,13 @@ TEST(ClientDefaultEngines, RealEnginesLiveThroughPagesSettingsAndClosing)
     EXPECT_EQ(window->Engine(ClientPage::DayK)->Frame()->Decision, 1);
     window->resize(800, 600);
     window->show();
-    Pump(10);
+    PumpEvents(10);
     EXPECT_EQ(window->NameCount, 1);
     window->ui.StringGridStockName->SetRow(0);
     window->StringGridStockNameDblClick();
     for (ClientPage p : {ClientPage::DayK, ClientPage::Trading, ClientPage::Tick, ClientPage::DayK}) {
         window->ShowPage(p);
-        Pump(10);
+        PumpEvents(10);
     }
     // Data that is no day page at all, and an empty one, are dropped by the engine.
     const char junk[] = "not a day page";
@@ -35,12 +35,12 @@ TEST(ClientDefaultEngines, RealEnginesLiveThroughPagesSettingsAndClosing)
     SendMessageTo(window.get(), UM_PAGE_DATA, reinterpret_cast<WPARAM>(junk), MakeLong(0, 6));
     SendMessageTo(window.get(), UM_PROFIT, reinterpret_cast<WPARAM>(junk), 3);
     SendMessageTo(window.get(), UM_FLOW, reinterpret_cast<WPARAM>(junk), 3);
-    Pump(10);
+    PumpEvents(10);
     EXPECT_EQ(host.requests.back().kind, 0);
     EXPECT_EQ(host.requests.back().window, 2);
     window->close();
     window.reset();
-    Pump(10);
+    PumpEvents(10);
     EXPECT_EQ(host.cleared, std::vector<int>{2});
     EXPECT_EQ(host.closed.size(), 1u);
 }

@@ -75,9 +75,9 @@ TEST(ClientKeys, CursorKeysReachTheChartOnlyWhileThePageControlHasTheFocus)
     WindowFixture f;
     f.ShowActive();
     f.window->ShowPage(ClientPage::DayK);
-    Pump(10);
+    PumpEvents(10);
     f.window->ui.PageControlFunc->setFocus();
-    Pump();
+    PumpEvents();
     ASSERT_TRUE(f.window->ui.PageControlFunc->hasFocus());
     f.Take();
     WindowFixture::Key(f.window->ui.PageControlFunc, Qt::Key_Left);
@@ -87,7 +87,7 @@ TEST(ClientKeys, CursorKeysReachTheChartOnlyWhileThePageControlHasTheFocus)
     EXPECT_EQ(f.window->ActivePage(), ClientPage::DayK);
     // With the focus in the name list the key moves its selection only.
     f.window->ui.StringGridStockName->setFocus();
-    Pump();
+    PumpEvents();
     WindowFixture::Key(f.window->ui.StringGridStockName, Qt::Key_Down);
     EXPECT_EQ(Count(f.Take(), "day:key:40"), 0);
 }
@@ -105,14 +105,14 @@ TEST(ClientKeys, DigitSpaceAndLetterOpenThePickerAsTheMarketAllows)
         QWidget* names = f.window->ui.StringGridStockName;
 
         WindowFixture::Key(names, Qt::Key_7, Qt::KeypadModifier, "7");
-        Pump();
+        PumpEvents();
         EXPECT_TRUE(picker.isVisible());
         EXPECT_EQ(picker.ui.EditUserStock->text(), "7");
         EXPECT_EQ(picker.OwnerWindow(), f.window.get());
         EXPECT_EQ(picker.FillOnShow, 0);
 
         WindowFixture::Key(names, Qt::Key_Space, Qt::NoModifier, " ");
-        Pump();
+        PumpEvents();
         EXPECT_TRUE(picker.isVisible());
         EXPECT_EQ(picker.ui.EditUserStock->text(), "");
         EXPECT_EQ(picker.FillOnShow, 1);
@@ -120,7 +120,7 @@ TEST(ClientKeys, DigitSpaceAndLetterOpenThePickerAsTheMarketAllows)
 
         picker.hide();
         WindowFixture::Key(names, Qt::Key_A, Qt::NoModifier, "a");
-        Pump();
+        PumpEvents();
         EXPECT_EQ(picker.isVisible(), !china);
         picker.hide();
         f.window.reset();
@@ -134,7 +134,7 @@ TEST(ClientKeys, OverlayClickSwitchesTheLayerInAllThreeChartsAndRedrawsThem)
     FormToolButton* decision = f.window->ui.OverlayButton(ClientForm::Decision);
     f.Take();
     decision->click();
-    Pump();
+    PumpEvents();
     const std::vector<std::string> log = f.Take();
     EXPECT_EQ(Count(log, "day:refresh"), 1);
     EXPECT_EQ(Count(log, "min10:refresh"), 1);
@@ -143,7 +143,7 @@ TEST(ClientKeys, OverlayClickSwitchesTheLayerInAllThreeChartsAndRedrawsThem)
         EXPECT_EQ(f.E(p).frame.Decision, 1);
     EXPECT_EQ(decision->Hint(), "關閉-決策價線");
     decision->click();
-    Pump();
+    PumpEvents();
     EXPECT_EQ(f.E(ClientPage::DayK).frame.Decision, 0);
     EXPECT_EQ(decision->Hint(), "打開-決策價線");
 }
@@ -217,7 +217,7 @@ TEST(ClientKeys, NameListStandsLeftOrRightAndGivesWayWhenHidden)
         }
         EXPECT_EQ(names->y(), f.window->ui.ToolBarFunc->height());
         f.window->ui.ToolButtonNameList->click();
-        Pump();
+        PumpEvents();
         EXPECT_FALSE(names->isVisible());
         EXPECT_EQ(pages->x(), 0);
         EXPECT_EQ(pages->width(), f.window->width());

@@ -20,7 +20,7 @@ FormToolButton* Button(WindowFixture& f, int selector) { return f.window->ui.Sel
 void Click(WindowFixture& f, int selector)
 {
     Button(f, selector)->click();
-    Pump();
+    PumpEvents();
 }
 
 } // namespace
@@ -153,7 +153,7 @@ TEST(ClientListSelector, TwoListBuildsBeforeTheQueueRunsFillFromTheListShownNow)
     f.host.userSlots[0] = Entry("2330", "TSMC");
     Button(f, ClientForm::AllStock)->click();
     Button(f, ClientForm::UserStock)->click(); // frees the list the first message was posted for
-    Pump();
+    PumpEvents();
     EXPECT_EQ(f.window->ui.StringGridStockName->RowCount(), 1);
     EXPECT_EQ(f.window->ui.StringGridStockName->Cell(0, 0), "2330 TSMC");
 }
@@ -167,13 +167,13 @@ TEST(ClientListSelector, ChinaClassMenuListsExactlyThatClassInTableOrder)
     QAction* aShares = f.window->ui.ClassActions[1];
     EXPECT_EQ(aShares->text(), "A 股类-上证");
     aShares->trigger();
-    Pump();
+    PumpEvents();
     EXPECT_EQ(Codes(*f.window), (std::vector<std::string>{"1600000", "1600001", "1600002"}));
     EXPECT_TRUE(Button(f, ClientForm::AllStock)->Down());
     EXPECT_EQ(f.window->ui.StringGridStockName->Cell(0, 0), "沪 600000 Bank");
     // A class without entries leaves the list as it is.
     f.window->ui.ClassActions[16]->trigger();
-    Pump();
+    PumpEvents();
     EXPECT_EQ(f.window->NameCount, 3);
 }
 
@@ -184,7 +184,7 @@ TEST(ClientListSelector, EnterInTheNameListOnTheQuotePageOpensTheTickPage)
     f.SetPage(ClientPage::Quote);
     f.window->ui.StringGridStockName->SetRow(2);
     WindowFixture::Key(f.window->ui.StringGridStockName, Qt::Key_Return);
-    Pump();
+    PumpEvents();
     EXPECT_EQ(f.window->ActivePage(), ClientPage::Tick);
     EXPECT_STREQ(f.window->CurrentStock.code, "2303");
 }
@@ -196,10 +196,10 @@ TEST(ClientListSelector, UserStocksChangedRebuildsOnlyWhileTheUserButtonIsDown)
     Click(f, ClientForm::UserStock);
     f.host.userSlots[1] = Entry("1101", "Cement");
     PostMessageTo(f.window.get(), UM_USER_STOCKS_CHANGED);
-    Pump();
+    PumpEvents();
     EXPECT_EQ(Codes(*f.window), (std::vector<std::string>{"2330", "1101"}));
     Click(f, ClientForm::AllStock);
     PostMessageTo(f.window.get(), UM_USER_STOCKS_CHANGED);
-    Pump();
+    PumpEvents();
     EXPECT_EQ(f.window->NameCount, 4);
 }

@@ -210,14 +210,14 @@ TEST(ClientRouting, PickOnTheQuotePageOpensTheTickPageAndElsewhereStays)
     STOCK_ENTRY picked = Entry("2303", "UMC");
     f.SetPage(ClientPage::Quote);
     PostStockPicked(f.window.get(), picked);
-    Pump();
+    PumpEvents();
     EXPECT_EQ(f.window->ActivePage(), ClientPage::Tick);
     EXPECT_STREQ(f.window->CurrentStock.code, "2303");
     ASSERT_FALSE(f.host.requests.empty());
     EXPECT_EQ(f.host.requests.back(), (Request{"2303", 4, 0, 0}));
     f.SetPage(ClientPage::DayK);
     PostStockPicked(f.window.get(), Entry("1101", "Cement"));
-    Pump();
+    PumpEvents();
     EXPECT_EQ(f.window->ActivePage(), ClientPage::DayK);
     EXPECT_EQ(f.host.requests.back(), (Request{"1101", 0, 0, 0}));
 }
@@ -243,17 +243,17 @@ TEST(ClientRouting, EveryPageChangeEndsWithOneRedrawOfTheNewPage)
     f.window->CurrentStock = Entry("2330", "TSMC");
     for (ClientPage page : {ClientPage::DayK, ClientPage::Min10K, ClientPage::Quote, ClientPage::Tick}) {
         SCOPED_TRACE(PageLabel(page));
-        Pump(10);
+        PumpEvents(10);
         f.Take();
         f.window->ShowPage(page);
-        Pump(10);
+        PumpEvents(10);
         const std::vector<std::string> log = f.Take();
         EXPECT_EQ(std::count(log.begin(), log.end(), std::string(PageLabel(page)) + ":refresh"), 1);
     }
     // The overlay buttons stand on the decision-chart pages only.
     EXPECT_TRUE(f.window->ui.OverlayButton(0)->isHidden());
     f.window->ShowPage(ClientPage::Min20K);
-    Pump(10);
+    PumpEvents(10);
     EXPECT_FALSE(f.window->ui.OverlayButton(0)->isHidden());
 }
 

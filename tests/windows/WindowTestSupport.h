@@ -6,6 +6,7 @@
 #include "platform/MessageService.h"
 #include "store/Common.h"
 #include "store/Register.h"
+#include "support/EventLoopWait.h"
 #include "windows/ClientAP.h"
 
 #include <QApplication>
@@ -27,12 +28,6 @@ inline STOCK_ENTRY Entry(const char* code, const char* name)
     std::snprintf(e.code, sizeof e.code, "%s", code);
     std::snprintf(e.name, sizeof e.name, "%s", name);
     return e;
-}
-
-inline void Pump(int rounds = 5)
-{
-    for (int i = 0; i < rounds; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 struct Request {
@@ -268,7 +263,7 @@ struct WindowFixture {
     ~WindowFixture()
     {
         window.reset();
-        Pump();
+        PumpEvents();
     }
     FakeEngine& E(ClientPage p) { return *engines.at(p); }
     // Sets the page silently, as the window does before its change handler.
@@ -283,7 +278,7 @@ struct WindowFixture {
         window->show();
         QApplication::setActiveWindow(window.get());
         window->activateWindow();
-        Pump(10);
+        PumpEvents(10);
     }
     // A key pressed in a widget, travelling up through its parents as a real one does.
     static void Key(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})

@@ -1,8 +1,8 @@
 #pragma once
 // page payload builders
 //
-// Inflated payloads of the simulator's page replies, one function per reply.
-// Only the day page is served so far; the other pages get no answer.
+// Inflated payloads of the simulator's day page replies, one function per
+// reply. The other pages are in MinutePayloads.h and PagePayloads2.h.
 #include "tools/quote-sim/SimMarket.h"
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 // A minimal client of the simulator for its own tests: it frames and
 // scrambles requests as the client does and reads replies with the client's
 // acceptance rules, without any of the client's code.
+#include "support/EventLoopWait.h"
 #include "tools/quote-sim/SimWire.h"
 
 #include <cstdint>
@@ -11,10 +12,6 @@
 #include <vector>
 
 class QTcpSocket;
-
-// Runs the event loop until done() holds or maxMs of real time have passed;
-// returns done(). Bounded so that a test never hangs on a silent peer.
-bool SimSpinUntil(const std::function<bool()>& done, int maxMs = 5000);
 
 // The client's request frame, unscrambled: [7][command][len8][text].
 std::string SimRequestFrame(std::uint8_t command, const std::string& text);
@@ -28,8 +25,10 @@ public:
     SimProbe(const SimProbe&) = delete;
     SimProbe& operator=(const SimProbe&) = delete;
 
-    // Connects to 127.0.0.1:port and waits (bounded) for the connection.
+    // Connects to 127.0.0.1:port and waits for the connection to come up or fail.
     bool Connect(std::uint16_t port);
+    // Only starts connecting; the event loop does not run.
+    void StartConnect(std::uint16_t port);
     bool Connected() const;
     bool Disconnected() const { return disconnected_; }
 
@@ -42,7 +41,10 @@ public:
     const std::vector<SimReply>& Replies() const { return replies_; }
     std::vector<int> ReplyTypes() const;
     // Waits until at least n replies have arrived.
-    bool WaitReplies(std::size_t n, int maxMs = 5000);
+    bool WaitReplies(std::size_t n);
+    // Sends a keep-alive and waits for its answer. The server answers in
+    // order, so whatever it was going to send before has arrived by then.
+    bool RoundTrip();
     // Every byte received so far, unscrambled.
     const std::string& Raw() const { return raw_; }
     void Close();

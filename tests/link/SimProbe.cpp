@@ -1,21 +1,8 @@
-#include "tools/quote-sim/SimProbe.h"
+#include "SimProbe.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpSocket>
-
-bool SimSpinUntil(const std::function<bool()>& done, int maxMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > maxMs)
-            return done();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 std::string SimRequestFrame(std::uint8_t command, const std::string& text)
 {
@@ -49,11 +36,16 @@ SimProbe::~SimProbe()
     socket_->abort();
 }
 
-bool SimProbe::Connect(std::uint16_t port)
+void SimProbe::StartConnect(std::uint16_t port)
 {
     disconnected_ = false;
     socket_->connectToHost(QHostAddress(QHostAddress::LocalHost), port);
-    return SimSpinUntil([this] { return Connected() || disconnected_ || socket_->state() == QAbstractSocket::UnconnectedState; }) &&
+}
+
+bool SimProbe::Connect(std::uint16_t port)
+{
+    StartConnect(port);
+    return WaitUntil([this] { return Connected() || disconnected_ || socket_->state() == QAbstractSocket::UnconnectedState; }) &&
            Connected();
 }
 
@@ -81,9 +73,16 @@ std::vector<int> SimProbe::ReplyTypes() const
     return t;
 }
 
-bool SimProbe::WaitReplies(std::size_t n, int maxMs)
+bool SimProbe::WaitReplies(std::size_t n)
 {
-    return SimSpinUntil([&] { return replies_.size() >= n; }, maxMs);
+    return WaitUntil([&] { return replies_.size() >= n; });
+}
+
+bool SimProbe::RoundTrip()
+{
+    const std::size_t before = replies_.size();
+    Send(kCmdKeepAlive, "1.17;");
+    return WaitUntil([&] { return replies_.size() > before && replies_.back().type == kReplyKeepAlive; });
 }
 
 void SimProbe::Close() { socket_->disconnectFromHost(); }
