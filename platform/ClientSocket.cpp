@@ -110,14 +110,28 @@ void ClientSocket::HandleDisconnected()
     if (!rest.isEmpty()) {
         draining_ = true;
         tail_.assign(rest.begin(), rest.end());
-        const unsigned generation = generation_;
-        QTimer::singleShot(kPeerCloseDrainMs, this, [this, generation] {
-            if (generation == generation_)
-                FinishPeerClose();
-        });
+        drainAsked_ = false;
+        ArmDrainTimeout();
         return;
     }
     FinishPeerClose();
+}
+
+// The time-out only ends a drain nobody reads: while the reader keeps asking,
+// however slowly a loaded machine lets it, the last bytes wait for it.
+void ClientSocket::ArmDrainTimeout()
+{
+    const unsigned generation = generation_;
+    QTimer::singleShot(kPeerCloseDrainMs, this, [this, generation] {
+        if (generation != generation_)
+            return;
+        if (drainAsked_ && !tail_.empty()) {
+            drainAsked_ = false;
+            ArmDrainTimeout();
+            return;
+        }
+        FinishPeerClose();
+    });
 }
 
 void ClientSocket::FinishPeerClose()
@@ -150,6 +164,7 @@ int ClientSocket::ReceiveLength()
     if (!active_)
         return -1;
     if (draining_) {
+        drainAsked_ = true;
         if (tail_.empty()) {
             // The reader has taken the last bytes and asks again: the
             // disconnect follows, after whatever it posted for those bytes.
