@@ -53,14 +53,14 @@ const std::vector<int>& StylePattern(PenStyle style)
 }
 
 // Whether the n-th pixel of a styled line is drawn.
-bool StyleOn(const std::vector<int>& pattern, long n)
+bool StyleOn(const std::vector<int>& pattern, std::int64_t n)
 {
     if (pattern.empty())
         return true;
     int period = 0;
     for (int len : pattern)
         period += len;
-    long k = n % period;
+    std::int64_t k = n % period;
     for (size_t i = 0; i < pattern.size(); ++i) {
         if (k < pattern[i])
             return i % 2 == 0;
@@ -229,6 +229,15 @@ void ImageCanvas::ClearClipRect() { clipped_ = false; }
 
 namespace {
 
+using i64 = std::int64_t;
+using i128 = __int128;
+
+// Shapes that reach further than this past the visible box are cut at this
+// distance before Qt rasterises them: a stroke or a fill is then as costly as
+// its visible part, and Qt never sees coordinates near the int range. Within
+// the margin nothing is cut, so what lies on the canvas is drawn as before.
+constexpr i64 kClipMargin = 1024;
+
 // Writes one pen pixel; the caller has checked the bounds.
 inline void PlotPen(QImage& image, int x, int y, QRgb penRgb, PenMode mode)
 {
@@ -256,6 +265,214 @@ void ApplyMask(QImage& image, const QImage& mask, Point origin, const Rect& boun
     }
 }
 
+bool IsEmpty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// A box in 64-bit coordinates: the sums of a box and a pen width or margin do
+// not fit an int near its ends. Right and bottom exclusive.
+struct Box64 {
+    i64 left, top, right, bottom;
+    bool Contains(i64 x, i64 y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+Box64 Grown(const Rect& r, i64 by) { return {r.left - by, r.top - by, i64(r.right) + by, i64(r.bottom) + by}; }
+
+// The part of box inside bounds (an empty box when they do not meet).
+Rect ClipBox(const Box64& box, const Rect& bounds)
+{
+    auto in = [](i64 v, int lo, int hi) { return int(std::clamp<i64>(v, lo, hi)); };
+    Rect r{in(box.left, bounds.left, bounds.right), in(box.top, bounds.top, bounds.bottom),
+           in(box.right, bounds.left, bounds.right), in(box.bottom, bounds.top, bounds.bottom)};
+    if (r.right < r.left)
+        r.right = r.left;
+    if (r.bottom < r.top)
+        r.bottom = r.top;
+    return r;
+}
+
+void FillRows(QImage& image, const Rect& r, QRgb rgb)
+{
+    for (int y = r.top; y < r.bottom; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(row + r.left, row + r.right, rgb);
+    }
+}
+
+i128 CeilDiv(i128 a, i128 b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
+
+// Calls plot(x, y, n) for each pixel of the line from `from` to `to` (end pixel
+// left out) that lies in bounds, n being its index along the whole line. These
+// are exactly the pixels that a Bresenham walk over the whole line plots there,
+// but the part outside bounds is skipped in one step instead of walked.
+//
+// Along the major axis the walk moves one pixel per step; after n steps it has
+// moved j(n) = floor((2 n minorRun + length) / (2 length)) pixels along the
+// minor axis, which gives the visible range of n directly.
+template <typename Plot> void ForVisibleLinePixels(Point from, Point to, const Rect& bounds, Plot&& plot)
+{
+    const i64 dx = std::abs(i64(to.x) - from.x);
+    const i64 dy = std::abs(i64(to.y) - from.y);
+    const i64 length = std::max(dx, dy);
+    if (length == 0 || IsEmpty(bounds))
+        return;
+    const bool xMajor = dx >= dy;
+    const i64 major0 = xMajor ? from.x : from.y;
+    const i64 minor0 = xMajor ? from.y : from.x;
+    const i64 majorStep = (xMajor ? from.x < to.x : from.y < to.y) ? 1 : -1;
+    const i64 minorStep = (xMajor ? from.y < to.y : from.x < to.x) ? 1 : -1;
+    const i64 minorRun = xMajor ? dy : dx;
+    const i64 majorLo = xMajor ? bounds.left : bounds.top, majorHi = xMajor ? bounds.right : bounds.bottom;
+    const i64 minorLo = xMajor ? bounds.top : bounds.left, minorHi = xMajor ? bounds.bottom : bounds.right;
+
+    // Steps whose major coordinate is visible: [nLo, nHi).
+    i64 nLo = majorStep > 0 ? majorLo - major0 : major0 - majorHi + 1;
+    i64 nHi = majorStep > 0 ? majorHi - major0 : major0 - majorLo + 1;
+    // Minor offsets that are visible: [jLo, jHi).
+    const i64 jLo = minorStep > 0 ? minorLo - minor0 : minor0 - minorHi + 1;
+    const i64 jHi = minorStep > 0 ? minorHi - minor0 : minor0 - minorLo + 1;
+    // The first step whose minor offset reaches j.
+    auto firstStep = [&](i64 j) -> i64 {
+        if (j <= 0)
+            return 0;
+        if (minorRun == 0)
+            return length;
+        return i64(std::min<i128>(CeilDiv(i128(length) * (2 * i128(j) - 1), 2 * i128(minorRun)), length));
+    };
+    nLo = std::max({nLo, i64(0), firstStep(jLo)});
+    nHi = std::min({nHi, length, firstStep(jHi)});
+    if (nLo >= nHi)
+        return;
+
+    const i64 twiceLength = 2 * length;
+    const i128 start = 2 * i128(nLo) * minorRun + length;
+    i64 j = i64(start / twiceLength);
+    i64 rest = i64(start % twiceLength);
+    for (i64 n = nLo; n < nHi; ++n) {
+        const i64 major = major0 + majorStep * n;
+        const i64 minor = minor0 + minorStep * j;
+        const int x = int(xMajor ? major : minor);
+        const int y = int(xMajor ? minor : major);
+        if (bounds.Contains(x, y))
+            plot(x, y, n);
+        rest += 2 * minorRun;
+        if (rest >= twiceLength) {
+            rest -= twiceLength;
+            ++j;
+        }
+    }
+}
+
+// Liang-Barsky: the parameter range [t0, t1] of the segment p + t (q - p)
+// inside box; false when the segment misses it.
+bool ClipSegment(QPointF p, QPointF q, const Box64& box, double& t0, double& t1)
+{
+    t0 = 0;
+    t1 = 1;
+    const double dx = q.x() - p.x();
+    const double dy = q.y() - p.y();
+    const double dir[4] = {-dx, dx, -dy, dy};
+    const double room[4] = {p.x() - double(box.left), double(box.right) - p.x(), p.y() - double(box.top),
+                            double(box.bottom) - p.y()};
+    for (int k = 0; k < 4; ++k) {
+        if (dir[k] == 0) {
+            if (room[k] < 0)
+                return false;
+            continue;
+        }
+        const double t = room[k] / dir[k];
+        if (dir[k] < 0) {
+            if (t > t1)
+                return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0)
+                return false;
+            t1 = std::min(t1, t);
+        }
+    }
+    return true;
+}
+
+// The polyline cut to box: the runs of it that lie inside, each with its
+// joins as they were; a run ends where the polyline leaves the box.
+std::vector<QPolygonF> ClipPolyline(const std::vector<Point>& points, const Box64& box)
+{
+    std::vector<QPolygonF> runs;
+    QPolygonF run;
+    auto flush = [&] {
+        if (run.size() >= 2)
+            runs.push_back(run);
+        run.clear();
+    };
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const QPointF p(points[i - 1].x, points[i - 1].y);
+        const QPointF q(points[i].x, points[i].y);
+        if (box.Contains(points[i - 1].x, points[i - 1].y) && box.Contains(points[i].x, points[i].y)) {
+            if (run.isEmpty())
+                run << p;
+            run << q;
+            continue;
+        }
+        double t0 = 0, t1 = 1;
+        if (!ClipSegment(p, q, box, t0, t1)) {
+            flush();
+            continue;
+        }
+        if (t0 > 0) {
+            flush();
+            run << p + (q - p) * t0;
+        } else if (run.isEmpty()) {
+            run << p;
+        }
+        run << (t1 < 1 ? p + (q - p) * t1 : q);
+        if (t1 < 1)
+            flush();
+    }
+    flush();
+    return runs;
+}
+
+// Sutherland-Hodgman against each side of box in turn. Cutting a polygon at a
+// straight line keeps the even-odd parity of every point on the kept side.
+QPolygonF ClipPolygon(const std::vector<Point>& points, const Box64& box)
+{
+    QPolygonF poly;
+    for (const Point& p : points)
+        poly << QPointF(p.x, p.y);
+    for (int side = 0; side < 4 && !poly.isEmpty(); ++side) {
+        auto inside = [&](const QPointF& p) {
+            switch (side) {
+            case 0: return p.x() >= double(box.left);
+            case 1: return p.x() <= double(box.right);
+            case 2: return p.y() >= double(box.top);
+            default: return p.y() <= double(box.bottom);
+            }
+        };
+        auto crossing = [&](const QPointF& a, const QPointF& b) {
+            const double edge = side == 0 ? double(box.left) : side == 1 ? double(box.right)
+                              : side == 2 ? double(box.top) : double(box.bottom);
+            const bool vertical = side < 2;
+            const double t = vertical ? (edge - a.x()) / (b.x() - a.x()) : (edge - a.y()) / (b.y() - a.y());
+            QPointF c = a + (b - a) * t;
+            (vertical ? c.rx() : c.ry()) = edge;
+            return c;
+        };
+        QPolygonF out;
+        for (int i = 0; i < poly.size(); ++i) {
+            const QPointF& cur = poly[i];
+            const QPointF& prev = poly[(i + poly.size() - 1) % poly.size()];
+            if (inside(cur)) {
+                if (!inside(prev))
+                    out << crossing(prev, cur);
+                out << cur;
+            } else if (inside(prev)) {
+                out << crossing(prev, cur);
+            }
+        }
+        poly = out;
+    }
+    return poly;
+}
+
 } // namespace
 
 void ImageCanvas::DrawLine(Point from, Point to)
@@ -266,35 +483,15 @@ void ImageCanvas::DrawLine(Point from, Point to)
         DrawPolyline({from, to});
         return;
     }
-    // Bresenham from `from`, stopping before `to`.
-    const Rect b = Bounds();
     const QRgb rgb = ToRgb(Pen.Color);
     const std::vector<int>& pattern = StylePattern(Pen.Style);
-    const int dx = std::abs(to.x - from.x);
-    const int dy = -std::abs(to.y - from.y);
-    const int sx = from.x < to.x ? 1 : -1;
-    const int sy = from.y < to.y ? 1 : -1;
-    int err = dx + dy;
-    int x = from.x;
-    int y = from.y;
-    long n = 0;
     bool any = false;
-    while (x != to.x || y != to.y) {
-        if (StyleOn(pattern, n) && b.Contains(x, y)) {
+    ForVisibleLinePixels(from, to, Bounds(), [&](int x, int y, i64 n) {
+        if (StyleOn(pattern, n)) {
             PlotPen(image_, x, y, rgb, Pen.Mode);
             any = true;
         }
-        ++n;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    });
     if (any)
         Changed();
 }
@@ -309,17 +506,26 @@ void ImageCanvas::DrawPolyline(const std::vector<Point>& points)
     }
     // A wide pen: rasterise the whole stroke as one shape, so that in the XOR
     // modes the joints of a polyline are not inverted twice.
+    const Rect bounds = Bounds();
+    if (IsEmpty(bounds))
+        return;
     const int w = Pen.Width;
-    int minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
-    for (const Point& p : points) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    const int pad = w / 2 + 2;
-    const Rect area = Intersect({minX - pad, minY - pad, maxX + pad + 1, maxY + pad + 1}, Bounds());
-    if (area.Width() <= 0 || area.Height() <= 0)
+    const i64 pad = w / 2 + 2;
+    const std::vector<QPolygonF> runs = ClipPolyline(points, Grown(bounds, pad + kClipMargin));
+    if (runs.empty())
+        return;
+    double minX = runs[0][0].x(), maxX = minX, minY = runs[0][0].y(), maxY = minY;
+    for (const QPolygonF& run : runs)
+        for (const QPointF& p : run) {
+            minX = std::min(minX, p.x());
+            maxX = std::max(maxX, p.x());
+            minY = std::min(minY, p.y());
+            maxY = std::max(maxY, p.y());
+        }
+    const Rect area = ClipBox({i64(std::floor(minX)) - pad, i64(std::floor(minY)) - pad, i64(std::ceil(maxX)) + pad + 1,
+                               i64(std::ceil(maxY)) + pad + 1},
+                              bounds);
+    if (IsEmpty(area))
         return;
     QImage mask(area.Width(), area.Height(), QImage::Format_Grayscale8);
     mask.fill(0);
@@ -329,12 +535,10 @@ void ImageCanvas::DrawPolyline(const std::vector<Point>& points)
         painter.setPen(QPen(QColor(255, 255, 255), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         // Stroke centred on the pixel centres.
         painter.translate(0.5 - area.left, 0.5 - area.top);
-        QPolygonF poly;
-        for (const Point& p : points)
-            poly << QPointF(p.x, p.y);
-        painter.drawPolyline(poly);
+        for (const QPolygonF& run : runs)
+            painter.drawPolyline(run);
     }
-    ApplyMask(image_, mask, {area.left, area.top}, Bounds(), ToRgb(Pen.Color), Pen.Mode);
+    ApplyMask(image_, mask, {area.left, area.top}, bounds, ToRgb(Pen.Color), Pen.Mode);
     Changed();
 }
 
@@ -343,58 +547,78 @@ void ImageCanvas::FillRect(int left, int top, int right, int bottom)
     if (Brush.Style == BrushStyle::Clear)
         return;
     const Rect r = Intersect(Rect{left, top, right, bottom}.Normalised(), Bounds());
-    if (r.Width() <= 0 || r.Height() <= 0)
+    if (IsEmpty(r))
         return;
-    const QRgb rgb = ToRgb(Brush.Color);
-    for (int y = r.top; y < r.bottom; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        std::fill(row + r.left, row + r.right, rgb);
-    }
+    FillRows(image_, r, ToRgb(Brush.Color));
     Changed();
 }
 
 void ImageCanvas::Rectangle(int left, int top, int right, int bottom)
 {
     const Rect box = Rect{left, top, right, bottom}.Normalised();
-    if (box.Width() <= 0 || box.Height() <= 0)
+    if (IsEmpty(box))
         return;
     const bool outline = Pen.Style != PenStyle::Clear;
     // The outline lies inside the box, Pen.Width pixels thick.
-    const int pw = outline ? std::max(1, Pen.Width) : 0;
-    {
-        // The interior is filled without calling OnChange twice.
-        auto notify = std::move(OnChange);
-        OnChange = nullptr;
-        FillRect(box.left + pw, box.top + pw, std::max(box.left + pw, box.right - pw),
-                 std::max(box.top + pw, box.bottom - pw));
-        if (outline) {
-            const Rect b = Bounds();
-            const QRgb rgb = ToRgb(Pen.Color);
-            const std::vector<int>& pattern = StylePattern(pw == 1 ? Pen.Style : PenStyle::Solid);
-            long n = 0;
-            auto plot = [&](int x, int y) {
-                if (StyleOn(pattern, n++) && b.Contains(x, y))
-                    PlotPen(image_, x, y, rgb, Pen.Mode);
-            };
-            for (int ring = 0; ring < pw; ++ring) {
-                const int l = box.left + ring, t = box.top + ring;
-                const int r = box.right - 1 - ring, btm = box.bottom - 1 - ring;
-                if (l > r || t > btm)
-                    break;
-                if (l == r || t == btm) { // a line one pixel thin
-                    for (int y = t; y <= btm; ++y)
-                        for (int x = l; x <= r; ++x)
-                            plot(x, y);
+    const i64 pw = outline ? std::max(1, Pen.Width) : 0;
+    const Rect b = Bounds();
+    if (Brush.Style != BrushStyle::Clear) {
+        const Box64 interior{box.left + pw, box.top + pw, std::max(box.left + pw, box.right - pw),
+                             std::max(box.top + pw, box.bottom - pw)};
+        FillRows(image_, ClipBox(interior, b), ToRgb(Brush.Color));
+    }
+    if (outline) {
+        const QRgb rgb = ToRgb(Pen.Color);
+        const i64 l = box.left, t = box.top, r = i64(box.right) - 1, btm = i64(box.bottom) - 1;
+        // Plots the visible pixels of a row (or column) from..to, both included;
+        // pixel k of it has index first + k along the outline (or first - k
+        // when the run goes backward, to < from).
+        const std::vector<int>& pattern = StylePattern(pw == 1 ? Pen.Style : PenStyle::Solid);
+        auto run = [&](bool horizontal, i64 at, i64 from, i64 to, i64 first) {
+            const i64 lo = std::min(from, to), hi = std::max(from, to);
+            const i64 atLo = horizontal ? b.top : b.left, atHi = horizontal ? b.bottom : b.right;
+            if (at < atLo || at >= atHi)
+                return;
+            const i64 visLo = std::max(lo, i64(horizontal ? b.left : b.top));
+            const i64 visHi = std::min(hi, i64(horizontal ? b.right : b.bottom) - 1);
+            for (i64 v = visLo; v <= visHi; ++v) {
+                const i64 n = to >= from ? first + (v - from) : first + (from - v);
+                if (!StyleOn(pattern, n))
                     continue;
+                PlotPen(image_, int(horizontal ? v : at), int(horizontal ? at : v), rgb, Pen.Mode);
+            }
+        };
+        if (pw == 1) {
+            if (l == r) {
+                run(false, l, t, btm, 0); // a line one pixel thin
+            } else if (t == btm) {
+                run(true, t, l, r, 0);
+            } else {
+                // Clockwise from the top-left, each corner once.
+                const i64 w = r - l, h = btm - t;
+                run(true, t, l, r - 1, 0);
+                run(false, r, t, btm - 1, w);
+                run(true, btm, r, l + 1, w + h);
+                run(false, l, btm, t + 1, 2 * w + h);
+            }
+        } else {
+            // Rings of a solid pen cover the box less the box pw pixels inside it.
+            const Box64 inner{l + pw, t + pw, i64(box.right) - pw, i64(box.bottom) - pw};
+            const bool hollow = inner.right > inner.left && inner.bottom > inner.top;
+            const Rect vis = ClipBox({l, t, i64(box.right), i64(box.bottom)}, b);
+            auto span = [&](int y, i64 from, i64 to) {
+                for (i64 x = std::max<i64>(from, vis.left); x < std::min<i64>(to, vis.right); ++x)
+                    PlotPen(image_, int(x), y, rgb, Pen.Mode);
+            };
+            for (int y = vis.top; y < vis.bottom; ++y) {
+                if (hollow && y >= inner.top && y < inner.bottom) {
+                    span(y, l, inner.left);
+                    span(y, inner.right, box.right);
+                } else {
+                    span(y, l, box.right);
                 }
-                // Clockwise, each corner once.
-                for (int x = l; x < r; ++x) plot(x, t);
-                for (int y = t; y < btm; ++y) plot(r, y);
-                for (int x = r; x > l; --x) plot(x, btm);
-                for (int y = btm; y > t; --y) plot(l, y);
             }
         }
-        OnChange = std::move(notify);
     }
     Changed();
 }
@@ -402,12 +626,12 @@ void ImageCanvas::Rectangle(int left, int top, int right, int bottom)
 void ImageCanvas::Ellipse(int left, int top, int right, int bottom)
 {
     const Rect box = Rect{left, top, right, bottom}.Normalised();
-    if (box.Width() <= 0 || box.Height() <= 0)
+    if (IsEmpty(box))
         return;
-    const double cx = (box.left + box.right) / 2.0;
-    const double cy = (box.top + box.bottom) / 2.0;
-    const double a = box.Width() / 2.0;
-    const double b = box.Height() / 2.0;
+    const double cx = (double(box.left) + box.right) / 2.0;
+    const double cy = (double(box.top) + box.bottom) / 2.0;
+    const double a = (double(box.right) - box.left) / 2.0;
+    const double b = (double(box.bottom) - box.top) / 2.0;
     const bool outline = Pen.Style != PenStyle::Clear;
     const int pw = std::max(1, Pen.Width);
     const bool fill = Brush.Style != BrushStyle::Clear;
@@ -439,7 +663,7 @@ void ImageCanvas::Polygon(const std::vector<Point>& points)
         return;
     if (Brush.Style != BrushStyle::Clear && points.size() >= 3) {
         const Rect b = Bounds();
-        if (b.Width() > 0 && b.Height() > 0) {
+        if (!IsEmpty(b)) {
             QImage mask(b.Width(), b.Height(), QImage::Format_Grayscale8);
             mask.fill(0);
             {
@@ -448,10 +672,19 @@ void ImageCanvas::Polygon(const std::vector<Point>& points)
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(QColor(255, 255, 255));
                 painter.translate(-b.left, -b.top);
-                QPolygon poly;
-                for (const Point& p : points)
-                    poly << QPoint(p.x, p.y);
-                painter.drawPolygon(poly, Qt::OddEvenFill);
+                const Box64 near = Grown(b, kClipMargin);
+                const bool within = std::all_of(points.begin(), points.end(),
+                                                [&](const Point& p) { return near.Contains(p.x, p.y); });
+                if (within) {
+                    QPolygon poly;
+                    for (const Point& p : points)
+                        poly << QPoint(p.x, p.y);
+                    painter.drawPolygon(poly, Qt::OddEvenFill);
+                } else {
+                    const QPolygonF poly = ClipPolygon(points, near);
+                    if (poly.size() >= 3)
+                        painter.drawPolygon(poly, Qt::OddEvenFill);
+                }
             }
             ApplyMask(image_, mask, {b.left, b.top}, b, ToRgb(Brush.Color), PenMode::Copy);
         }
@@ -473,7 +706,11 @@ void ImageCanvas::TextOut(int x, int y, const QString& text)
     const int w = fm.horizontalAdvance(text);
     const int h = fm.height();
     const Rect b = Bounds();
-    if (b.Width() <= 0 || b.Height() <= 0)
+    if (IsEmpty(b))
+        return;
+    // Text far off the canvas is not handed to Qt, whose boxes are ints too;
+    // a line's height of slack keeps overhanging glyphs.
+    if (i64(x) + w + h <= b.left || i64(x) - h >= b.right || i64(y) + 2 * i64(h) <= b.top || i64(y) - h >= b.bottom)
         return;
     {
         QPainter painter(&image_);

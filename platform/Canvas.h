@@ -18,9 +18,11 @@
 //   TextHeight) and fills that box with the brush colour first unless the brush is clear.
 // - Font sizes are points at 96 dots per inch: pixel size = points * 96 / 72, rounded.
 //   The faces "細明體" and "宋体" show in an installed CJK fixed-pitch face.
-// - Everything is clipped to the canvas and to the clip box, if one is set.
+// - Everything is clipped to the canvas and to the clip box, if one is set, before it
+//   is rasterised: a shape costs what its visible part costs, whatever its coordinates.
 #include <QImage>
 #include <QString>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -39,12 +41,20 @@ struct Rect {
     int top = 0;
     int right = 0;
     int bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
+    // Saturated at the int range: a box from INT_MIN to INT_MAX is wider than any int.
+    int Width() const { return Span(left, right); }
+    int Height() const { return Span(top, bottom); }
     // The same box with left <= right and top <= bottom.
     Rect Normalised() const;
     bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
     bool operator==(const Rect&) const = default;
+
+private:
+    static int Span(int from, int to)
+    {
+        const std::int64_t d = std::int64_t(to) - from;
+        return d > INT_MAX ? INT_MAX : d < INT_MIN ? INT_MIN : int(d);
+    }
 };
 
 struct Size {
