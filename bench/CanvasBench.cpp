@@ -1,0 +1,89 @@
+// Lines on a 640 x 400 canvas whose far end lies well off it cost what their
+// visible part costs: BM_LineOffCanvas (x = 10 to 1e8) and BM_LineToIntMax
+// against BM_LineVisible (x = 10 to 630), and the same for a wide pen, a
+// rectangle, a polygon and an ellipse reaching over the whole int range
+// against the same shapes fitted to the canvas.
+#include <benchmark/benchmark.h>
+
+#include <climits>
+
+#include "platform/Canvas.h"
+
+namespace {
+
+constexpr int kW = 640;
+constexpr int kH = 400;
+
+void Line(benchmark::State& state, int toX, int toY, int width)
+{
+    ImageCanvas canvas(kW, kH);
+    canvas.Pen.Width = width;
+    canvas.Pen.Mode = PenMode::Xor;
+    canvas.Pen.Color = 0xC0C0C0;
+    for (auto _ : state) {
+        canvas.MoveTo(10, 200);
+        canvas.LineTo(toX, toY);
+    }
+}
+
+void BM_LineVisible(benchmark::State& state) { Line(state, 630, 210, 1); }
+void BM_LineOffCanvas(benchmark::State& state) { Line(state, 100000000, 210, 1); }
+void BM_LineToIntMax(benchmark::State& state) { Line(state, INT_MAX, INT_MIN, 1); }
+void BM_WideLineVisible(benchmark::State& state) { Line(state, 630, 210, 5); }
+void BM_WideLineOffCanvas(benchmark::State& state) { Line(state, 100000000, 210, 5); }
+
+void BM_RectangleVisible(benchmark::State& state)
+{
+    ImageCanvas canvas(kW, kH);
+    for (auto _ : state)
+        canvas.Rectangle(0, 0, kW, kH);
+}
+
+void BM_RectangleOverIntRange(benchmark::State& state)
+{
+    ImageCanvas canvas(kW, kH);
+    for (auto _ : state)
+        canvas.Rectangle(INT_MIN, INT_MIN, INT_MAX, 200);
+}
+
+void BM_PolygonVisible(benchmark::State& state)
+{
+    ImageCanvas canvas(kW, kH);
+    for (auto _ : state)
+        canvas.Polygon({{0, 10}, {kW, 10}, {kW / 2, kH}});
+}
+
+void BM_PolygonOverIntRange(benchmark::State& state)
+{
+    ImageCanvas canvas(kW, kH);
+    for (auto _ : state)
+        canvas.Polygon({{INT_MIN, 10}, {INT_MAX, 10}, {0, INT_MAX}});
+}
+
+void BM_EllipseVisible(benchmark::State& state)
+{
+    ImageCanvas canvas(kW, kH);
+    for (auto _ : state)
+        canvas.Ellipse(0, 0, kW, kH);
+}
+
+void BM_EllipseOverIntRange(benchmark::State& state)
+{
+    ImageCanvas canvas(kW, kH);
+    for (auto _ : state)
+        canvas.Ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+}
+
+} // namespace
+
+BENCHMARK(BM_LineVisible);
+BENCHMARK(BM_LineOffCanvas);
+BENCHMARK(BM_LineToIntMax);
+BENCHMARK(BM_WideLineVisible);
+BENCHMARK(BM_WideLineOffCanvas);
+BENCHMARK(BM_RectangleVisible);
+BENCHMARK(BM_RectangleOverIntRange);
+BENCHMARK(BM_PolygonVisible);
+BENCHMARK(BM_PolygonOverIntRange);
+BENCHMARK(BM_EllipseVisible);
+BENCHMARK(BM_EllipseOverIntRange);
