@@ -7,12 +7,7 @@
 
 #include "charts/KCharFrameInfo.h"
 #include "platform/Canvas.h"
-
-// A figure as drawn: NaN and infinite values count as 0.
-inline double FiniteOrZero(double v)
-{
-    return std::isfinite(v) ? v : 0.0;
-}
+#include "platform/Numbers.h" // FiniteOrZero: a figure as drawn
 
 // The XOR colour of the cursor lines and the background of the price label.
 constexpr TColor kCursorXorColor = 0xC0C0C0;

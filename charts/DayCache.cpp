@@ -3,6 +3,7 @@
 #include "charts/PageCacheFile.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -11,8 +12,12 @@ namespace {
 // machines only, so the fixed records are copied as they are.
 static_assert(std::endian::native == std::endian::little);
 
-void TerminateTexts(K_DAY_BAR& bar)
+// The prices and figures: the doubles from open to breakoutPrice.
+constexpr std::size_t kBarFigures = (offsetof(K_DAY_BAR, dateText) - offsetof(K_DAY_BAR, open)) / sizeof(double);
+
+void CleanReadBar(K_DAY_BAR& bar)
 {
+    ZeroNonFiniteDoubles(&bar, offsetof(K_DAY_BAR, open), kBarFigures);
     bar.dateText[sizeof bar.dateText - 1] = '\0';
     bar.valueText[sizeof bar.valueText - 1] = '\0';
     bar.serverSignal[sizeof bar.serverSignal - 1] = '\0';
@@ -55,7 +60,7 @@ bool ParseDayCache(const unsigned char* data, std::size_t length, DayCacheConten
     result.bars.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         std::memcpy(&result.bars[i], data + DAY_CACHE_HEADER_SIZE + i * K_DAY_BAR_SIZE, K_DAY_BAR_SIZE);
-        TerminateTexts(result.bars[i]);
+        CleanReadBar(result.bars[i]);
     }
     out = std::move(result);
     return true;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "charts/RoundToTick.h"
+#include "platform/Numbers.h"
 #include "store/CodeTables.h"
 
 namespace {
@@ -184,16 +185,18 @@ int FixedFuturesCost(int contract)
 
 double TradePrice(const K_DAY_BAR& bar, PriceRule rule, bool atClose, const TradeContext& ctx)
 {
+    // A price that is NaN or infinite, read or computed, counts as a missing one: 0.
     if (atClose)
-        return bar.close;
+        return FiniteOrZero(bar.close);
     const bool taiwanStock = !ctx.china && !ctx.futures;
     if (rule == PriceRule::Middle) {
-        const double mid = (bar.high + bar.low) * 0.5;
+        const double mid = FiniteOrZero((FiniteOrZero(bar.high) + FiniteOrZero(bar.low)) * 0.5);
         return taiwanStock ? RoundToTick(mid) : mid;
     }
-    if (bar.low <= bar.decision && bar.decision <= bar.high)
-        return taiwanStock ? RoundToTick(bar.decision) : bar.decision;
-    return bar.open;
+    const double decision = FiniteOrZero(bar.decision);
+    if (FiniteOrZero(bar.low) <= decision && decision <= FiniteOrZero(bar.high))
+        return taiwanStock ? RoundToTick(decision) : decision;
+    return FiniteOrZero(bar.open);
 }
 
 std::string PriceText15(double price)

@@ -4,6 +4,7 @@
 #include "charts/PageCacheFile.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -11,6 +12,9 @@ namespace {
 // The whole format is little-endian; this client runs on little-endian
 // machines only, so the fixed records are copied as they are.
 static_assert(std::endian::native == std::endian::little);
+
+// The prices and figures: the doubles from open to breakoutPrice.
+constexpr std::size_t kBarFigures = (offsetof(K_MIN_BAR, timeText) - offsetof(K_MIN_BAR, open)) / sizeof(double);
 
 } // namespace
 
@@ -48,6 +52,7 @@ bool ParseMinCache(const unsigned char* data, std::size_t length, std::vector<K_
     std::vector<K_MIN_BAR> result(n);
     for (std::size_t i = 0; i < n; ++i) {
         std::memcpy(&result[i], data + MIN_CACHE_HEADER_SIZE + i * K_MIN_BAR_SIZE, K_MIN_BAR_SIZE);
+        ZeroNonFiniteDoubles(&result[i], offsetof(K_MIN_BAR, open), kBarFigures);
         TerminateMinBarTexts(result[i]);
     }
     out = std::move(result);

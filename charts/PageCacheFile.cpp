@@ -1,6 +1,7 @@
 #include "charts/PageCacheFile.h"
 
 #include "charts/DayCache.h"
+#include "platform/Numbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +56,17 @@ bool WritePageCacheFile(const std::string& folder, const std::string& path, cons
         return false;
     }
     return file.commit();
+}
+
+void ZeroNonFiniteDoubles(void* record, std::size_t offset, std::size_t count)
+{
+    unsigned char* p = static_cast<unsigned char*>(record) + offset;
+    for (std::size_t i = 0; i < count; ++i, p += sizeof(double)) {
+        double v;
+        std::memcpy(&v, p, sizeof v);
+        v = FiniteOrZero(v);
+        std::memcpy(p, &v, sizeof v);
+    }
 }
 
 bool PageCacheRecordCount(const unsigned char* data, std::size_t length, double version, std::size_t headerSize,

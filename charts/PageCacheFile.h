@@ -16,6 +16,10 @@ bool WritePageCacheFile(const std::string& folder, const std::string& path, cons
 // unreadable. opened (when given) tells whether the file could be opened at all.
 bool ReadPageCacheFile(const std::string& path, std::size_t maxBytes, std::vector<unsigned char>& out,
                        bool* opened = nullptr);
+// The doubles of a record read from a file that are NaN or infinite become 0,
+// the value the page rules give a missing figure: count doubles from offset.
+// A file can hold any bit pattern; the server's decimal texts never give these.
+void ZeroNonFiniteDoubles(void* record, std::size_t offset, std::size_t count);
 // The record count of a file laid out as a double version first, headerSize
 // bytes of header in all, then whole records of recordSize bytes: false when
 // it is shorter than its header, ends inside a record, holds more than

@@ -3,13 +3,14 @@
 #include <cstring>
 
 #include "platform/LegacyText.h"
+#include "platform/Numbers.h"
 #include "store/CodeTables.h"
 
 double ReadPayloadDouble(const char* p)
 {
     double v;
     std::memcpy(&v, p, sizeof v);
-    return v;
+    return FiniteOrZero(v);
 }
 
 std::int32_t ReadPayloadInt32(const char* p)

@@ -8,7 +8,8 @@
 
 #include "store/Common.h"
 
-// The little-endian number at p (8 or 4 bytes from p).
+// The little-endian number at p (8 or 4 bytes from p). A double that is NaN
+// or infinite reads as 0, the value of a missing figure.
 double ReadPayloadDouble(const char* p);
 std::int32_t ReadPayloadInt32(const char* p);
 std::uint32_t ReadPayloadUInt32(const char* p);

@@ -36,6 +36,7 @@ bool ParseQuoteCache(const unsigned char* data, std::size_t length, std::vector<
     for (std::size_t i = 0; i < records.size(); ++i) {
         std::memcpy(&records[i], data + QUOTE_CACHE_HEADER_SIZE + i * QUOTE_RECORD_SIZE, QUOTE_RECORD_SIZE);
         TerminateQuoteTexts(records[i]);
+        ZeroNonFiniteItems(records[i]);
     }
     out = std::move(records);
     return true;

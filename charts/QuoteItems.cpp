@@ -37,6 +37,12 @@ void TerminateQuoteTexts(QUOTE_RECORD& record)
     record.name[sizeof record.name - 1] = '\0';
 }
 
+void ZeroNonFiniteItems(QUOTE_RECORD& record)
+{
+    for (double& v : record.v)
+        v = FiniteOrZero(v);
+}
+
 bool IsIntegerQuoteItem(std::int32_t item)
 {
     const QuoteFormat f = QUOTE_ITEM_CATALOGUE[item].format;

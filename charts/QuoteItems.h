@@ -65,6 +65,8 @@ static_assert(offsetof(QUOTE_RECORD, v) == 32);
 
 // NUL-terminates the text fields after a copy from a file.
 void TerminateQuoteTexts(QUOTE_RECORD& record);
+// Items read from a file that are NaN or infinite become 0, as a missing item.
+void ZeroNonFiniteItems(QUOTE_RECORD& record);
 
 // The quote table's columns: ColumnCount columns (one fixed name column and
 // ten chosen ones), column c showing item ColumnItem[c]; ColumnItem[0] is 0.

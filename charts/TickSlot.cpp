@@ -23,9 +23,12 @@ bool ParseTickCache(const unsigned char* data, std::size_t length, TickCacheCont
     TickCacheContents result;
     std::memcpy(&result.quote, data + 8, QUOTE_RECORD_SIZE);
     TerminateQuoteTexts(result.quote);
+    ZeroNonFiniteItems(result.quote);
     result.tickSlots.assign(n > 0 ? n : 1, TICK_SLOT{});
     if (n > 0)
         std::memcpy(result.tickSlots.data(), data + TICK_CACHE_HEADER_SIZE, n * TICK_SLOT_SIZE);
+    for (TICK_SLOT& s : result.tickSlots)
+        s.price = FiniteOrZero(s.price);
     out = std::move(result);
     return true;
 }

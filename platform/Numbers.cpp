@@ -112,10 +112,10 @@ int ToPixel(double value)
 {
     if (std::isnan(value))
         return 0;
-    if (value >= 2147483648.0)
-        return INT_MAX;
-    if (value <= -2147483649.0)
-        return INT_MIN;
+    if (value >= PIXEL_LIMIT)
+        return PIXEL_LIMIT;
+    if (value <= -PIXEL_LIMIT)
+        return -PIXEL_LIMIT;
     return static_cast<int>(value);
 }
 

@@ -2,6 +2,7 @@
 // Numbers from and to text without the process locale. The server sends
 // decimal points, and chart texts must show them, whatever the user's
 // LC_NUMERIC says; Qt takes the locale from the environment at start.
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -21,9 +22,18 @@ double AtoF(const char* text);
 // read back; comparisons of rule values use the rounded values.
 double Round15(double value);
 
+// Pixel positions made from prices stay within this distance of the origin:
+// far beyond any canvas, yet far enough inside the int range that the sums
+// and differences of drawing never overflow.
+constexpr int PIXEL_LIMIT = 1 << 24;
+
 // A pixel position from a double: truncation toward zero, NaN gives 0, values
-// beyond the int range give its ends.
+// beyond +-PIXEL_LIMIT give the limit.
 int ToPixel(double value);
+
+// A figure read from binary data as the rules use it: NaN and infinite values
+// count as 0, the value of a missing figure.
+inline double FiniteOrZero(double value) { return std::isfinite(value) ? value : 0.0; }
 
 // "%.*f" in the C locale (decimals 0..20); NaN and infinities as printf writes them.
 std::string FormatFixed(double value, int decimals);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -120,22 +121,36 @@ TEST(Numbers, Round15ReadsBackFifteenDigits)
     }
 }
 
-TEST(Numbers, ToPixelTruncatesAndSaturates)
+TEST(Numbers, ToPixelTruncatesAndClampsFarPricesToThePixelLimit)
 {
     const double inf = std::numeric_limits<double>::infinity();
+    constexpr int L = PIXEL_LIMIT;
     struct Case {
         double value;
         int expected;
     } cases[] = {
-        {1.9, 1},           {-1.9, -1},           {0.0, 0},          {-0.5, 0},
-        {std::nan(""), 0},  {inf, INT_MAX},       {-inf, INT_MIN},   {1e20, INT_MAX},
-        {-1e20, INT_MIN},   {2147483647.9, INT_MAX}, {-2147483648.9, INT_MIN}, {2147483648.0, INT_MAX},
-        {-2147483649.0, INT_MIN},
+        {1.9, 1},          {-1.9, -1},         {0.0, 0},           {-0.5, 0},        {std::nan(""), 0},
+        {inf, L},          {-inf, -L},         {1e20, L},          {-1e20, -L},      {2147483648.0, L},
+        {-2147483649.0, -L}, {16777215.9, L - 1}, {-16777215.9, -(L - 1)}, {16777216.0, L}, {-16777216.5, -L},
+        // A decision of -1e9 on a chart scaled 0.3 pixels a unit, 300 pixels down.
+        {300 - (-1e9 - 10) * 0.3, L},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(ToPixel(c.value), c.expected);
     }
+    // Room for the drawing's own arithmetic on two clamped pixels.
+    static_assert(std::int64_t(PIXEL_LIMIT) * 64 < INT_MAX);
+}
+
+TEST(Numbers, FiniteOrZeroTakesNanAndInfinitiesAsMissing)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(FiniteOrZero(std::nan("")), 0.0);
+    EXPECT_EQ(FiniteOrZero(inf), 0.0);
+    EXPECT_EQ(FiniteOrZero(-inf), 0.0);
+    EXPECT_EQ(FiniteOrZero(-1e300), -1e300);
+    EXPECT_EQ(FiniteOrZero(12.5), 12.5);
 }
 
 TEST(Numbers, FormatFixedMatchesPrintf)
