@@ -1,5 +1,6 @@
 #include "charts/TradingTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -116,10 +117,13 @@ void TradingDateText(std::int32_t time, bool chinaMarket, char out[16])
         const std::time_t t = time;
         std::tm tm{};
         gmtime_r(&t, &tm);
-        // A 32-bit time gives years 1901..2038, so the text stays within 9 bytes.
+        // A 32-bit time gives years 1901..2038, so the text stays within 9
+        // bytes; only the text is copied, the rest of the field stays zero
+        // (it goes into the DAY file as it is).
         char text[48];
-        std::snprintf(text, sizeof text, "%02d/%02d/%02d", tm.tm_year + 1900 - 2000, tm.tm_mon + 1, tm.tm_mday);
-        std::memcpy(out, text, 15);
+        const int n = std::snprintf(text, sizeof text, "%02d/%02d/%02d", tm.tm_year + 1900 - 2000, tm.tm_mon + 1,
+                                    tm.tm_mday);
+        std::memcpy(out, text, static_cast<std::size_t>(std::clamp(n, 0, 15)));
         return;
     }
     const QByteArray words =

@@ -51,6 +51,30 @@ TEST(KTradingTable, DateTexts)
     EXPECT_EQ(QByteArray(out), EncodeLegacy("今日/明日 ", LegacyEncoding::Big5));
 }
 
+// Leaves recognisable bytes where the next call's locals will lie.
+[[gnu::noinline]] void DirtyStack()
+{
+    volatile char junk[512];
+    for (int i = 0; i < 512; ++i)
+        junk[i] = char(0xAA);
+}
+
+// The date field goes into the DAY file byte for byte: after its text it must
+// hold zeros, never what the stack held.
+TEST(KTradingTable, DateTextLeavesNoStackBytesInTheField)
+{
+    for (std::int32_t time : {1700000000, 86400 * 365 * 40, 86399}) {
+        char out[16];
+        std::memset(out, 0x55, sizeof out);
+        DirtyStack();
+        TradingDateText(time, false, out);
+        const std::size_t n = std::strlen(out);
+        ASSERT_LT(n, sizeof out);
+        for (std::size_t i = n; i < sizeof out; ++i)
+            EXPECT_EQ(out[i], 0) << time << " byte " << i;
+    }
+}
+
 TEST(KTradingTable, StatusByCloseDecisionNavigation)
 {
     struct Case {
