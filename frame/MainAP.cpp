@@ -165,6 +165,11 @@ void TFormMainAP::SetSlotChooser(TOKBottomDlgChoiceStock* chooser)
 
 LRESULT TFormMainAP::HandleMessage(UINT msg, WPARAM wParam, LPARAM)
 {
+    // Messages still queued when the window closed find the link shut down
+    // and the stock windows gone: parsing or connecting now would open them
+    // again after the program has ended.
+    if (destroyed_)
+        return 0;
     switch (msg) {
     case UM_CONNECT:
         Link.ConnectServer();

@@ -1,5 +1,6 @@
 #include "link/LinkSettings.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -67,30 +68,54 @@ std::string ServerTarget(std::uint16_t attempt, bool chinaMarket, const LinkSett
 
 bool IsDottedQuad(const std::string& text)
 {
+    std::uint32_t unused = 0;
+    return ParseDottedQuad(text, &unused);
+}
+
+bool ParseDottedQuad(const std::string& text, std::uint32_t* hostOrder)
+{
+    std::uint32_t value = 0;
     int parts = 0;
     std::size_t i = 0;
     while (true) {
-        int digits = 0, octet = 0;
+        int digits = 0;
+        std::uint32_t octet = 0;
         while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            octet = octet * 10 + (text[i] - '0');
+            octet = octet * 10 + std::uint32_t(text[i] - '0');
             if (++digits > 3)
                 return false;
             ++i;
         }
         if (digits == 0 || octet > 255)
             return false;
-        ++parts;
-        if (parts == 4)
-            return i == text.size();
+        value = (value << 8) | octet;
+        if (++parts == 4) {
+            if (i != text.size())
+                return false;
+            if (hostOrder != nullptr)
+                *hostOrder = value;
+            return true;
+        }
         if (i >= text.size() || text[i] != '.')
             return false;
         ++i;
     }
 }
 
+std::string DottedQuadText(std::uint32_t a)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u", unsigned((a >> 24) & 0xFF), unsigned((a >> 16) & 0xFF),
+                  unsigned((a >> 8) & 0xFF), unsigned(a & 0xFF));
+    return text;
+}
+
 bool ParseRedirect(const char* text, std::size_t length, std::string* address, int* port)
 {
-    if (text == nullptr || length == 0 || length > std::size_t(REDIRECT_TEXT_MAX))
+    if (text == nullptr)
+        return false;
+    length = strnlen(text, length);
+    if (length == 0 || length > std::size_t(REDIRECT_TEXT_MAX))
         return false;
     const std::string whole(text, length);
     const std::size_t colon = whole.find(':');
@@ -98,7 +123,8 @@ bool ParseRedirect(const char* text, std::size_t length, std::string* address, i
         return false;
     const std::string host = whole.substr(0, colon);
     const std::string portText = whole.substr(colon + 1);
-    if (!IsDottedQuad(host) || portText.empty() || portText.size() > 5)
+    std::uint32_t checked = 0;
+    if (!ParseDottedQuad(host, &checked) || portText.empty() || portText.size() > 5)
         return false;
     int p = 0;
     for (char c : portText) {
@@ -109,7 +135,7 @@ bool ParseRedirect(const char* text, std::size_t length, std::string* address, i
     if (p < 1 || p > 65535)
         return false;
     if (address != nullptr)
-        *address = host;
+        *address = DottedQuadText(checked);
     if (port != nullptr)
         *port = p;
     return true;

@@ -35,9 +35,17 @@ LinkSettings LoadLinkSettings();
 std::string ServerTarget(std::uint16_t attempt, bool chinaMarket, const LinkSettings& settings);
 
 // A redirect is obeyed only as "d.d.d.d:port": four decimal octets 0..255, a
-// colon and a decimal port 1..65535, at most 101 characters in all.
+// colon and a decimal port 1..65535, at most 101 characters in all; a NUL
+// ends the text. The address comes out in canonical form ("010.1.1.1" gives
+// "10.1.1.1"): the socket must not read a leading zero as octal and connect
+// elsewhere than the address that was checked.
 inline constexpr int REDIRECT_TEXT_MAX = 101;
 bool ParseRedirect(const char* text, std::size_t length, std::string* address, int* port);
 
 // True when text is a dotted IPv4 address of four decimal octets 0..255.
 bool IsDottedQuad(const std::string& text);
+// The address of such a text in host order (leading zeros are decimal); false
+// for any other text.
+bool ParseDottedQuad(const std::string& text, std::uint32_t* hostOrder);
+// "%u.%u.%u.%u" of a host-order address, most significant byte first.
+std::string DottedQuadText(std::uint32_t hostOrder);

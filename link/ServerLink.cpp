@@ -14,6 +14,7 @@
 #include "link/StockList.h"
 #include "link/W_TCP_Client.h"
 #include "platform/ClientSocket.h"
+#include "platform/Numbers.h"
 #include "store/CacheStore.h"
 #include "store/CodeTables.h"
 #include "store/ProgressBar.h"
@@ -27,7 +28,8 @@ constexpr int kUserStockSlots = 20;
 // A code is at most 15 characters; the server form can be one longer.
 constexpr std::size_t kCodeMax = 16;
 
-double VersionNumber(const char* text) { return std::strtod(text, nullptr); }
+// The decimal point of a version is a point whatever LC_NUMERIC says.
+double VersionNumber(const char* text) { return AtoF(text); }
 } // namespace
 
 ServerLink::ServerLink(ServerLinkHost& host, ClientSocketInterface& socket)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "link/LinkSettings.h"
 #include "platform/ClientSocket.h"
 #include "platform/TickClock.h"
 
@@ -15,37 +16,6 @@ std::uint16_t ToNetwork16(std::uint16_t v) { return std::uint16_t((v >> 8) | (v 
 std::uint32_t ToNetwork32(std::uint32_t v)
 {
     return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
-}
-
-// Strict dotted form: four decimal octets 0..255 and nothing else.
-bool ParseDotted(const std::string& text, std::uint32_t* hostOrder)
-{
-    std::uint32_t value = 0;
-    int parts = 0;
-    std::size_t i = 0;
-    while (parts < 4) {
-        if (i >= text.size() || text[i] < '0' || text[i] > '9')
-            return false;
-        unsigned octet = 0;
-        int digits = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            octet = octet * 10 + unsigned(text[i] - '0');
-            if (++digits > 3 || octet > 255)
-                return false;
-            ++i;
-        }
-        value = (value << 8) | octet;
-        ++parts;
-        if (parts < 4) {
-            if (i >= text.size() || text[i] != '.')
-                return false;
-            ++i;
-        }
-    }
-    if (i != text.size())
-        return false;
-    *hostOrder = value;
-    return true;
 }
 } // namespace
 
@@ -114,13 +84,13 @@ int W_TCP_Client::Resolve(const char* text, std::uint32_t* address, std::uint16_
         *port = p;
 
     std::uint32_t hostOrder = 0;
-    bool found = ParseDotted(hostPart, &hostOrder);
+    bool found = ParseDottedQuad(hostPart, &hostOrder);
     if (!found) {
         std::uint32_t looked = 0;
         const bool ok = lookup_ ? lookup_(hostPart.c_str(), &looked)
                                 : LookupHostIPv4(hostPart.c_str(), &looked);
         if (ok)
-            found = ParseDotted(AddressText(looked), &hostOrder);
+            found = ParseDottedQuad(AddressText(looked), &hostOrder);
     }
     if (!found)
         return 0;
@@ -132,7 +102,6 @@ int W_TCP_Client::Resolve(const char* text, std::uint32_t* address, std::uint16_
 
 const char* W_TCP_Client::AddressText(std::uint32_t a)
 {
-    std::snprintf(addressText, sizeof addressText, "%u.%u.%u.%u", unsigned((a >> 24) & 0xFF),
-                  unsigned((a >> 16) & 0xFF), unsigned((a >> 8) & 0xFF), unsigned(a & 0xFF));
+    std::snprintf(addressText, sizeof addressText, "%s", DottedQuadText(a).c_str());
     return addressText;
 }

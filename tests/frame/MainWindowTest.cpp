@@ -11,6 +11,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMetaObject>
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include <string>
 #include <vector>
@@ -332,6 +341,48 @@ TEST(MainWindowShutdown, StockWindowsAreDeletedBeforeTheMainWindowsOwnSteps)
     EXPECT_FALSE(mdiSaw) << "the stock window was freed after the shutdown steps";
     EXPECT_FALSE(topSaw);
     EXPECT_EQ(main.TopLevelCount, 0);
+}
+
+// Messages still queued when the main window closes: the all-stock list that
+// the reader left in the ring would open a stock window, UM_CONNECT a socket.
+TEST(MainWindowShutdown, MessagesQueuedAtCloseOpenNoWindowAndNoConnection)
+{
+    FrameEnvironment env;
+    env.SkipWizard();
+    ScriptedAnswerer answers;
+    TFormMainAP main({});
+    const std::string list = "2330 a;2317 b;";
+    uLongf n = compressBound(uLong(list.size()));
+    std::vector<Bytef> payload(n);
+    ASSERT_EQ(compress(payload.data(), &n, reinterpret_cast<const Bytef*>(list.data()), uLong(list.size())), Z_OK);
+    std::vector<std::uint8_t> frame = {REPLY_START, std::uint8_t(REPLY_STOCK_LIST + REPLY_TYPE_OFFSET),
+                                       std::uint8_t(n & 0xFF), std::uint8_t((n >> 8) & 0xFF)};
+    frame.insert(frame.end(), payload.begin(), payload.begin() + long(n));
+    for (std::uint8_t b : frame)
+        main.Link.ReceiveRingBuffer()[main.Link.RingWrite++] = b;
+    const auto attempts = main.Link.AttemptCounter;
+    const QString linkStatus = main.StatusText(STATUS_PANEL_LINK);
+    PostMessageTo(&main, UM_DATA_ARRIVED);
+    PostMessageTo(&main, UM_CONNECT);
+    main.close();
+
+    // Pumped until a call queued after both messages has run.
+    bool pumped = false;
+    QMetaObject::invokeMethod(qApp, [&] { pumped = true; }, Qt::QueuedConnection);
+    QElapsedTimer bound;
+    bound.start();
+    while (!pumped && bound.elapsed() < 30000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_TRUE(pumped);
+
+    EXPECT_TRUE(main.ui.MdiArea->subWindowList().isEmpty());
+    EXPECT_EQ(main.TopLevelCount, 0);
+    EXPECT_FALSE(main.IsStockListLoaded());
+    EXPECT_NE(main.Link.RingRead, main.Link.RingWrite) << "the ring was not parsed";
+    EXPECT_FALSE(main.ClientSocketReal.Active());
+    EXPECT_EQ(main.Link.AttemptCounter, attempts);
+    EXPECT_EQ(main.StatusText(STATUS_PANEL_LINK), linkStatus) << "no name resolution began";
+    EXPECT_TRUE(answers.dialogs.empty()) << "the queued login did not run either";
 }
 
 TEST(MainWindowStatus, ProgressBarFollowsTheReceptionState)

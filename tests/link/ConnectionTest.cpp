@@ -150,17 +150,37 @@ TEST(RedirectTextTest, OnlyDottedAddressAndPortAreObeyed)
     struct Case {
         std::string text;
         bool ok;
+        std::string address = ""; // canonical, as the socket gets it
+        int port = 0;
     };
+    using namespace std::string_literals;
     const std::vector<Case> cases = {
-        {"127.0.0.1:5000", true},  {"1.2.3.4:65535", true}, {"abc", false},        {"1.2.3.4", false},
+        {"127.0.0.1:5000", true, "127.0.0.1", 5000}, {"1.2.3.4:65535", true, "1.2.3.4", 65535},
+        {"abc", false},        {"1.2.3.4", false},
         {"x.y:12", false},         {"1.2.3.4:", false},     {"1.2.3.4:0", false},  {"1.2.3.4:65536", false},
         {"1.2.3.256:80", false},   {"1.2.3:80", false},     {"1.2.3.4.5:80", false}, {"1.2.3.4:80x", false},
         {std::string(200, '1'), false}, {"name.test:80", false}, {":80", false},
+        // Leading zeros are decimal, and the socket gets the address without them:
+        // "010" read as octal would be 8.
+        {"010.1.1.1:80", true, "10.1.1.1", 80},
+        {"001.002.003.004:00080", true, "1.2.3.4", 80},
+        {"000.000.000.000:1", true, "0.0.0.0", 1},
+        {"0010.1.1.1:80", false},  {"1.1.1.1:000080", false}, {"08.09.1.1:80", true, "8.9.1.1", 80},
+        // The payload is a text: a NUL ends it.
+        {"10.1.1.1:80\0junk"s, true, "10.1.1.1", 80},
+        {"10.1.1.1:80\0"s, true, "10.1.1.1", 80},
+        {"10.1.1.1:8\0" "0"s, true, "10.1.1.1", 8},
+        {"\0" "10.1.1.1:80"s, false},
+        {"10.1.1.1\0:80"s, false},
     };
     for (const auto& c : cases) {
         std::string address;
         int port = 0;
         EXPECT_EQ(ParseRedirect(c.text.data(), c.text.size(), &address, &port), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(address, c.address) << c.text;
+            EXPECT_EQ(port, c.port) << c.text;
+        }
     }
 }
 
@@ -366,6 +386,25 @@ TEST_F(ConnectionTest, RedirectOpensTheNamedAddressAfter100ms)
     EXPECT_EQ(socket.Port(), 4321);
     EXPECT_TRUE(lookups.empty());
     EXPECT_EQ(link.RedirectPending, 0);
+}
+
+TEST_F(ConnectionTest, RedirectWithLeadingZerosOpensTheCheckedAddressNotAnOctalOne)
+{
+    for (const std::string& text : {std::string("010.9.8.7:04321"), std::string("010.9.8.7:4321\0tail", 19)}) {
+        link.NoReconnect = 0;
+        link.ConnectServer();
+        socket.Connect();
+        Receive(PlainReply(255, B(text)));
+        ASSERT_EQ(link.RedirectPending, 1) << text;
+        link.TimerConnectTimer();
+        lookups.clear();
+        link.ConnectServer();
+        EXPECT_TRUE(socket.Active());
+        EXPECT_EQ(socket.Address(), "10.9.8.7") << text;
+        EXPECT_EQ(socket.Port(), 4321) << text;
+        EXPECT_TRUE(lookups.empty());
+        socket.Close();
+    }
 }
 
 TEST_F(ConnectionTest, MalformedRedirectsFallBackToTheRotation)

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <clocale>
+
 #include "platform/TickClock.h"
 #include "store/CacheStore.h"
 
@@ -445,3 +447,23 @@ TEST_F(ReceivePathTest, PeriodicKeepAliveFromTheReaderStep)
 }
 
 } // namespace
+
+// The own version that decides whether replies are inflated is read with a
+// decimal point whatever LC_NUMERIC says: under a decimal-comma locale "1.17"
+// would otherwise read as 1, below the first compressed version.
+TEST_F(ReceivePathTest, RepliesAreInflatedUnderADecimalCommaLocale)
+{
+    const char* found = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"})
+        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+            found = name;
+            break;
+        }
+    if (found == nullptr)
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    ConnectNow();
+    Receive(PlainReply(9, Compressed("2330,1,2;")));
+    std::setlocale(LC_NUMERIC, "C");
+    ASSERT_EQ(Calls("clients").size(), 1u) << found;
+    EXPECT_EQ(Calls("clients")[0].payload, "2330,1,2;");
+}
