@@ -5,6 +5,7 @@
 #include "charts/MinCache.h"
 #include "charts/MinRules.h"
 #include "platform/LegacyText.h"
+#include "platform/Numbers.h"
 #include "store/CodeTables.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstddef>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -652,6 +655,47 @@ TEST(KChartMinData, SetBarAndSetStockStayInsideTheirFields)
     EXPECT_STREQ(h.chart->Name(), "name");
     h.chart->SetBarCount(100000);
     EXPECT_EQ(h.chart->BarCount(), MIN_CACHE_MAX_BARS);
+}
+
+// A MIN file with a decision of -1e9, an open of 1e12 and NaN and infinite
+// figures: read as 0 where not finite, drawn to the end with every screen
+// position within the pixel limit.
+TEST(KChartMinCache, FarAndNonFinitePricesFromTheFileDrawToTheEnd)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    QByteArray bytes = CacheBytes(1.02, 30);
+    auto set = [&](int bar, std::size_t offset, double v) {
+        std::memcpy(bytes.data() + 8 + 240 * bar + offset, &v, 8);
+    };
+    set(3, offsetof(K_MIN_BAR, decision), -1e9);
+    set(7, offsetof(K_MIN_BAR, open), 1e12);
+    set(8, offsetof(K_MIN_BAR, high), 1e12);
+    set(9, offsetof(K_MIN_BAR, low), -1e12);
+    set(10, offsetof(K_MIN_BAR, navigation), -1e15);
+    set(11, offsetof(K_MIN_BAR, storageEnergy), 1e300);
+    set(12, offsetof(K_MIN_BAR, close), nan);
+    set(13, offsetof(K_MIN_BAR, high), inf);
+    set(14, offsetof(K_MIN_BAR, decision), -inf);
+    set(15, offsetof(K_MIN_BAR, energyAverage), nan);
+    for (bool layers : {false, true}) {
+        ImageCanvas canvas(640, 400);
+        MinHarness h(canvas);
+        K_CHAR_FRAME_INFO& f = h.chart->Frame();
+        f.Decision = f.BuySellMark = f.Trend = f.EnergyMark = f.StorageMark = f.BarTrend = layers ? 1 : 0;
+        WriteFile(h.Path("MIN10", "2330"), bytes);
+        h.chart->Clear();
+        h.chart->LoadCache("2330");
+        ASSERT_EQ(h.chart->BarCount(), 30);
+        EXPECT_TRUE(h.chart->Rendered());
+        EXPECT_EQ(h.Bar(12).close, 0.0);
+        EXPECT_EQ(h.Bar(13).high, 0.0);
+        EXPECT_EQ(h.Bar(3).decision, -1e9);
+        for (int i = 0; i < 30; ++i)
+            for (std::int32_t v : {h.Bar(i).xLeft, h.Bar(i).xRight, h.Bar(i).yHigh, h.Bar(i).yLowNext}) {
+                EXPECT_LE(v, PIXEL_LIMIT + 1) << i;
+                EXPECT_GE(v, -PIXEL_LIMIT - 1) << i;
+            }
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/Canvas.h"
 #include "platform/ImageWidget.h"
 #include "platform/MousePointer.h"
+#include "platform/Numbers.h"
 #include "store/CodeTables.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -487,6 +489,58 @@ TEST_F(TickChartTest, DrawnImageHasCloseLineAndPriceLine)
     EXPECT_TRUE(red);
     EXPECT_TRUE(black);
     EXPECT_TRUE(yellow);
+}
+
+// Prices far off the scale from the wire, and NaN and infinite values from a
+// TICK file: the drawing finishes and the file's values read as 0.
+TEST_F(TickChartTest, FarAndNonFinitePricesDrawToTheEnd)
+{
+    ImageCanvas image(640, 400);
+    auto t = Make(image);
+    std::vector<Tick> ticks = TenTicks();
+    ticks[2].price = 3e38f;
+    ticks[3].price = -3e38f;
+    ticks[4].price = std::numeric_limits<float>::infinity();
+    ticks[5].price = std::numeric_limits<float>::quiet_NaN();
+    Feed(*t, Message("2330", Block(1e12, -1e9), 10, ticks));
+    EXPECT_TRUE(t->Rendered());
+    EXPECT_EQ(double{t->Slots()[4].price}, 0.0);
+    EXPECT_EQ(double{t->Slots()[5].price}, 0.0);
+
+    QUOTE_RECORD q{};
+    for (double& v : q.v)
+        v = std::numeric_limits<double>::quiet_NaN();
+    q.v[QI_HIGH] = std::numeric_limits<double>::infinity();
+    std::vector<TICK_SLOT> records(10);
+    for (int i = 0; i < 10; ++i) {
+        records[static_cast<std::size_t>(i)].time = kMorning + 60 * i;
+        records[static_cast<std::size_t>(i)].price = i % 2 ? std::numeric_limits<double>::quiet_NaN() : 1e15 * i;
+        records[static_cast<std::size_t>(i)].volume = 10;
+    }
+    auto load = [&] {
+        const std::vector<unsigned char> bytes = SerializeTickCache(q, records.data(), 10);
+        QDir().mkpath(dir.filePath(QStringLiteral("TICK")));
+        QFile f(dir.filePath(QStringLiteral("TICK/2330")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        f.close();
+        t->Clear();
+        t->LoadCache("2330");
+    };
+    // A previous close of NaN is no previous close: nothing is drawn, as for 0.
+    load();
+    ASSERT_EQ(t->SlotCount(), 10);
+    EXPECT_EQ(t->Quote().v[QI_PREV_CLOSE], 0.0);
+    EXPECT_FALSE(t->Rendered());
+    q.v[QI_PREV_CLOSE] = 1e12;
+    load();
+    EXPECT_EQ(double{t->Slots()[1].price}, 0.0);
+    EXPECT_EQ(t->Quote().v[QI_HIGH], 0.0);
+    EXPECT_TRUE(t->Rendered());
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_LE(t->Slots()[i].x1, PIXEL_LIMIT);
+        EXPECT_GE(t->Slots()[i].x0, -PIXEL_LIMIT);
+    }
 }
 
 } // namespace
