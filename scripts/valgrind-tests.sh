@@ -14,7 +14,7 @@ shards=${VALGRIND_SHARDS:-$(nproc)}
 
 # Test program, then the suites that write page, list or trend cache files.
 suites=(
-  "tests_charts:DayData.*:KChartMinCache.*:KChartMinData.*:MinCache.*:KTradingPage.*:QuoteTableTest.*:StockMsgTest.*:TickChartTest.*:WeightTest.*:CacheFigures.*"
+  "tests_charts:DayData.*:KChartMinCache.*:KChartMinData.*:MinCache.*:KTradingPage.*:QuoteTableTest.*:StockMsgTest.*:TickChartTest.*:WeightTest.*:CacheFigures.*:FarPrices.*"
   "tests_store:CacheStoreTest.*"
   "tests_link:ListLoadersTest.*"
 )
