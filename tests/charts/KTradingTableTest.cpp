@@ -52,11 +52,12 @@ TEST(KTradingTable, DateTexts)
 }
 
 // Leaves recognisable bytes where the next call's locals will lie.
-[[gnu::noinline]] void DirtyStack()
+[[gnu::noinline]] char DirtyStack()
 {
     volatile char junk[512];
     for (int i = 0; i < 512; ++i)
         junk[i] = char(0xAA);
+    return junk[511];
 }
 
 // The date field goes into the DAY file byte for byte: after its text it must
@@ -66,7 +67,7 @@ TEST(KTradingTable, DateTextLeavesNoStackBytesInTheField)
     for (std::int32_t time : {1700000000, 86400 * 365 * 40, 86399}) {
         char out[16];
         std::memset(out, 0x55, sizeof out);
-        DirtyStack();
+        EXPECT_EQ(DirtyStack(), char(0xAA));
         TradingDateText(time, false, out);
         const std::size_t n = std::strlen(out);
         ASSERT_LT(n, sizeof out);
