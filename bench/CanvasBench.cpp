@@ -32,46 +32,37 @@ void BM_LineToIntMax(benchmark::State& state) { Line(state, INT_MAX, INT_MIN, 1)
 void BM_WideLineVisible(benchmark::State& state) { Line(state, 630, 210, 5); }
 void BM_WideLineOffCanvas(benchmark::State& state) { Line(state, 100000000, 210, 5); }
 
+// One shape drawn over and over on a fresh canvas.
+template <typename Draw> void Shape(benchmark::State& state, Draw draw)
+{
+    ImageCanvas canvas(kW, kH);
+    for (auto _ : state)
+        draw(canvas);
+}
+
 void BM_RectangleVisible(benchmark::State& state)
 {
-    ImageCanvas canvas(kW, kH);
-    for (auto _ : state)
-        canvas.Rectangle(0, 0, kW, kH);
+    Shape(state, [](Canvas& c) { c.Rectangle(0, 0, kW, kH); });
 }
-
 void BM_RectangleOverIntRange(benchmark::State& state)
 {
-    ImageCanvas canvas(kW, kH);
-    for (auto _ : state)
-        canvas.Rectangle(INT_MIN, INT_MIN, INT_MAX, 200);
+    Shape(state, [](Canvas& c) { c.Rectangle(INT_MIN, INT_MIN, INT_MAX, 200); });
 }
-
 void BM_PolygonVisible(benchmark::State& state)
 {
-    ImageCanvas canvas(kW, kH);
-    for (auto _ : state)
-        canvas.Polygon({{0, 10}, {kW, 10}, {kW / 2, kH}});
+    Shape(state, [](Canvas& c) { c.Polygon({{0, 10}, {kW, 10}, {kW / 2, kH}}); });
 }
-
 void BM_PolygonOverIntRange(benchmark::State& state)
 {
-    ImageCanvas canvas(kW, kH);
-    for (auto _ : state)
-        canvas.Polygon({{INT_MIN, 10}, {INT_MAX, 10}, {0, INT_MAX}});
+    Shape(state, [](Canvas& c) { c.Polygon({{INT_MIN, 10}, {INT_MAX, 10}, {0, INT_MAX}}); });
 }
-
 void BM_EllipseVisible(benchmark::State& state)
 {
-    ImageCanvas canvas(kW, kH);
-    for (auto _ : state)
-        canvas.Ellipse(0, 0, kW, kH);
+    Shape(state, [](Canvas& c) { c.Ellipse(0, 0, kW, kH); });
 }
-
 void BM_EllipseOverIntRange(benchmark::State& state)
 {
-    ImageCanvas canvas(kW, kH);
-    for (auto _ : state)
-        canvas.Ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    Shape(state, [](Canvas& c) { c.Ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX); });
 }
 
 } // namespace

@@ -127,19 +127,28 @@ TEST(CacheFigures, NanAndInfiniteDoublesOfEveryCacheFileReadAsZero)
     EXPECT_EQ(day.bars[0].high, std::numeric_limits<double>::max());
 }
 
+// count bars rising by one a day from base: open base, high base + 2, low
+// base - 1, close base + 1, decision base + 0.5.
+std::vector<K_DAY_BAR> RisingBars(int count, double base)
+{
+    std::vector<K_DAY_BAR> bars(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        K_DAY_BAR& b = bars[static_cast<std::size_t>(i)];
+        b.open = base + i;
+        b.high = base + i + 2;
+        b.low = base + i - 1;
+        b.close = base + i + 1;
+        b.decision = base + i + 0.5;
+    }
+    return bars;
+}
+
 // Eleven bars with buy and sell marks; the one at `at` gets `value` in `field`.
 std::vector<K_DAY_BAR> MarkedBars(double K_DAY_BAR::*field, double value, int at)
 {
-    std::vector<K_DAY_BAR> bars(11);
-    for (int i = 0; i < 11; ++i) {
-        K_DAY_BAR& b = bars[static_cast<std::size_t>(i)];
-        b.open = 50 + i;
-        b.high = 52 + i;
-        b.low = 49 + i;
-        b.close = 51 + i;
-        b.decision = 50.5 + i;
-        b.mark = " BbbSBsSbB "[i];
-    }
+    std::vector<K_DAY_BAR> bars = RisingBars(11, 50);
+    for (int i = 0; i < 11; ++i)
+        bars[static_cast<std::size_t>(i)].mark = " BbbSBsSbB "[i];
     bars[static_cast<std::size_t>(at)].*field = value;
     return bars;
 }
@@ -189,18 +198,13 @@ TEST(CacheFigures, BacktestOfFarPricesSaturatesInsteadOfOverflowing)
     }
 }
 
-// The DAY file of the report: one bar's decision at -1e9, another's open at
+// A DAY file with one bar's decision at -1e9, another's open at
 // 1e12, and NaN and infinities in the figures of others.
 std::vector<K_DAY_BAR> HostileDayBars()
 {
-    std::vector<K_DAY_BAR> bars(30);
+    std::vector<K_DAY_BAR> bars = RisingBars(30, 100);
     for (int i = 0; i < 30; ++i) {
         K_DAY_BAR& b = bars[static_cast<std::size_t>(i)];
-        b.open = 100 + i;
-        b.high = 103 + i;
-        b.low = 98 + i;
-        b.close = 101 + i;
-        b.decision = 99 + i;
         b.navigation = 100 + i;
         b.storageEnergy = i;
         b.storageAverage = i / 2.0;
