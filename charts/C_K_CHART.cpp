@@ -164,7 +164,10 @@ void C_K_CHART::OnPageData(const char* payload, std::size_t length, const char* 
     char n[16];
     if (!services.FindStock(c, n))
         return;
+    // The screen positions belong to the chart still shown: until the new bars
+    // are drawn, no pointer may hit one of them.
     plotStale = true;
+    rendered = false;
     SetStock(c, n);
 
     std::int16_t count = 0;

@@ -89,6 +89,7 @@ C_K_TRADING::C_K_TRADING(StringGrid& g, QComboBox& combo, QLabel& stock, QLabel&
     options.HorzLine = false;
     options.RowSelect = true;
     options.DrawFocusSelected = false;
+    options.ColSizing = true;
     grid->SetOptions(options);
     grid->SetColor(kGridColor);
     grid->SetFixedCols(0);

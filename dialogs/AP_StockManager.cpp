@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cstring>
 
@@ -29,6 +30,8 @@ TUserStockManager::TUserStockManager(QWidget* owner) : QDialog(owner)
     connect(ui.SpeedButtonAdd, &QToolButton::clicked, this, [this] { SpeedButtonAddClick(); });
     connect(ui.SpeedButtonDelete, &QToolButton::clicked, this, [this] { SpeedButtonDeleteClick(); });
     connect(ui.ListBoxStock, &QListWidget::clicked, this, [this] { ListBoxStockClick(); });
+    // The position follows the selection however it moved: mouse, arrow keys or code.
+    connect(ui.ListBoxStock, &QListWidget::currentRowChanged, this, [this] { ListBoxStockClick(); });
     ui.UpDownStockList->OnChangingEx = [this](bool& allow, int value, UpDownControl::Direction d) {
         UpDownStockListChangingEx(allow, value, d);
     };
@@ -67,12 +70,12 @@ void TUserStockManager::AddStock(STOCK_ENTRY entry)
     // 2.
     for (const STOCK_ENTRY& slot : UserList_)
         if (std::strncmp(slot.code, entry.code, sizeof slot.code) == 0) {
-            ShowMessageBox(this, QString::fromUtf8(Pick(TextRule::G, DuplicateText)), QApplication::applicationDisplayName());
+            ShowMessageBox(this, QString::fromUtf8(Pick(TextRule::G, DuplicateText)), QString::fromUtf8(ApplicationTitleText()));
             return;
         }
     // 3.
     if (ui.ListBoxStock->count() >= Capacity_) {
-        ShowMessageBox(this, QString::fromUtf8(Pick(TextRule::G, FullText)), QApplication::applicationDisplayName());
+        ShowMessageBox(this, QString::fromUtf8(Pick(TextRule::G, FullText)), QString::fromUtf8(ApplicationTitleText()));
         return;
     }
     // 4.
@@ -138,7 +141,11 @@ void TUserStockManager::SpeedButtonDeleteClick()
         UserList_[static_cast<std::size_t>(i)] = UserList_[static_cast<std::size_t>(i + 1)];
     if (Capacity_ > 0)
         UserList_[static_cast<std::size_t>(Capacity_ - 1)] = STOCK_ENTRY{};
-    delete ui.ListBoxStock->takeItem(index);
+    {
+        // The list would make a neighbour current; the position decides which.
+        const QSignalBlocker quiet(ui.ListBoxStock);
+        delete ui.ListBoxStock->takeItem(index);
+    }
     ui.UpDownStockList->Max -= 1;
     // The next entry, or none after the last one.
     Select(ui.UpDownStockList->Position);

@@ -343,6 +343,9 @@ void ClientForm::setupUi(QWidget* form)
     StringGridQuote = new StringGrid(Pages[0]);
     StringGridQuote->setObjectName(QStringLiteral("StringGridQuote"));
     StringGridQuote->SetColor(0x000000);
+    GridOptions quoteOptions;
+    quoteOptions.ColSizing = true;
+    StringGridQuote->SetOptions(quoteOptions);
     fill(Pages[0], StringGridQuote);
     ImageTick = image(Pages[1], "ImageTick");
     ImageDayK = image(Pages[2], "ImageDayK");

@@ -36,7 +36,6 @@ inline constexpr BYTE kFixedPitch = 2;
 
 // The application title: "澄峰決策系統", or its simplified form under rule G.
 extern QString ApplicationTitle;
-inline constexpr BiText kApplicationTitle{"澄峰決策系統", "澄峰决策系统"};
 inline constexpr BiText kVersionLabel{"版號:", "版号:"};
 
 // The window caption: title, two blanks, version label, version.

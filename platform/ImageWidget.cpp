@@ -30,7 +30,10 @@ void ImageWidget::Attach()
 {
     // Pointer moves without a button drive the chart cursors.
     setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
+    // An image takes no focus of its own, not even from a press: the keys stay
+    // with the control that shows it (a press released elsewhere is no click,
+    // and must not leave the keys stranded on the image).
+    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     canvas_->OnChange = [this] { update(); };
 }
@@ -61,7 +64,6 @@ void ImageWidget::mouseMoveEvent(QMouseEvent* event)
 void ImageWidget::mousePressEvent(QMouseEvent* event)
 {
     pressed_ = true;
-    setFocus(Qt::MouseFocusReason);
     if (OnMouseDown) {
         const QPoint p = event->position().toPoint();
         OnMouseDown(p.x(), p.y(), event->button());
@@ -81,7 +83,9 @@ void ImageWidget::mouseReleaseEvent(QMouseEvent* event)
 
 void ImageWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    pressed_ = true;
+    // The second press of a double click makes no second click: its release
+    // ends the double click (the first press and release were the click).
+    pressed_ = false;
     if (OnDblClick)
         OnDblClick();
     else

@@ -28,10 +28,11 @@ public:
     std::function<void(int x, int y, Qt::MouseButtons buttons)> OnMouseMove;
     std::function<void(int x, int y, Qt::MouseButton button)> OnMouseDown;
     std::function<void(int x, int y, Qt::MouseButton button)> OnMouseUp;
-    // A click: a button released over the widget after being pressed on it.
+    // A click: a button released over the widget after being pressed on it; the
+    // second press of a double click gives OnDblClick and no second click.
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;
-    // Key presses while the widget has the focus. The key counts as handled unless
+    // Key presses while the widget has the focus (it takes none by itself). The key counts as handled unless
     // the callback calls event->ignore(); without a callback it goes on to the parent.
     std::function<void(QKeyEvent* event)> OnKeyDown;
     std::function<void(int width, int height)> OnResize;

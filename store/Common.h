@@ -47,6 +47,11 @@ inline bool UsesGb(TextRule rule) { return UsesGb(rule, ModeFlags); }
 const char* Pick(TextRule rule, const BiText& text, const MODE_FLAGS& flags);
 inline const char* Pick(TextRule rule, const BiText& text) { return Pick(rule, text, ModeFlags); }
 
+// The application title, which the frame's caption and every plain message box carry.
+inline constexpr BiText kApplicationTitle{"澄峰決策系統", "澄峰决策系统"};
+// The title as rule G chooses it under the process record.
+inline const char* ApplicationTitleText() { return Pick(TextRule::G, kApplicationTitle); }
+
 // 32-byte stock record; both fields NUL-terminated. In the China market the
 // first code character is the market class.
 struct STOCK_ENTRY {

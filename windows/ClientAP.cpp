@@ -304,9 +304,9 @@ void TFormClient::OpenStock(const char* code)
         setWindowTitle(QString::fromLatin1(CurrentStock.code, static_cast<int>(codeLength)) + QLatin1Char(' ') + name);
     }
     // 3.
-    ui.PageControlFunc->setFocus();
+    FocusControl(ui.PageControlFunc);
     if (ActivePage() == ClientPage::Trading)
-        ui.StringGridTrading->setFocus();
+        FocusControl(ui.StringGridTrading);
 }
 
 void TFormClient::RedrawActivePage()
@@ -368,7 +368,7 @@ void TFormClient::PageControlFuncChange()
 {
     // 1.
     FocusOnPages = 1;
-    ui.PageControlFunc->setFocus();
+    FocusControl(ui.PageControlFunc);
     // 2.
     const ClientPage page = ActivePage();
     StockPageEngine* engine = Engine(page);
@@ -383,9 +383,9 @@ void TFormClient::PageControlFuncChange()
     }
     // 3. The new page starts empty.
     if (page == ClientPage::Trading)
-        ui.StringGridTrading->setFocus();
+        FocusControl(ui.StringGridTrading);
     else if (page == ClientPage::Quote)
-        ui.StringGridQuote->setFocus();
+        FocusControl(ui.StringGridQuote);
     if (engine != nullptr)
         engine->Clear();
     // 4.

@@ -168,8 +168,14 @@ private:
     bool destroyed_ = false;
     bool shown_ = false;
     bool redrawAfterLayout_ = false;
-    // The key event last given to HandleChildKey and the widget it reached
-    // first: the same event travelling up through the parents is not taken again.
-    const QEvent* lastKeyEvent_ = nullptr;
-    QPointer<QObject> lastKeyReceiver_;
+    // A new key press has been announced (its window or the shortcut check has
+    // seen it) and no control has received it yet. The first control after the
+    // announcement is where the key arrived; its parents only see it pass by.
+    bool keyAnnounced_ = false;
+    // The control that the window's focus step chose while another window was
+    // active; it takes the focus when this window becomes the active one.
+    QPointer<QWidget> pendingFocus_;
+    void FocusControl(QWidget* control);
+    bool IsActiveStockWindow() const;
+    void TakePendingFocus();
 };

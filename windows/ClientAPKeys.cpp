@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <cstdio>
 #include <cstring>
 
@@ -101,21 +103,31 @@ QKeyEvent* TypedKeyEvent(std::uint16_t key)
 
 bool TFormClient::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && !destroyed_) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && (widget == this || isAncestorOf(widget))) {
-            // A key travels up from the focused control through its parents;
-            // it is the window's child key once, where it arrived first.
-            const bool passingUp = event == lastKeyEvent_ && lastKeyReceiver_ != nullptr &&
-                                   lastKeyReceiver_ != watched && widget->isAncestorOf(qobject_cast<QWidget*>(lastKeyReceiver_.data()));
-            if (!passingUp) {
-                lastKeyEvent_ = event;
-                lastKeyReceiver_ = watched;
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Qt asks the shortcuts about every new key press before any control
+        // gets it, whether it comes from the window system or is sent.
+        keyAnnounced_ = true;
+        break;
+    case QEvent::KeyPress:
+        if (watched->isWindowType()) {
+            // The window system hands a key to its window, which passes it to
+            // the control with the focus.
+            keyAnnounced_ = true;
+        } else if (auto* widget = qobject_cast<QWidget*>(watched)) {
+            // A key travels up from the control it arrived at through the
+            // control's parents; it is the window's child key once, where it arrived.
+            const bool arrivesHere = keyAnnounced_;
+            keyAnnounced_ = false;
+            if (arrivesHere && !destroyed_ && (widget == this || isAncestorOf(widget))) {
                 auto* key = static_cast<QKeyEvent*>(event);
                 if (const std::uint16_t vk = VirtualKeyOf(key->key(), key->modifiers()))
                     HandleChildKey(vk);
             }
         }
+        break;
+    default:
+        break;
     }
     // The key is not consumed: the control still handles it as usual.
     return QWidget::eventFilter(watched, event);
@@ -289,7 +301,7 @@ void TFormClient::ToolButtonAddUserStockClick()
     Beep(0);
     if (FieldLength(CurrentStock.code, sizeof CurrentStock.code) < 4) {
         ShowMessageBox(this, QString::fromUtf8(Pick(TextRule::G, ClientTexts::NoStockChosen)),
-                       QApplication::applicationDisplayName());
+                       QString::fromUtf8(ApplicationTitleText()));
         return;
     }
     char code[sizeof CurrentStock.code];
@@ -366,11 +378,11 @@ void TFormClient::FormResize()
             pages->setGeometry(listWidth, barHeight, pagesWidth, bodyHeight);
         }
         if (!OnQuotePage())
-            names->setFocus();
+            FocusControl(names);
     } else {
         names->hide();
         pages->setGeometry(0, barHeight, W, bodyHeight);
-        pages->setFocus();
+        FocusControl(pages);
         FocusPageGrid();
     }
 }
@@ -414,11 +426,58 @@ void TFormClient::PageControlFuncResize()
 void TFormClient::FocusStep()
 {
     if (FocusOnPages == 1) {
-        ui.PageControlFunc->setFocus();
+        FocusControl(ui.PageControlFunc);
         FocusPageGrid();
     } else if (ui.StringGridStockName->isVisible()) {
-        ui.StringGridStockName->setFocus();
+        FocusControl(ui.StringGridStockName);
     }
+}
+
+namespace {
+
+QMdiSubWindow* EnclosingSubWindow(const QWidget* widget)
+{
+    for (QWidget* w = widget->parentWidget(); w != nullptr; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+            return sub;
+    return nullptr;
+}
+
+} // namespace
+
+bool TFormClient::IsActiveStockWindow() const
+{
+    // A window of its own keeps its focus control while another one is
+    // active; MDI children share one, and the focus would activate this one.
+    const QMdiSubWindow* sub = EnclosingSubWindow(this);
+    if (sub == nullptr || sub->mdiArea() == nullptr)
+        return true;
+    return sub->mdiArea()->currentSubWindow() == sub;
+}
+
+void TFormClient::FocusControl(QWidget* control)
+{
+    if (control == nullptr)
+        return;
+    if (IsActiveStockWindow()) {
+        pendingFocus_ = nullptr;
+        control->setFocus();
+        return;
+    }
+    // Arranging or laying out every window must not make another one active.
+    pendingFocus_ = control;
+    if (QMdiSubWindow* sub = EnclosingSubWindow(this))
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, &TFormClient::TakePendingFocus, Qt::UniqueConnection);
+}
+
+void TFormClient::TakePendingFocus()
+{
+    if (!pendingFocus_ || destroyed_ || !IsActiveStockWindow())
+        return;
+    QWidget* control = pendingFocus_;
+    pendingFocus_ = nullptr;
+    if (control->isVisible())
+        control->setFocus();
 }
 
 // ---- images and the quote grid ----
@@ -458,7 +517,7 @@ void TFormClient::ImageDayKClick(QObject* sender)
     if (page != ClientPage::Msg)
         if (StockPageEngine* engine = Engine(page))
             engine->ToggleTracking();
-    ui.PageControlFunc->setFocus();
+    FocusControl(ui.PageControlFunc);
     FocusOnPages = 1;
 }
 

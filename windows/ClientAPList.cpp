@@ -56,7 +56,7 @@ std::unique_ptr<STOCK_ENTRY[]> CopyEntries(const STOCK_ENTRY* entries, std::int3
 
 void ShowSelectorMessage(QWidget* owner, const BiText& text)
 {
-    ShowMessageBox(owner, QString::fromUtf8(Pick(TextRule::G, text)), QApplication::applicationDisplayName());
+    ShowMessageBox(owner, QString::fromUtf8(Pick(TextRule::G, text)), QString::fromUtf8(ApplicationTitleText()));
 }
 
 } // namespace
@@ -187,9 +187,9 @@ void TFormClient::FillNameList()
 void TFormClient::FocusPageGrid()
 {
     if (OnQuotePage())
-        ui.StringGridQuote->setFocus();
+        FocusControl(ui.StringGridQuote);
     else if (ActivePage() == ClientPage::Trading)
-        ui.StringGridTrading->setFocus();
+        FocusControl(ui.StringGridTrading);
 }
 
 void TFormClient::MenuStockIndex_SHClick(QAction* sender)

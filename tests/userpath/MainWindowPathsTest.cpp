@@ -1,0 +1,141 @@
+// The main window's paths as a user takes them: the login typed into its
+// dialog, commands chosen from the menu by keyboard, several stock windows
+// arranged without losing the active one, and the user stock manager.
+#include "UserPathSupport.h"
+
+#include "dialogs/AP_StockManager.h"
+
+#include <QListWidget>
+
+namespace userpath {
+namespace {
+
+const MarketCase kTaiwan{"Taiwan", SimMarketKind::Taiwan, {}};
+
+class MainWindowPaths : public testing::Test, public ProgramFixture {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Start(kTaiwan)); }
+    void TearDown() override { Stop(); }
+
+    // Main menu, New.
+    void NewWindowByKeys() { ASSERT_TRUE(MenuByKeys(Top(), Qt::Key_M, Qt::Key_N)); }
+
+    // The stock window whose sub-window has the focus inside it.
+    TFormClient* FocusedWindow()
+    {
+        QWidget* focus = QApplication::focusWidget();
+        for (TFormClient* w : Windows())
+            if (focus != nullptr && (focus == w || w->isAncestorOf(focus)))
+                return w;
+        return nullptr;
+    }
+};
+
+TEST_F(MainWindowPaths, LoginTypedIntoTheDialogLogsIn)
+{
+    EXPECT_EQ(answers.dialogs, (std::vector<std::string>{"PasswordDlg"}));
+    EXPECT_EQ(Main().Link.LoggedIn, 1);
+    EXPECT_EQ(sim->LoginsGranted(), 1);
+}
+
+TEST_F(MainWindowPaths, MainMenuNewByKeyboardOpensTheNextWindowActiveWithTheKeys)
+{
+    NewWindowByKeys();
+    ASSERT_TRUE(RunUntil([&] { return Windows().size() == 2; }));
+    TFormClient* second = Windows()[1];
+    EXPECT_EQ(second->Tag, 1);
+    EXPECT_EQ(ActiveWindow(), second);
+    ASSERT_TRUE(RunUntil([&] { return second->NameCount > 0; }));
+    Settle();
+    // Its keys work without a click.
+    Key(Qt::Key_F5);
+    EXPECT_EQ(second->ActivePage(), ClientPage::DayK);
+    EXPECT_EQ(Windows()[0]->ActivePage(), ClientPage::Quote) << "the other window got no key";
+}
+
+struct ArrangeCase {
+    const char* name;
+    Qt::Key menu;
+    Qt::Key item;
+};
+
+// Tile, cascade and the names-right switch lay out every window; the window
+// that was active stays active and keeps the keys.
+TEST_F(MainWindowPaths, ArrangingThreeWindowsKeepsTheActiveWindowActive_FaultFocusStealsTheWindow)
+{
+    NewWindowByKeys();
+    NewWindowByKeys();
+    ASSERT_TRUE(RunUntil([&] { return Windows().size() == 3; }));
+    for (TFormClient* w : Windows())
+        ASSERT_TRUE(RunUntil([w] { return w->NameCount > 0; }));
+    Settle();
+    const ArrangeCase cases[] = {
+        {"horizontal tile", Qt::Key_W, Qt::Key_H},
+        {"vertical tile", Qt::Key_W, Qt::Key_V},
+        {"cascade", Qt::Key_W, Qt::Key_C},
+        {"names right", Qt::Key_S, Qt::Key_R},
+        {"names left again", Qt::Key_S, Qt::Key_R},
+    };
+    for (int active = 0; active < 3; ++active) {
+        for (const ArrangeCase& c : cases) {
+            // Side by side, the user clicks into the window to be active (its name list).
+            ASSERT_TRUE(MenuByKeys(Top(), Qt::Key_W, Qt::Key_V));
+            TFormClient* target = Windows()[static_cast<std::size_t>(active)];
+            ClickAt(target->ui.StringGridStockName, QPoint(5, 5));
+            ASSERT_EQ(ActiveWindow(), target) << c.name;
+            ASSERT_TRUE(MenuByKeys(Top(), c.menu, c.item)) << c.name;
+            Settle();
+            EXPECT_EQ(ActiveWindow(), target) << c.name << " with window " << active + 1 << " active";
+            EXPECT_EQ(FocusedWindow(), target) << c.name << " with window " << active + 1 << " active";
+            // The keys go to the window that stayed active.
+            Key(Qt::Key_F6);
+            EXPECT_EQ(target->ActivePage(), ClientPage::Msg) << c.name;
+            Key(Qt::Key_F2);
+        }
+    }
+}
+
+TEST_F(MainWindowPaths, UserStockManagerFollowsTheKeyboardSelection_FaultPositionFollowsTheMouseOnly)
+{
+    const STOCK_ENTRY* userSlots = Main().UserStocks();
+    ASSERT_GE(std::string(userSlots[2].code).size(), 4u) << "the simulator gives demo three user stocks";
+    const std::string a = userSlots[0].code, b = userSlots[1].code, c = userSlots[2].code;
+    std::vector<std::string> listed;
+    answers.steps.push_back([&](QDialog* d) {
+        auto* manager = static_cast<TUserStockManager*>(d);
+        if (!Activate(manager))
+            return static_cast<int>(mrCancel);
+        QListWidget* list = manager->ui.ListBoxStock;
+        // Item 0 is selected on opening; Down selects B.
+        ClickAt(list, list->visualItemRect(list->item(0)).center());
+        KeyTo(manager, Qt::Key_Down);
+        // The top arrow moves the selected stock up: B, A, C.
+        UpDownControl* updown = manager->ui.UpDownStockList;
+        ClickAt(updown, QPoint(updown->width() / 2, 3));
+        for (int i = 0; i < list->count(); ++i)
+            listed.push_back(list->item(i)->text().toStdString());
+        // Delete removes the selected stock, B.
+        ClickAt(manager->ui.SpeedButtonDelete, manager->ui.SpeedButtonDelete->rect().center());
+        for (int i = 0; i < list->count(); ++i)
+            listed.push_back(list->item(i)->text().toStdString());
+        // OK is the default button.
+        KeyTo(manager, Qt::Key_Return);
+        return manager->result() == QDialog::Accepted ? static_cast<int>(mrOk) : static_cast<int>(mrCancel);
+    });
+    // Setup, the user stock manager.
+    ASSERT_TRUE(MenuByKeys(Top(), Qt::Key_S, Qt::Key_U));
+    ASSERT_TRUE(RunUntil([&] { return answers.steps.empty(); }));
+    ASSERT_EQ(listed.size(), 5u);
+    auto codeOf = [](const std::string& item) { return item.substr(0, item.find(' ')); };
+    EXPECT_EQ(codeOf(listed[0]), b);
+    EXPECT_EQ(codeOf(listed[1]), a);
+    EXPECT_EQ(codeOf(listed[2]), c);
+    EXPECT_EQ(codeOf(listed[3]), a) << "Delete removed the selected stock";
+    EXPECT_EQ(codeOf(listed[4]), c);
+    ASSERT_TRUE(RunUntil([&] { return std::string(Main().UserStocks()[0].code) == a; }));
+    EXPECT_EQ(std::string(Main().UserStocks()[1].code), c);
+    EXPECT_EQ(Main().UserStocks()[2].code[0], '-') << "an edited list marks its empty slots";
+}
+
+} // namespace
+} // namespace userpath

@@ -1,0 +1,180 @@
+// A stock window obeys the keyboard from every page, in both markets, with
+// keys typed at the main window: the page keys, the chart cursor keys and the
+// digits of the stock picker.
+#include "UserPathSupport.h"
+
+#include "dialogs/AP_SelStock.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace userpath {
+namespace {
+
+struct PageKey {
+    Qt::Key key;
+    ClientPage page;
+};
+const PageKey kPageKeys[] = {
+    {Qt::Key_F2, ClientPage::Quote}, {Qt::Key_F3, ClientPage::Min10K}, {Qt::Key_F4, ClientPage::Min20K},
+    {Qt::Key_F5, ClientPage::DayK},  {Qt::Key_F6, ClientPage::Msg},    {Qt::Key_F7, ClientPage::Tick},
+    {Qt::Key_F8, ClientPage::Trading},
+};
+
+const char* PageLabel(ClientPage page) { return PageInfo(page).name; }
+
+class StockWindowKeys : public testing::TestWithParam<MarketCase>, public ProgramFixture {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Start(GetParam())); }
+    void TearDown() override { Stop(); }
+
+    TFormClient& Window() { return *Windows()[0]; }
+
+    // A stock chosen as a user does: a digit opens the picker, Enter takes its choice.
+    void PickFirstStockOf(char digit)
+    {
+        TDlgUserSelectStock* picker = Main().StockPickerDlg;
+        QTest::keyClick(Top()->windowHandle(), digit);
+        ASSERT_TRUE(RunUntil([&] { return picker->isVisible() && !picker->ui.EditUserStock->text().isEmpty(); }));
+        ASSERT_TRUE(Activate(picker));
+        KeyTo(picker, Qt::Key_Return);
+        ASSERT_TRUE(RunUntil([&] { return Window().CurrentStock.code[0] != '\0'; }));
+        ASSERT_TRUE(Activate(&Main()));
+        Settle();
+    }
+};
+
+// The day page first, with a stock, so that every page has something to show.
+TEST_P(StockWindowKeys, EveryPageKeyFromEveryPageArrivesAtThePageItNames_FaultKeysDroppedAfterFirstChange)
+{
+    Key(Qt::Key_F5);
+    ASSERT_EQ(Window().ActivePage(), ClientPage::DayK);
+    ASSERT_NO_FATAL_FAILURE(PickFirstStockOf(GetParam().market == SimMarketKind::China ? '6' : '1'));
+    const std::string code = Window().CurrentStock.code;
+
+    for (const PageKey& from : kPageKeys) {
+        for (const PageKey& to : kPageKeys) {
+            Key(from.key);
+            if (from.page != ClientPage::Quote || Window().ActivePage() != ClientPage::Quote) {
+                // F2 from the quote page does nothing; every other key leads to its page.
+                ASSERT_EQ(Window().ActivePage(), from.page) << "setting up " << PageLabel(from.page);
+            }
+            Key(to.key);
+            EXPECT_EQ(Window().ActivePage(), to.page)
+                << PageLabel(from.page) << " then the key of " << PageLabel(to.page);
+        }
+    }
+    // Page changes from the quote page may take its selected row; off it the
+    // window keeps its stock.
+    Key(Qt::Key_F5);
+    EXPECT_EQ(Window().ActivePage(), ClientPage::DayK);
+    EXPECT_FALSE(std::string(Window().CurrentStock.code).empty());
+    (void)code;
+}
+
+TEST_P(StockWindowKeys, EscapeLeadsToTheQuotePageFromEveryOtherPage)
+{
+    for (const PageKey& from : kPageKeys) {
+        Key(from.key);
+        Key(Qt::Key_Escape);
+        EXPECT_EQ(Window().ActivePage(), ClientPage::Quote) << "Esc on " << PageLabel(from.page);
+    }
+}
+
+// The selected bar of a decision chart, or -1 without one.
+int SelectedBar(TFormClient& w, ClientPage page)
+{
+    StockPageEngine* engine = w.Engine(page);
+    K_CHAR_FRAME_INFO* frame = engine != nullptr ? engine->Frame() : nullptr;
+    return frame != nullptr ? frame->selectedBar : -1;
+}
+
+struct ChartPage {
+    Qt::Key key;
+    ClientPage page;
+    ImageWidget* ClientForm::*image;
+};
+const ChartPage kChartPages[] = {
+    {Qt::Key_F5, ClientPage::DayK, &ClientForm::ImageDayK},
+    {Qt::Key_F4, ClientPage::Min20K, &ClientForm::Image20MinK},
+    {Qt::Key_F3, ClientPage::Min10K, &ClientForm::Image10MinK},
+    {Qt::Key_F7, ClientPage::Tick, &ClientForm::ImageTick},
+};
+
+QImage Picture(ImageWidget* image) { return image->GetCanvas().Pixels().copy(); }
+
+bool ShowsMoreThanBackground(ImageWidget* image)
+{
+    const QImage& p = image->GetCanvas().Pixels();
+    if (p.width() < 10 || p.height() < 10)
+        return false;
+    const QRgb back = p.pixel(1, 1);
+    for (int y = 0; y < p.height(); y += 3)
+        for (int x = 0; x < p.width(); x += 3)
+            if (p.pixel(x, y) != back)
+                return true;
+    return false;
+}
+
+TEST_P(StockWindowKeys, HomeEndAndArrowsMoveTheSelectedBarOnEveryChartPage)
+{
+    Key(Qt::Key_F5);
+    ASSERT_NO_FATAL_FAILURE(PickFirstStockOf(GetParam().market == SimMarketKind::China ? '6' : '1'));
+    for (const ChartPage& c : kChartPages) {
+        Key(c.key);
+        ASSERT_EQ(Window().ActivePage(), c.page);
+        ImageWidget* image = Window().ui.*(c.image);
+        ASSERT_TRUE(RunUntil([&] { return ShowsMoreThanBackground(image); })) << PageLabel(c.page);
+        Settle();
+        if (c.page == ClientPage::Tick) {
+            // The tick chart's cursor shows in its picture.
+            Key(Qt::Key_Home);
+            const QImage first = Picture(image);
+            Key(Qt::Key_End);
+            EXPECT_NE(Picture(image), first) << "End moves the tick cursor away from the first slot";
+            Key(Qt::Key_Home);
+            EXPECT_EQ(Picture(image), first) << "Home brings it back";
+            continue;
+        }
+        Key(Qt::Key_Home);
+        EXPECT_EQ(SelectedBar(Window(), c.page), 0) << PageLabel(c.page);
+        Key(Qt::Key_Right);
+        EXPECT_EQ(SelectedBar(Window(), c.page), 1) << PageLabel(c.page);
+        Key(Qt::Key_End);
+        const int last = SelectedBar(Window(), c.page);
+        EXPECT_GT(last, 1) << PageLabel(c.page);
+        Key(Qt::Key_Left);
+        EXPECT_EQ(SelectedBar(Window(), c.page), last - 1) << PageLabel(c.page);
+    }
+}
+
+TEST_P(StockWindowKeys, DigitOnAChartPageOpensThePickerHoldingItAndEnterOpensTheStock)
+{
+    const char digit = GetParam().market == SimMarketKind::China ? '6' : '2';
+    TDlgUserSelectStock* picker = Main().StockPickerDlg;
+    for (const ChartPage& c : kChartPages) {
+        Key(c.key);
+        ASSERT_EQ(Window().ActivePage(), c.page);
+        QTest::keyClick(Top()->windowHandle(), digit);
+        ASSERT_TRUE(RunUntil([&] { return picker->isVisible() && !picker->ui.EditUserStock->text().isEmpty(); }))
+            << PageLabel(c.page);
+        EXPECT_EQ(picker->ui.EditUserStock->text(), QString(QChar(digit))) << PageLabel(c.page);
+        ASSERT_TRUE(Activate(picker));
+        const int before = Requests(sim.get());
+        KeyTo(picker, Qt::Key_Return);
+        ASSERT_TRUE(RunUntil([&] { return !picker->isVisible(); }));
+        EXPECT_FALSE(std::string(Window().CurrentStock.code).empty());
+        EXPECT_EQ(Window().ActivePage(), c.page) << "the stock opens on the page it was picked on";
+        EXPECT_TRUE(RunUntil([&] { return Requests(sim.get()) > before; })) << PageLabel(c.page);
+        ASSERT_TRUE(Activate(&Main()));
+        Settle();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMarkets, StockWindowKeys,
+                         testing::Values(MarketCase{"Taiwan", SimMarketKind::Taiwan, {}},
+                                         MarketCase{"China", SimMarketKind::China, {"CHINA"}}),
+                         MarketName);
+
+} // namespace
+} // namespace userpath
