@@ -180,7 +180,6 @@ TEST_F(MainCommands, TrendPanelHidesAndMovesToTheTop)
 
 TEST_F(MainCommands, WindowMenuListsTheChildWindowsWhenItOpens)
 {
-    Main().BindMenuCommands();
     Main().MenuNewClick();
     Main().MenuNewClick();
     QMenu* menu = Main().ui.Menu("MenuWindow");

@@ -136,6 +136,7 @@ struct MarketCase {
     std::vector<std::string> arguments;
 };
 
+inline void PrintTo(const MarketCase& c, std::ostream* os) { *os << c.label; }
 inline std::string MarketName(const testing::TestParamInfo<MarketCase>& info) { return info.param.label; }
 
 // The program logged in as demo/demo, its main window active and its first
