@@ -31,10 +31,12 @@ public:
     int AnswerMessage(const MessageBoxRequest& r) override
     {
         texts.push_back(r.text.toStdString());
+        captions.push_back(r.caption.toStdString());
         return mrOk;
     }
     int AnswerModal(QDialog*) override { return mrCancel; }
     std::vector<std::string> texts;
+    std::vector<std::string> captions;
 };
 
 struct ManagerFixture {
@@ -193,4 +195,34 @@ TEST(StockManagerEdit, EscClicksCancel)
     QApplication::sendEvent(&dialog, &esc);
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST(StockManagerEdit, MessagesCarryTheApplicationTitle_FaultDisplayNameAsTitle)
+{
+    struct Case {
+        BYTE gb;
+        const char* title;
+    };
+    for (const Case& c : {Case{0, "澄峰決策系統"}, Case{1, "澄峰决策系统"}}) {
+        ManagerFixture f;
+        ModeFlags.GbTexts = c.gb;
+        f.Load({"2330", "2330"});
+        EXPECT_EQ(f.messages.captions, std::vector<std::string>{c.title}) << "GbTexts " << int(c.gb);
+    }
+}
+
+// The position follows a selection made without the mouse, so the arrows
+// and Delete act on the stock the user selected.
+TEST(StockManagerEdit, SelectionByKeyboardMovesThePosition_FaultPositionFollowsTheMouseOnly)
+{
+    ManagerFixture f;
+    f.Load({"1101", "2330", "2303"});
+    f.dialog.ui.ListBoxStock->setCurrentRow(1);
+    EXPECT_EQ(f.dialog.ui.UpDownStockList->Position, 1);
+    f.dialog.SpeedButtonDeleteClick();
+    EXPECT_EQ(f.Checked(), (Codes{"1101", "2303"}));
+    EXPECT_EQ(f.dialog.SelectedIndex(), 1) << "the next stock";
+    f.dialog.SpeedButtonDeleteClick();
+    EXPECT_EQ(f.Checked(), (Codes{"1101"}));
+    EXPECT_EQ(f.dialog.SelectedIndex(), -1) << "none after the last one";
 }

@@ -104,6 +104,35 @@ TEST(ImageWidgetTest, ReportsMovesWithoutAButtonClicksAndKeys)
     EXPECT_EQ(keys, (std::vector<int>{Qt::Key_Right}));
 }
 
+// An image is a picture, not a control: a press takes no focus (released
+// elsewhere, it would leave the keys on the image), and the second press of a
+// double click is no second click.
+TEST(ImageWidgetTest, PressTakesNoFocusAndADoubleClickIsOneClick_FaultDoubleToggleAndStrandedFocus)
+{
+    QWidget parent;
+    parent.setFocusPolicy(Qt::StrongFocus);
+    auto* widget = new ImageWidget(&parent);
+    widget->setGeometry(0, 0, 80, 60);
+    parent.resize(100, 80);
+    parent.show();
+    QApplication::processEvents();
+    int clicks = 0, doubles = 0;
+    widget->OnClick = [&] { ++clicks; };
+    widget->OnDblClick = [&] { ++doubles; };
+    EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus);
+    SendMouse(widget, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_FALSE(widget->hasFocus());
+    SendMouse(widget, QEvent::MouseButtonRelease, {200, 5}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(clicks, 0);
+    // Press, release, second press (the double click), release.
+    SendMouse(widget, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(widget, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
+    SendMouse(widget, QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(widget, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(doubles, 1);
+}
+
 TEST(ImageWidgetTest, TellsOfResizes)
 {
     ImageWidget widget;

@@ -4,6 +4,8 @@
 #include "UserPathSupport.h"
 
 #include "dialogs/AP_StockManager.h"
+#include "dialogs/BSinfo.h"
+#include "dialogs/ChoiceStock.h"
 
 #include <QListWidget>
 
@@ -17,6 +19,13 @@ protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(Start(kTaiwan)); }
     void TearDown() override { Stop(); }
 
+    int AllStockRequests()
+    {
+        int n = 0;
+        for (const QuoteSimRecord& r : sim->Requests())
+            n += SimRequestName(r.request) == "ALL_STOCK" ? 1 : 0;
+        return n;
+    }
     // Main menu, New.
     void NewWindowByKeys() { ASSERT_TRUE(MenuByKeys(Top(), Qt::Key_M, Qt::Key_N)); }
 
@@ -135,6 +144,69 @@ TEST_F(MainWindowPaths, UserStockManagerFollowsTheKeyboardSelection_FaultPositio
     ASSERT_TRUE(RunUntil([&] { return std::string(Main().UserStocks()[0].code) == a; }));
     EXPECT_EQ(std::string(Main().UserStocks()[1].code), c);
     EXPECT_EQ(Main().UserStocks()[2].code[0], '-') << "an edited list marks its empty slots";
+}
+
+// The buy list from the menu; a double click on a row offers the stock for a
+// user-list slot, and the chosen slot holds it in every window's user list.
+TEST_F(MainWindowPaths, DoubleClickInTheBuyListFromTheMenuPutsTheStockIntoTheChosenSlot)
+{
+    ASSERT_TRUE(MenuByKeys(Top(), Qt::Key_L, Qt::Key_B));
+    TOKBottomDlgBSInfo* buy = Main().ListDialogs[0].get();
+    ASSERT_TRUE(RunUntil([&] { return buy->isVisible() && buy->GetCount() > 0; }));
+    ASSERT_TRUE(Activate(buy));
+    // The first listed stock that is not a user stock yet.
+    int row = -1;
+    for (int k = 0; k < buy->GetCount() && row < 0; ++k) {
+        bool held = false;
+        for (int i = 0; i < 20; ++i)
+            held = held || std::string(Main().UserStocks()[i].code) == buy->GetList()[k].code;
+        if (!held)
+            row = k + 1;
+    }
+    ASSERT_GT(row, 0);
+    const std::string code = buy->GetList()[row - 1].code;
+    answers.steps.push_back([](QDialog* d) {
+        auto* chooser = static_cast<TOKBottomDlgChoiceStock*>(d);
+        if (!Activate(chooser))
+            return static_cast<int>(mrCancel);
+        QRadioButton* slot4 = chooser->ui.RadioItems[3];
+        ClickAt(slot4, QPoint(4, slot4->height() / 2));
+        ClickAt(chooser->ui.OKBtn, chooser->ui.OKBtn->rect().center());
+        return d->result() == QDialog::Accepted ? static_cast<int>(mrOk) : static_cast<int>(mrCancel);
+    });
+    StringGrid* grid = buy->ui.StringGridBSInfo;
+    const Rect cell = grid->CellRect(0, row);
+    DoubleClickAt(grid->viewport(), QPoint(cell.left + 3, cell.top + 3));
+    ASSERT_TRUE(answers.steps.empty()) << "the slot chooser came ";
+    ASSERT_TRUE(RunUntil([&] { return std::string(Main().UserStocks()[3].code) == code; }));
+    TFormClient* w = Windows()[0];
+    EXPECT_TRUE(RunUntil([&] { return w->NameCount == 4 && std::string(w->NameList()[3].code) == code; }));
+}
+
+TEST_F(MainWindowPaths, RestorePositionCentresTheMainWindowAndSaysSo)
+{
+    Main().move(0, 0);
+    Settle();
+    ASSERT_TRUE(MenuByKeys(Top(), Qt::Key_M, Qt::Key_P));
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0].caption, QString::fromUtf8("說明"));
+    EXPECT_EQ(answers.messages[0].text, QString::fromUtf8("所有功能畫面已還原到螢幕中心"));
+    const QRect desktop = MonitorRect(0);
+    EXPECT_EQ(Main().pos(), QPoint((desktop.width() - Main().width()) / 2, (desktop.height() - Main().height()) / 2));
+}
+
+TEST_F(MainWindowPaths, RelinkFromTheMenuLogsInAgainAndTheWindowsKeepTheirKeys)
+{
+    answers.steps.push_back(TypedLogin("demo", "demo"));
+    ASSERT_TRUE(MenuByKeys(Top(), Qt::Key_M, Qt::Key_R));
+    // The second all-stock list is in once it was asked for again and loaded.
+    ASSERT_TRUE(RunUntil([&] { return sim->LoginsGranted() == 2 && AllStockRequests() == 2; }));
+    ASSERT_TRUE(RunUntil([&] { return Main().IsStockListLoaded(); }));
+    EXPECT_EQ(answers.dialogs, (std::vector<std::string>{"PasswordDlg", "PasswordDlg"}));
+    ASSERT_TRUE(Activate(&Main()));
+    Settle();
+    Key(Qt::Key_F5);
+    EXPECT_EQ(Windows()[0]->ActivePage(), ClientPage::DayK);
 }
 
 } // namespace

@@ -171,6 +171,51 @@ TEST_P(StockWindowKeys, DigitOnAChartPageOpensThePickerHoldingItAndEnterOpensThe
     }
 }
 
+// A press on a chart released outside it is no click; the arrows still reach the chart.
+TEST_P(StockWindowKeys, ArrowsStillMoveTheCursorAfterAPressReleasedOffTheChart_FaultImageKeepsTheFocus)
+{
+    Key(Qt::Key_F5);
+    ASSERT_NO_FATAL_FAILURE(PickFirstStockOf(GetParam().market == SimMarketKind::China ? '6' : '1'));
+    ImageWidget* image = Window().ui.ImageDayK;
+    ASSERT_TRUE(RunUntil([&] { return ShowsMoreThanBackground(image); }));
+    Settle();
+    QWindow* top = Top()->windowHandle();
+    QTest::mousePress(top, Qt::LeftButton, Qt::NoModifier, InWindow(image, QPoint(20, 20)));
+    QTest::mouseRelease(top, Qt::LeftButton, Qt::NoModifier, InWindow(Window().ui.StringGridStockName, QPoint(5, 5)));
+    Settle();
+    Key(Qt::Key_Home);
+    EXPECT_EQ(SelectedBar(Window(), ClientPage::DayK), 0);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(SelectedBar(Window(), ClientPage::DayK), 1);
+}
+
+// The quote and decision-record grids take column sizing from their forms:
+// dragging a column's right edge in the caption row widens it.
+TEST_P(StockWindowKeys, DraggingACaptionEdgeSizesTheColumnInTheQuoteAndRecordGrids_FaultNoColumnSizing)
+{
+    struct GridCase {
+        Qt::Key key;
+        StringGrid* ClientForm::*grid;
+    };
+    Key(Qt::Key_F5);
+    ASSERT_NO_FATAL_FAILURE(PickFirstStockOf(GetParam().market == SimMarketKind::China ? '6' : '1'));
+    for (const GridCase& c : {GridCase{Qt::Key_F2, &ClientForm::StringGridQuote},
+                              GridCase{Qt::Key_F8, &ClientForm::StringGridTrading}}) {
+        Key(c.key);
+        StringGrid* grid = Window().ui.*(c.grid);
+        // The page has laid out its rows (the record page sizes its columns when it computes).
+        ASSERT_TRUE(RunUntil([&] { return grid->isVisible() && !grid->Cell(0, 1).isEmpty(); }));
+        Settle();
+        const int before = grid->ColWidth(0);
+        QWindow* top = Top()->windowHandle();
+        QTest::mousePress(top, Qt::LeftButton, Qt::NoModifier, InWindow(grid->viewport(), QPoint(before, 3)));
+        QTest::mouseMove(top, InWindow(grid->viewport(), QPoint(before + 40, 3)));
+        QTest::mouseRelease(top, Qt::LeftButton, Qt::NoModifier, InWindow(grid->viewport(), QPoint(before + 40, 3)));
+        Settle();
+        EXPECT_EQ(grid->ColWidth(0), before + 40) << grid->objectName().toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothMarkets, StockWindowKeys,
                          testing::Values(MarketCase{"Taiwan", SimMarketKind::Taiwan, {}},
                                          MarketCase{"China", SimMarketKind::China, {"CHINA"}}),

@@ -203,3 +203,20 @@ TEST(ClientListSelector, UserStocksChangedRebuildsOnlyWhileTheUserButtonIsDown)
     PumpEvents();
     EXPECT_EQ(f.window->NameCount, 4);
 }
+
+// Plain message boxes carry the application title, in the script of rule G.
+TEST(ClientListSelector, MessagesCarryTheApplicationTitle_FaultDisplayNameAsTitle)
+{
+    struct Case {
+        BYTE gb;
+        const char* title;
+    };
+    for (const Case& c : {Case{0, "澄峰決策系統"}, Case{1, "澄峰决策系统"}}) {
+        WindowFixture f;
+        ModeFlags.GbTexts = c.gb;
+        f.answerer.captions.clear();
+        Click(f, ClientForm::BuyStock);
+        f.window->ToolButtonAddUserStockClick();
+        EXPECT_EQ(f.answerer.captions, (std::vector<std::string>{c.title, c.title})) << "GbTexts " << int(c.gb);
+    }
+}

@@ -203,11 +203,13 @@ public:
     int AnswerMessage(const MessageBoxRequest& r) override
     {
         messages.push_back(r.text.toStdString());
+        captions.push_back(r.caption.toStdString());
         return mrOk;
     }
     int AnswerModal(QDialog*) override { return modalAnswer; }
     void OnBeepSound(unsigned sound) override { beeps.push_back(sound); }
     std::vector<std::string> messages;
+    std::vector<std::string> captions;
     std::vector<unsigned> beeps;
     int modalAnswer = mrCancel;
 };
