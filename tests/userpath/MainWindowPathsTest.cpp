@@ -192,7 +192,10 @@ TEST_F(MainWindowPaths, RestorePositionCentresTheMainWindowAndSaysSo)
     EXPECT_EQ(answers.messages[0].caption, QString::fromUtf8("說明"));
     EXPECT_EQ(answers.messages[0].text, QString::fromUtf8("所有功能畫面已還原到螢幕中心"));
     const QRect desktop = MonitorRect(0);
-    EXPECT_EQ(Main().pos(), QPoint((desktop.width() - Main().width()) / 2, (desktop.height() - Main().height()) / 2));
+    const QSize size = Main().frameGeometry().size();
+    EXPECT_EQ(Main().frameGeometry().topLeft(),
+              QPoint(desktop.left() + (desktop.width() - size.width()) / 2,
+                     desktop.top() + (desktop.height() - size.height()) / 2));
 }
 
 TEST_F(MainWindowPaths, RelinkFromTheMenuLogsInAgainAndTheWindowsKeepTheirKeys)
