@@ -6,7 +6,9 @@
 #include "dialogs/AP_StockManager.h"
 #include "dialogs/BSinfo.h"
 #include "dialogs/ChoiceStock.h"
+#include "dialogs/Energy.h"
 
+#include <QFileInfo>
 #include <QListWidget>
 
 namespace userpath {
@@ -210,6 +212,60 @@ TEST_F(MainWindowPaths, RelinkFromTheMenuLogsInAgainAndTheWindowsKeepTheirKeys)
     Settle();
     Key(Qt::Key_F5);
     EXPECT_EQ(Windows()[0]->ActivePage(), ClientPage::DayK);
+}
+
+// Caching switched on from the menu and the lists received again; the next
+// start goes offline from the login dialog: the gain ranking shows its cached
+// rows and the after-close pick list opens empty, and nothing is sent.
+TEST(OfflinePaths, GainRankingShowsItsCachedRowsAndThePickListOpensEmpty)
+{
+    ProgramFixture p;
+    ASSERT_NO_FATAL_FAILURE(p.Start(kTaiwan));
+    p.answers.messageAnswers.push_back(mrYes); // the caching question
+    ASSERT_TRUE(MenuByKeys(p.Top(), Qt::Key_M, Qt::Key_S));
+    ASSERT_TRUE(p.Main().ui.Item("MenuSaveInfo")->isChecked());
+    p.answers.steps.push_back(TypedLogin("demo", "demo"));
+    ASSERT_TRUE(MenuByKeys(p.Top(), Qt::Key_M, Qt::Key_R));
+    // The lists of the new login are written to the data folder as they arrive.
+    const QString gainFile = p.env.DataDir() + QLatin1Char('/') + QString::fromLatin1(ListCacheFileName(ListCache::GainMoney));
+    ASSERT_TRUE(RunUntil([&] { return p.sim->LoginsGranted() == 2 && QFileInfo(gainFile).size() > 0; }));
+    const int cachedRows = p.Main().ListDialogs[2]->GetCount();
+    ASSERT_GT(cachedRows, 0);
+    p.Main().close();
+    p.forms.reset();
+
+    const int connections = p.sim->ConnectionsAccepted();
+    ASSERT_NO_FATAL_FAILURE(p.Launch(kTaiwan, [](QDialog* d) {
+        auto* dlg = static_cast<TPasswordDlg*>(d);
+        if (!Activate(dlg))
+            return static_cast<int>(mrCancel);
+        TypeTo(dlg, "demo");
+        KeyTo(dlg, Qt::Key_Tab);
+        TypeTo(dlg, "demo");
+        ClickAt(dlg->ui.SpeedButtonOffLine, dlg->ui.SpeedButtonOffLine->rect().center());
+        return dlg->result() == QDialog::Accepted ? static_cast<int>(mrOk) : static_cast<int>(mrCancel);
+    }));
+    ASSERT_TRUE(RunUntil([&] { return p.answers.steps.empty() && ModeFlags.Offline == 1; }));
+    Settle();
+    ASSERT_TRUE(Activate(&p.Main()));
+    ASSERT_TRUE(MenuByKeys(p.Top(), Qt::Key_G, Qt::Key_M));
+    TOKBottomDlgBSInfo* gain = p.Main().ListDialogs[2].get();
+    ASSERT_TRUE(RunUntil([&] { return gain->isVisible(); }));
+    EXPECT_EQ(gain->GetCount(), cachedRows) << "the cached rows are kept";
+    ASSERT_TRUE(Activate(&p.Main()));
+    ASSERT_TRUE(MenuByKeys(p.Top(), Qt::Key_P, Qt::Key_E));
+    TOKBottomDlgEnergy* picks = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        for (auto& dialog : p.Main().EnergyDialogs)
+            if (dialog->isVisible())
+                picks = dialog.get();
+        return picks != nullptr;
+    }));
+    EXPECT_EQ(picks->windowTitle(), QString::fromUtf8("日線盤後參考選股"));
+    EXPECT_EQ(picks->GetCount(true), 0);
+    EXPECT_EQ(picks->GetCount(false), 0);
+    EXPECT_EQ(p.sim->ConnectionsAccepted(), connections) << "offline, nothing connects";
+    p.Stop();
 }
 
 } // namespace

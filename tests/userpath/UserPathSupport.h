@@ -145,22 +145,30 @@ class ProgramFixture {
 public:
     void Start(const MarketCase& market)
     {
-        env.SkipWizard();
-        FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
-        answers.steps.push_back(TypedLogin("demo", "demo"));
-        QuoteSimConfig config;
-        config.market = market.market;
-        sim = std::make_unique<QuoteSimServer>(config);
-        ASSERT_TRUE(sim->Listen(0));
-        qputenv(SERVER_HOSTS_VARIABLE, ("127.0.0.1:" + std::to_string(sim->Port())).c_str());
-        forms = CreateClientForms(market.arguments);
-        Main().resize(1000, 760);
-        Main().show();
+        ASSERT_NO_FATAL_FAILURE(Launch(market, TypedLogin("demo", "demo")));
         ASSERT_TRUE(RunUntil([&] { return Main().IsStockListLoaded(); }));
         ASSERT_TRUE(RunUntil([&] { return Windows().size() == 1; }));
         ASSERT_TRUE(RunUntil([&] { return Windows()[0]->NameCount > 0; }));
         ASSERT_TRUE(Activate(&Main()));
         Settle();
+    }
+    // The program up to its login dialog, which login answers; the settings
+    // and the data folder stay from an earlier launch of this fixture.
+    void Launch(const MarketCase& market, ScriptedAnswerer::DialogStep login)
+    {
+        env.SkipWizard();
+        FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+        answers.steps.push_back(std::move(login));
+        if (!sim) {
+            QuoteSimConfig config;
+            config.market = market.market;
+            sim = std::make_unique<QuoteSimServer>(config);
+            ASSERT_TRUE(sim->Listen(0));
+        }
+        qputenv(SERVER_HOSTS_VARIABLE, ("127.0.0.1:" + std::to_string(sim->Port())).c_str());
+        forms = CreateClientForms(market.arguments);
+        Main().resize(1000, 760);
+        Main().show();
     }
     void Stop()
     {
