@@ -75,6 +75,11 @@ EOF
     xdotool type --delay 50 demo
     xdotool key Return
     sleep 4
+    # Without a window manager nothing gives the main window the input focus,
+    # and Qt tries the menu shortcuts only for the window that has it.
+    local main_window
+    main_window=$(xdotool search --name "1.17" | head -1)
+    [ -n "$main_window" ] && xdotool windowfocus --sync "$main_window"
     snap "$out/$market-main.png"
     # A stock window (main menu, New), then the day page.
     xdotool key alt+m
