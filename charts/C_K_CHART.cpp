@@ -28,79 +28,27 @@ constexpr std::int32_t kDayBandUnits = 7;
 
 } // namespace
 
-// ---- Services -------------------------------------------------------------
-
-const MODE_FLAGS& ChartServices::Flags() const
-{
-    return FlagsOrProcess(flags);
-}
-
-const CHART_COLORS& ChartServices::Colors() const
-{
-    return colors != nullptr ? *colors : ChartColors;
-}
-
-bool ChartServices::China() const
-{
-    return Flags().ChinaMarket == 1;
-}
-
-bool ChartServices::FindStock(const char* c, char out[16]) const
-{
-    return LookUpStockName(findStockName, c, out);
-}
-
-QString ChartServices::DecodeText(const char* field, std::size_t size) const
-{
-    return DecodeLegacyField(field, size, LegacyEncodingFor(China()));
-}
-
-std::string ChartServices::DataDir() const
-{
-    return DataDirOrCurrent(dataDir);
-}
-
 // ---- Engine ---------------------------------------------------------------
 
 C_K_CHART::C_K_CHART(ImageWidget& image, QWidget* page, ChartServices s)
-    : pageHandle(page), targetImage(&image.GetCanvas()), imageWidget(&image), services(std::move(s))
+    : KChartCore(image.GetCanvas(), &image, page, std::move(s), kDayBandUnits, kInitialBarCount)
 {
     Construct();
 }
 
 C_K_CHART::C_K_CHART(Canvas& target, QWidget* page, ChartServices s)
-    : pageHandle(page), targetImage(&target), services(std::move(s))
+    : KChartCore(target, nullptr, page, std::move(s), kDayBandUnits, kInitialBarCount)
 {
     Construct();
 }
 
 void C_K_CHART::Construct()
 {
-    plotRect = {};
-    version = DAY_CACHE_VERSION;
     cleanImage = std::make_unique<ImageCanvas>(0, 0);
     compositeImage = std::make_unique<ImageCanvas>(0, 0);
-    std::memset(code, 0, sizeof code);
-    std::memset(name, 0, sizeof name);
-    tracking = true;
-    selectNewest = false;
-    plotStale = true;
-    rendered = false;
-    keyMoved = false;
-    targetCanvas = targetImage;
-    const MODE_FLAGS& f = services.Flags();
-    const QString face = QString::fromUtf8(f.FontName, static_cast<int>(FieldLength(f.FontName, sizeof f.FontName)));
-    if (!face.isEmpty()) {
-        targetCanvas->Font.Name = face;
-        cleanImage->Font.Name = face;
-        compositeImage->Font.Name = face;
-    }
-    bandUnits = kDayBandUnits;
-    barCount = kInitialBarCount;
-    frame = ZeroFrame();
+    cleanImage->Font.Name = targetCanvas->Font.Name;
+    compositeImage->Font.Name = targetCanvas->Font.Name;
     frame.saveCanvas = cleanImage.get();
-    frame.targetCanvas = targetCanvas;
-    bars.assign(static_cast<std::size_t>(barCount), K_DAY_BAR{});
     if (services.random) {
         random = services.random;
     } else {
@@ -134,16 +82,6 @@ void C_K_CHART::SetBar(const K_DAY_BAR& bar, std::int32_t i)
     b.dateText[sizeof b.dateText - 1] = '\0';
     b.valueText[sizeof b.valueText - 1] = '\0';
     b.serverSignal[sizeof b.serverSignal - 1] = '\0';
-}
-
-void C_K_CHART::SetStock(const char* c, const char* n)
-{
-    std::memset(code, 0, sizeof code);
-    std::memset(name, 0, sizeof name);
-    if (c != nullptr && std::strlen(c) < sizeof code)
-        std::strcpy(code, c);
-    if (n != nullptr && std::strlen(n) < sizeof name)
-        std::strcpy(name, n);
 }
 
 void C_K_CHART::SetProfit(std::int32_t p, std::int32_t rate)
@@ -233,6 +171,10 @@ void C_K_CHART::OnUpdateData(const char* payload, std::size_t length, const char
     if (length < pos || length - pos < 2 * kUpdateRecordSize)
         return;
     if (filterCode != nullptr && std::strcmp(filterCode, c) != 0)
+        return;
+    // The bars held are the chart's own stock's: an update for another one
+    // (the window has just opened it) waits for that stock's full data.
+    if (std::strcmp(code, c) != 0)
         return;
     plotStale = true;
 
@@ -373,7 +315,13 @@ void C_K_CHART::LoadCache(const char* c)
     if (!known)
         return;
     DayCacheContents contents;
-    if (ReadDayCache(services.DataDir(), code, contents)) {
+    bool opened = false;
+    const bool accepted = ReadDayCache(services.DataDir(), code, contents, &opened);
+    // A missing file leaves the page as it is; one that was opened but not
+    // accepted still redraws the bars the chart had.
+    if (!opened)
+        return;
+    if (accepted) {
         plotStale = true;
         profit = contents.profit;
         profitRate = contents.profitRate;
@@ -393,39 +341,6 @@ bool C_K_CHART::Clear()
     plotStale = true;
     rendered = false;
     return Layout();
-}
-
-void C_K_CHART::SelectLastBar()
-{
-    if (barCount < 2)
-        return;
-    const double w = frame.barWidth;
-    const int x = ToPixel((barCount - 2) * w + w * 0.5);
-    OnMouseMove(x, frame.lastMouseY, false);
-    selectNewest = false;
-}
-
-void C_K_CHART::SetFontSize(std::int32_t size)
-{
-    fontSize = size;
-}
-
-void C_K_CHART::Refresh()
-{
-    Render();
-    if (selectNewest)
-        SelectLastBar();
-}
-
-void C_K_CHART::PrepareForRequest()
-{
-    selectNewest = true;
-    tracking = false;
-}
-
-void C_K_CHART::ToggleTracking()
-{
-    tracking = !tracking;
 }
 
 std::int32_t C_K_CHART::RandomBelow(std::int32_t n)

@@ -15,9 +15,7 @@
 namespace {
 
 constexpr int kPriceMargin = 20;             // pixels above the highest and below the lowest price
-constexpr TColor kPredictionColor = 0x00E6E6;
 constexpr TColor kHeaderColor = 0xC0C0C0;
-constexpr TColor kStorageBandColor = 0x808080;
 constexpr int kStorageUnits = 2, kEnergyUnits = 4, kBarTrendUnits = 1;
 constexpr int kMarkerOffset = 5;
 constexpr int kBlinkPhases = 16;
@@ -30,24 +28,12 @@ void C_K_CHART::SetTargetFont(int size, bool bold)
     targetCanvas->Font.Bold = bold;
 }
 
-int C_K_CHART::Y(double price) const
-{
-    return ToPixel(scaleBottom - (FiniteOrZero(price) - scaleMin) * scaleK);
-}
-
 bool C_K_CHART::Layout()
 {
-    int W = targetImage->Width();
-    int H = targetImage->Height();
-    if (imageWidget) {
-        W = imageWidget->width();
-        H = imageWidget->height();
-    }
-    if (W <= 0 || H <= 0)
-        return false;
+    int W = 0, H = 0;
     SetTargetFont(fontSize - 1, true);
-    if (imageWidget)
-        imageWidget->GetCanvas().Resize(W, H);
+    if (!SizeTarget(W, H))
+        return false;
     Canvas& t = *targetCanvas;
     t.Brush.Style = BrushStyle::Solid;
     t.Brush.Color = services.Colors().K_BackColor;
@@ -57,12 +43,10 @@ bool C_K_CHART::Layout()
     frame.areaTop = 0;
     frame.areaWidth = W;
     frame.areaHeight = H;
-    frame.labelSize = t.TextExtent(QStringLiteral("00000.00"));
-    const int RW = t.TextWidth(QStringLiteral("日日日日日日日日日日日"));
-    frame.readoutWidth = RW;
+    MeasureFrame();
     const int headerHeight = t.TextHeight(QStringLiteral("日")) + 2;
     headerRect = Rect{0, 0, W, headerHeight};
-    const int PW = W - RW;
+    const int PW = W - frame.readoutWidth;
     frame.plotWidth = PW;
     const int T = headerHeight;
     frame.areaTop = T;
@@ -100,7 +84,6 @@ void C_K_CHART::Render()
 {
     rendered = true;
     plotStale = true;
-    const CHART_COLORS& colors = services.Colors();
     if (!Layout() || bars.empty() || frame.plotWidth < barCount || barCount < 2) {
         rendered = false;
         return;
@@ -112,7 +95,6 @@ void C_K_CHART::Render()
     frame.plotLeft = 0;
     frame.plotRight = frame.plotWidth;
     frame.barWidth = w;
-    const double L = frame.plotLeft;
 
     double hi = 0, lo = 0;
     for (const K_DAY_BAR& b : bars) {
@@ -131,60 +113,27 @@ void C_K_CHART::Render()
         return;
     }
     MarkDaySignals(barCount, bars.data(), services.China());
-
-    scaleBottom = T + PH - kPriceMargin;
-    scaleK = (PH - 2 * kPriceMargin) / (hi - lo);
-    scaleMin = lo;
-    if (!(scaleK > 0)) {
+    if (!SetScale(hi, lo, kPriceMargin)) {
         rendered = false;
         return;
     }
-    frame.pricePerPixel = 1 / scaleK;
-    frame.topPrice = hi + kPriceMargin * frame.pricePerPixel;
-
-    auto xAt = [&](int i) { return ToPixel(L + i * w); };
-    auto xCentre = [&](int i) { return ToPixel(xAt(i) + w * 0.5); };
 
     t.Pen.Mode = PenMode::Copy;
     t.Pen.Style = PenStyle::Solid;
     t.Brush.Style = BrushStyle::Solid;
-    if (frame.Trend == 1) {
-        t.Pen.Width = ToPixel(w + 0.999);
-        for (int i = 0; i < barCount; ++i) {
-            const K_DAY_BAR& b = bars[static_cast<std::size_t>(i)];
-            if (FiniteOrZero(b.navigation) == 0)
-                continue;
-            const int yn = Y(b.navigation);
-            const int xc = xCentre(i);
-            // Thick columns below the navigation price while the close holds
-            // above it, above it while the close is under it.
-            if (b.close >= b.navigation) {
-                t.Pen.Color = colors.TrendUpColor;
-                t.MoveTo(xc, ToPixel(yn + w * 0.5));
-                t.LineTo(xc, T + PH);
-            } else {
-                t.Pen.Color = colors.TrendDownColor;
-                t.MoveTo(xc, T);
-                t.LineTo(xc, ToPixel(yn - w * 0.5 + 1));
-            }
-        }
-        t.Pen.Width = 1;
-    }
+    if (frame.Trend == 1)
+        DrawTrendLayer();
 
     for (int i = 0; i < barCount; ++i) {
         K_DAY_BAR& b = bars[static_cast<std::size_t>(i)];
-        TColor c = (i == barCount - 1) ? kPredictionColor : colors.K_CenterColor;
-        if (b.open > b.close)
-            c = colors.K_DownColor;
-        else if (b.open < b.close)
-            c = colors.K_UpColor;
+        const TColor c = CandleColour(b, i);
         t.Pen.Mode = PenMode::Copy;
         t.Pen.Color = c;
         t.Pen.Width = 1;
-        b.xStart = xAt(i);
+        b.xStart = XAt(i);
         b.yHigh = Y(b.high);
         b.yLowNext = Y(b.low) + 1;
-        const int xc = xCentre(i);
+        const int xc = XCentre(i);
         t.MoveTo(xc, b.yHigh);
         t.LineTo(xc, b.yLowNext);
         b.blinkPhase = static_cast<std::uint8_t>((b.blinkPhase & 0xF0) | (RandomBelow(100) % kBlinkPhases));
@@ -200,42 +149,11 @@ void C_K_CHART::Render()
             else if (b.mark == 'B')
                 DrawMarker(xm, b.yLowNext, t, 1, size);
         }
-        t.Brush.Color = c;
-        int x0, x1;
-        if (w > 2) {
-            x0 = ToPixel(L + i * w + 1);
-            x1 = ToPixel(L + (i + 1) * w);
-            b.xLeft = x0 - 1;
-        } else {
-            x0 = ToPixel(L + i * w);
-            x1 = ToPixel(x0 + w);
-            b.xLeft = x0;
-        }
-        b.xRight = x1 - 1;
-        const int yo = Y(b.open);
-        const int yc = Y(b.close);
-        const int top = std::min(yo, yc);
-        const int bot = std::max(yo, yc);
-        t.Pen.Color = c;
-        if (c == colors.K_UpColor) {
-            // A rising candle is hollow.
-            t.Brush.Color = colors.K_BackColor;
-            t.Rectangle(x0, top, x1, bot + 1);
-        } else {
-            t.Rectangle(x0, top, x1, bot + 1);
-        }
+        DrawCandleBody(b, LayOutSlot(b, i), c);
     }
 
-    if (frame.Decision == 1) {
-        t.Pen.Mode = PenMode::Copy;
-        t.Pen.Color = colors.DecisionColor;
-        t.Pen.Width = 1;
-        std::vector<Point> line;
-        line.reserve(bars.size());
-        for (int i = 0; i < barCount; ++i)
-            line.push_back({xCentre(i), Y(bars[static_cast<std::size_t>(i)].decision)});
-        t.Polyline(line);
-    }
+    if (frame.Decision == 1)
+        DrawDecisionLine();
 
     DrawHeader();
     DrawBands();
@@ -378,86 +296,20 @@ void C_K_CHART::DrawHeader()
     }
 }
 
-double BarTrendValue(const K_DAY_BAR& b)
-{
-    if (!(b.close > 0))
-        return 0;
-    const double v = b.storageEnergy - b.storageAverage + b.energyAverage + b.closeMinusDecision / b.close * 100;
-    return std::isfinite(v) ? v : 0.0;
-}
-
 void C_K_CHART::DrawBands()
 {
     const int PW = frame.plotWidth;
     if (bars.empty() || barCount < 1 || PW < barCount)
         return;
     Canvas& t = *targetCanvas;
-    const double w = frame.barWidth;
-    const double L = frame.plotLeft;
     const int U = frame.bandUnit;
-    const int y0 = frame.plotTop + frame.priceHeight;
     t.Pen.Color = 0x000000;
     t.Pen.Width = 1;
     t.Pen.Mode = PenMode::Copy;
     t.Brush.Style = BrushStyle::Solid;
     int r = 0;
     if (frame.StorageMark == 1) {
-        const int bottom = y0 + 2 * U;
-        t.Brush.Color = kStorageBandColor;
-        t.FillRect(0, y0, PW, bottom);
-        const int n = barCount - 1; // the prediction bar has no storage figures
-        if (n > 0) {
-            double mx = FiniteOrZero(bars[0].energyAverage), mn = mx;
-            for (int i = 1; i < n; ++i) {
-                mx = std::max(mx, FiniteOrZero(bars[static_cast<std::size_t>(i)].energyAverage));
-                mn = std::min(mn, FiniteOrZero(bars[static_cast<std::size_t>(i)].energyAverage));
-            }
-            if (mx != mn) {
-                const double s = (2 * U - 2) / (mx - mn);
-                auto Yv = [&](double v) { return ToPixel(y0 + (mx - v) * s); };
-                const int yZero = Yv(0);
-                if (mx >= 0 && mn <= 0) {
-                    t.Pen.Color = 0x000000;
-                    t.MoveTo(0, yZero);
-                    t.LineTo(PW, yZero);
-                }
-                for (int i = 0; i < n; ++i) {
-                    const double v = FiniteOrZero(bars[static_cast<std::size_t>(i)].energyAverage);
-                    const int xl = ToPixel(L + i * w + 1);
-                    int xr = ToPixel(xl + w - 1);
-                    if (xl == xr)
-                        xr = xl + 1;
-                    // Columns stay inside the band even when zero lies outside its range.
-                    const int ya = std::clamp(std::min(yZero, Yv(v)), y0, bottom);
-                    const int yb = std::clamp(std::max(yZero, Yv(v)), y0, bottom);
-                    t.Brush.Color = v >= 0 ? 0x000080 : 0x000000;
-                    t.FillRect(xl, ya, xr, yb);
-                }
-            }
-            mx = std::max(FiniteOrZero(bars[0].storageEnergy), FiniteOrZero(bars[0].storageAverage));
-            mn = std::min(FiniteOrZero(bars[0].storageEnergy), FiniteOrZero(bars[0].storageAverage));
-            for (int i = 1; i < n; ++i) {
-                const K_DAY_BAR& b = bars[static_cast<std::size_t>(i)];
-                mx = std::max({mx, FiniteOrZero(b.storageEnergy), FiniteOrZero(b.storageAverage)});
-                mn = std::min({mn, FiniteOrZero(b.storageEnergy), FiniteOrZero(b.storageAverage)});
-            }
-            if (mx != mn) {
-                const double s = (2 * U - 2) / (mx - mn);
-                auto Yv = [&](double v) { return ToPixel(y0 + (mx - FiniteOrZero(v)) * s); };
-                for (int field = 0; field < 2; ++field) {
-                    auto value = [&](int i) {
-                        const K_DAY_BAR& b = bars[static_cast<std::size_t>(i)];
-                        return field == 0 ? b.storageEnergy : b.storageAverage;
-                    };
-                    t.Pen.Color = field == 0 ? 0xFF00FF : 0x00FF00;
-                    std::vector<Point> line{{0, Yv(value(0))}};
-                    for (int i = 1; i < n; ++i)
-                        line.push_back({ToPixel(L + i * w + w * 0.5), Yv(value(i))});
-                    if (line.size() > 1)
-                        t.Polyline(line);
-                }
-            }
-        }
+        DrawStorageBand();
         r += kStorageUnits;
     }
     std::vector<double> values(static_cast<std::size_t>(barCount));
@@ -469,11 +321,7 @@ void C_K_CHART::DrawBands()
         }
         r += kEnergyUnits;
     }
-    if (frame.BarTrend == 1) {
-        for (int i = 0; i < barCount; ++i)
-            values[static_cast<std::size_t>(i)] = BarTrendValue(bars[static_cast<std::size_t>(i)]);
-        DrawBandSeries(frame, barCount, frame.readoutWidth, values.data(), r, U, 1, 0xFF00FF, 0x000000);
-        r += kBarTrendUnits;
-    }
+    if (frame.BarTrend == 1)
+        DrawBarTrendBand(r);
     t.Pen.Color = 0x000000;
 }

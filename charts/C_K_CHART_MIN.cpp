@@ -30,48 +30,18 @@ constexpr BiText kPredictionText{"  ----預測----  ", "  ----预测----  "};
 
 } // namespace
 
-double MinuteBarTrendValue(const K_MIN_BAR& b)
-{
-    if (!(b.close > 0))
-        return 0;
-    const double v = b.storageEnergy - b.storageAverage + b.energyAverage + b.closeMinusDecision / b.close * 100;
-    return std::isfinite(v) ? v : 0.0;
-}
-
 C_K_CHART_MIN::C_K_CHART_MIN(ImageWidget& image, std::int32_t m, QWidget* page, ChartServices s)
-    : pageHandle(page), minutes(m), targetImage(&image.GetCanvas()), imageWidget(&image), services(std::move(s))
+    : KChartCore(image.GetCanvas(), &image, page, std::move(s), kMinuteBandUnits, kInitialBarCount), minutes(m)
 {
-    Construct();
+    saveImage = std::make_unique<ImageCanvas>(0, 0);
+    frame.saveCanvas = saveImage.get();
 }
 
 C_K_CHART_MIN::C_K_CHART_MIN(Canvas& target, std::int32_t m, QWidget* page, ChartServices s)
-    : pageHandle(page), minutes(m), targetImage(&target), services(std::move(s))
+    : KChartCore(target, nullptr, page, std::move(s), kMinuteBandUnits, kInitialBarCount), minutes(m)
 {
-    Construct();
-}
-
-void C_K_CHART_MIN::Construct()
-{
-    version = MIN_CACHE_VERSION;
-    rendered = false;
-    tracking = true;
-    selectNewest = false;
-    keyMoved = false;
     saveImage = std::make_unique<ImageCanvas>(0, 0);
-    layoutImage = std::make_unique<ImageCanvas>(0, 0);
-    std::memset(code, 0, sizeof code);
-    std::memset(name, 0, sizeof name);
-    targetCanvas = targetImage;
-    const MODE_FLAGS& f = services.Flags();
-    const QString face = QString::fromUtf8(f.FontName, static_cast<int>(FieldLength(f.FontName, sizeof f.FontName)));
-    if (!face.isEmpty())
-        targetCanvas->Font.Name = face;
-    bandUnits = kMinuteBandUnits;
-    barCount = kInitialBarCount;
-    frame = ZeroFrame();
     frame.saveCanvas = saveImage.get();
-    frame.targetCanvas = targetCanvas;
-    bars.assign(static_cast<std::size_t>(barCount), K_MIN_BAR{});
 }
 
 C_K_CHART_MIN::~C_K_CHART_MIN()
@@ -96,16 +66,6 @@ void C_K_CHART_MIN::SetBar(const K_MIN_BAR& bar, std::int32_t i)
     K_MIN_BAR& b = bars[static_cast<std::size_t>(i)];
     b = bar;
     TerminateMinBarTexts(b);
-}
-
-void C_K_CHART_MIN::SetStock(const char* c, const char* n)
-{
-    std::memset(code, 0, sizeof code);
-    std::memset(name, 0, sizeof name);
-    if (c != nullptr && std::strlen(c) < sizeof code)
-        std::strcpy(code, c);
-    if (n != nullptr && std::strlen(n) < sizeof name)
-        std::strcpy(name, n);
 }
 
 void C_K_CHART_MIN::OnPageData(const char* payload, std::size_t length, const char* filterCode)
@@ -185,6 +145,10 @@ void C_K_CHART_MIN::OnUpdateData(const char* payload, std::size_t length, const 
     if (length < pos || length - pos < 2 * kUpdateRecordSize)
         return;
     if (filterCode == nullptr || std::strcmp(filterCode, c) != 0)
+        return;
+    // The bars held are the chart's own stock's: an update for another one
+    // (the window has just opened it) waits for that stock's full data.
+    if (std::strcmp(code, c) != 0)
         return;
     const char* rec0 = payload + pos;
     char t[24];
@@ -330,39 +294,6 @@ bool C_K_CHART_MIN::Clear()
     SetBarCount(0);
     rendered = false;
     return Layout();
-}
-
-void C_K_CHART_MIN::SelectLastBar()
-{
-    if (barCount < 2)
-        return;
-    const double w = frame.barWidth;
-    const int x = ToPixel((barCount - 2) * w + w * 0.5);
-    OnMouseMove(x, frame.lastMouseY, false);
-    selectNewest = false;
-}
-
-void C_K_CHART_MIN::SetFontSize(std::int32_t size)
-{
-    fontSize = size;
-}
-
-void C_K_CHART_MIN::Refresh()
-{
-    Render();
-    if (selectNewest)
-        SelectLastBar();
-}
-
-void C_K_CHART_MIN::PrepareForRequest()
-{
-    selectNewest = true;
-    tracking = false;
-}
-
-void C_K_CHART_MIN::ToggleTracking()
-{
-    tracking = !tracking;
 }
 
 void C_K_CHART_MIN::Present()

@@ -15,11 +15,6 @@
 namespace {
 
 constexpr int kPriceMargin = 30; // pixels above the highest and below the lowest price
-constexpr TColor kPredictionColor = 0x00E6E6;
-constexpr TColor kStorageBandColor = 0x808080;
-constexpr TColor kEnergyAverageUpColor = 0x000080;
-constexpr TColor kStorageEnergyColor = 0xFF00FF;
-constexpr TColor kStorageAverageColor = 0x00FF00;
 constexpr int kStorageUnits = 2, kEnergyUnits = 8, kBarTrendUnits = 1;
 constexpr int kMarkerOffset = 5;
 // Breakout triangles sit this far beyond the bar's high or low.
@@ -27,29 +22,13 @@ constexpr int kBreakoutOffset = 12;
 
 } // namespace
 
-int C_K_CHART_MIN::Y(double price) const
-{
-    return ToPixel(scaleBase - (FiniteOrZero(price) - scaleMin) * scaleK);
-}
-
 bool C_K_CHART_MIN::Layout()
 {
-    if (targetImage == nullptr || !layoutImage)
-        return false;
-    int W = targetImage->Width();
-    int H = targetImage->Height();
-    if (imageWidget) {
-        W = imageWidget->width();
-        H = imageWidget->height();
-    }
-    if (W <= 0 || H <= 0)
-        return false;
+    int W = 0, H = 0;
     Canvas& t = *targetCanvas;
     t.Font.Size = fontSize - 2;
-    if (imageWidget)
-        imageWidget->GetCanvas().Resize(W, H);
-    if (layoutImage->Width() != W || layoutImage->Height() != H)
-        layoutImage->Resize(W, H);
+    if (!SizeTarget(W, H))
+        return false;
     t.Pen.Mode = PenMode::Copy;
     t.Brush.Style = BrushStyle::Solid;
     t.Brush.Color = services.Colors().K_BackColor;
@@ -60,8 +39,7 @@ bool C_K_CHART_MIN::Layout()
     frame.areaWidth = W;
     frame.areaHeight = H;
     t.Font.Bold = true;
-    frame.labelSize = t.TextExtent(QStringLiteral("00000.00"));
-    frame.readoutWidth = t.TextWidth(QStringLiteral("日日日日日日日日日日日"));
+    MeasureFrame();
     // The price label's background is kept here while the label covers it.
     const Size label = frame.labelSize;
     if (saveImage->Width() < label.width || saveImage->Height() < label.height)
@@ -95,11 +73,9 @@ void C_K_CHART_MIN::Render()
         stop();
         return;
     }
-    const CHART_COLORS& colors = services.Colors();
     Canvas& t = *targetCanvas;
     const double w = static_cast<double>(frame.plotWidth) / barCount;
     frame.barWidth = w;
-    const double x0 = frame.plotLeft;
 
     // The range covers every bar, the prediction included, with the decision
     // and navigation prices (a navigation of 0 means none).
@@ -122,60 +98,25 @@ void C_K_CHART_MIN::Render()
         return;
     }
     MarkMinuteSignals(barCount, bars.data(), services.China());
-
-    const int plotBottom = frame.plotTop + frame.priceHeight;
-    scaleBase = plotBottom - kPriceMargin;
-    scaleK = (frame.priceHeight - 2 * kPriceMargin) / (hi - lo);
-    scaleMin = lo;
-    if (!(scaleK > 0)) {
+    if (!SetScale(hi, lo, kPriceMargin)) {
         stop();
         return;
     }
-    frame.pricePerPixel = 1 / scaleK;
-    frame.topPrice = hi + kPriceMargin * frame.pricePerPixel;
-
-    auto xAt = [&](int i) { return ToPixel(x0 + i * w); };
-    auto xCentre = [&](int i) { return ToPixel(xAt(i) + w * 0.5); };
 
     t.Pen.Mode = PenMode::Copy;
     t.Pen.Style = PenStyle::Solid;
     t.Brush.Style = BrushStyle::Solid;
-    if (frame.Trend == 1) {
-        t.Pen.Width = ToPixel(w + 0.999);
-        for (int i = 0; i < barCount; ++i) {
-            const K_MIN_BAR& b = bars[static_cast<std::size_t>(i)];
-            if (b.navigation == 0)
-                continue;
-            const int cx = xCentre(i);
-            const int yn = Y(b.navigation);
-            // Thick columns below the navigation price while the close holds
-            // above it, above it while the close is under it.
-            if (b.close >= b.navigation) {
-                t.Pen.Color = colors.TrendUpColor;
-                t.MoveTo(cx, ToPixel(yn + w * 0.5));
-                t.LineTo(cx, plotBottom);
-            } else {
-                t.Pen.Color = colors.TrendDownColor;
-                t.MoveTo(cx, frame.plotTop);
-                t.LineTo(cx, ToPixel(yn - w * 0.5 + 1));
-            }
-        }
-        t.Pen.Width = 1;
-    }
+    if (frame.Trend == 1)
+        DrawTrendLayer();
 
     MinuteSignalState state;
     for (int i = 0; i < barCount; ++i) {
         K_MIN_BAR& b = bars[static_cast<std::size_t>(i)];
-        TColor c = (i == barCount - 1) ? kPredictionColor : colors.K_CenterColor;
-        if (b.open > b.close)
-            c = colors.K_DownColor;
-        else if (b.open < b.close)
-            c = colors.K_UpColor;
+        const TColor c = CandleColour(b, i);
         t.Pen.Mode = PenMode::Copy;
         t.Pen.Color = c;
         t.Pen.Width = 1;
-        const int x = xAt(i);
-        const int cx = ToPixel(x + w * 0.5);
+        const int cx = XCentre(i);
         const int yH = Y(b.high);
         b.yHigh = yH;
         const int yL = Y(b.low);
@@ -212,43 +153,11 @@ void C_K_CHART_MIN::Render()
             DrawMarker(cx, b.yLowNext + kBreakoutOffset, m, 7);
         else if (b.mark == 'U')
             DrawMarker(cx, b.yHigh - kBreakoutOffset, m, 6);
-
-        int xl, xr;
-        if (w - 2 > 0) {
-            xl = ToPixel(x0 + i * w + 1);
-            xr = ToPixel(x0 + (i + 1) * w);
-            b.xLeft = xl - 1;
-        } else {
-            xl = x;
-            xr = ToPixel(x + w);
-            b.xLeft = xl;
-        }
-        b.xRight = xr - 1;
-        const int yO = Y(b.open), yC = Y(b.close);
-        const int top = std::min(yO, yC), bottom = std::max(yO, yC);
-        t.Pen.Mode = PenMode::Copy;
-        t.Pen.Color = c;
-        t.Pen.Width = 1;
-        if (c == colors.K_UpColor) {
-            // A rising candle is hollow.
-            t.Brush.Color = colors.K_BackColor;
-            t.Rectangle(xl, top, xr, bottom + 1);
-        } else {
-            t.Brush.Color = c;
-            t.FillRect(xl, top, xr, bottom + 1);
-        }
+        DrawCandleBody(b, LayOutSlot(b, i), c);
     }
 
-    if (frame.Decision == 1) {
-        t.Pen.Mode = PenMode::Copy;
-        t.Pen.Color = colors.DecisionColor;
-        t.Pen.Width = 1;
-        std::vector<Point> line;
-        line.reserve(bars.size());
-        for (int i = 0; i < barCount; ++i)
-            line.push_back({ToPixel(xAt(i) + w * 0.5), Y(bars[static_cast<std::size_t>(i)].decision)});
-        t.Polyline(line);
-    }
+    if (frame.Decision == 1)
+        DrawDecisionLine();
 
     DrawBands();
 
@@ -324,62 +233,7 @@ void C_K_CHART_MIN::DrawBands()
     t.Brush.Style = BrushStyle::Solid;
     int r = 0;
     if (frame.StorageMark == 1) {
-        const int bottom = bandTop + 2 * u;
-        t.Brush.Color = kStorageBandColor;
-        t.FillRect(x0, bandTop, x0 + w, bottom);
-        const int n = barCount - 1; // the prediction bar has no storage figures
-        if (n > 0) {
-            auto at = [&](int i) -> const K_MIN_BAR& { return bars[static_cast<std::size_t>(i)]; };
-            double mx = FiniteOrZero(at(0).energyAverage), mn = mx;
-            for (int i = 1; i < n; ++i) {
-                mx = std::max(mx, FiniteOrZero(at(i).energyAverage));
-                mn = std::min(mn, FiniteOrZero(at(i).energyAverage));
-            }
-            if (mx - mn != 0) {
-                const double s = (2 * u - 2) / (mx - mn);
-                const int yZero = ToPixel(bandTop + mx * s);
-                if (mx >= 0 && mn <= 0) {
-                    t.Pen.Color = 0x000000;
-                    t.MoveTo(x0, yZero);
-                    t.LineTo(x0 + w, yZero);
-                }
-                for (int i = 0; i < n; ++i) {
-                    const double v = FiniteOrZero(at(i).energyAverage);
-                    const int xl = ToPixel(x0 + i * bw + 1);
-                    const int xr = ToPixel(xl + bw - 1);
-                    const int yv = ToPixel(bandTop + (mx - v) * s);
-                    // When zero lies outside the values' range the columns are
-                    // cut at the band's edges, not drawn over the price area
-                    // or the next band.
-                    const int ya = std::clamp(std::min(yZero, yv), bandTop, bottom);
-                    const int yb = std::clamp(std::max(yZero, yv), bandTop, bottom);
-                    t.Brush.Color = v >= 0 ? kEnergyAverageUpColor : 0x000000;
-                    t.FillRect(xl, ya, xr, yb);
-                }
-            }
-            mx = FiniteOrZero(at(0).storageEnergy);
-            mn = mx;
-            for (int i = 0; i < n; ++i) {
-                for (double v : {FiniteOrZero(at(i).storageEnergy), FiniteOrZero(at(i).storageAverage)}) {
-                    mx = std::max(mx, v);
-                    mn = std::min(mn, v);
-                }
-            }
-            if (mx - mn != 0) {
-                const double s = (2 * u - 2) / (mx - mn);
-                for (int field = 0; field < 2; ++field) {
-                    t.Pen.Color = field == 0 ? kStorageEnergyColor : kStorageAverageColor;
-                    std::vector<Point> line;
-                    line.reserve(static_cast<std::size_t>(n));
-                    for (int i = 0; i < n; ++i) {
-                        const double v = FiniteOrZero(field == 0 ? at(i).storageEnergy : at(i).storageAverage);
-                        const int x = i == 0 ? x0 : ToPixel(x0 + i * bw + bw * 0.5);
-                        line.push_back({x, ToPixel(bandTop + (mx - v) * s)});
-                    }
-                    t.Polyline(line);
-                }
-            }
-        }
+        DrawStorageBand();
         r += kStorageUnits;
     }
     std::vector<double> values(static_cast<std::size_t>(barCount));
@@ -395,11 +249,7 @@ void C_K_CHART_MIN::DrawBands()
         }
         r += kEnergyUnits;
     }
-    if (frame.BarTrend == 1) {
-        for (int i = 0; i < barCount; ++i)
-            values[static_cast<std::size_t>(i)] = MinuteBarTrendValue(bars[static_cast<std::size_t>(i)]);
-        DrawBandSeries(frame, barCount, frame.readoutWidth, values.data(), r, u, 1, 0xFF00FF, 0x000000);
-        r += kBarTrendUnits;
-    }
+    if (frame.BarTrend == 1)
+        DrawBarTrendBand(r);
     t.Pen.Color = 0x000000;
 }

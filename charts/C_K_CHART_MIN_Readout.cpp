@@ -131,8 +131,8 @@ void C_K_CHART_MIN::DrawReadout(std::int32_t i)
 {
     if (i < 0 || i >= barCount || static_cast<std::int32_t>(bars.size()) != barCount)
         return;
-    if (OnReadoutDrawn)
-        OnReadoutDrawn(i);
+    if (services.readoutDrawn)
+        services.readoutDrawn(i);
     Canvas& t = *targetCanvas;
     const bool china = services.China();
     const LegacyEncoding enc = LegacyEncodingFor(china);
@@ -270,7 +270,7 @@ void C_K_CHART_MIN::DrawReadout(std::int32_t i)
     }
     if (frame.BarTrend == 1) {
         separator();
-        const double v = MinuteBarTrendValue(b);
+        const double v = BarTrendValue(b);
         t.Font.Color = v > 0 ? 0xFF00FF : 0x000000;
         t.TextOut(x, y + (u - h) / 2, MarketText(china, "多空趨勢:", "多空趋势:") + PaddedFixed(v, 2, 10));
         y += u;

@@ -45,8 +45,8 @@ void C_K_CHART::DrawReadout(std::int32_t i)
 {
     if (i < 0 || i >= barCount || bars.empty())
         return;
-    if (OnReadoutDrawn)
-        OnReadoutDrawn(i);
+    if (services.readoutDrawn)
+        services.readoutDrawn(i);
     Canvas& t = *targetCanvas;
     const bool china = services.China();
     const LegacyEncoding enc = LegacyEncodingFor(china);

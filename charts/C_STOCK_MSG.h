@@ -14,7 +14,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "charts/C_K_CHART.h" // ChartServices
+#include "charts/ChartServices.h"
 #include "charts/PageEngine.h"
 #include "platform/Canvas.h"
 #include "store/Common.h"

@@ -11,7 +11,8 @@
 #include <QPointer>
 #include <QString>
 
-#include "charts/C_K_CHART.h" // ChartServices, the VK_ key codes
+#include "charts/ChartKeys.h"
+#include "charts/ChartServices.h"
 #include "charts/PageEngine.h"
 #include "charts/QuoteItems.h"
 #include "charts/TickSlot.h"

@@ -1,6 +1,6 @@
 #include "charts/ChartDrawing.h"
 
-#include "charts/C_K_CHART.h" // the chart key codes
+#include "charts/ChartKeys.h"
 #include "platform/LegacyText.h"
 #include "platform/Numbers.h"
 #include "store/CodeTables.h"

@@ -66,13 +66,15 @@ bool ParseDayCache(const unsigned char* data, std::size_t length, DayCacheConten
     return true;
 }
 
-bool ReadDayCache(const std::string& dataDir, const char* code, DayCacheContents& out)
+bool ReadDayCache(const std::string& dataDir, const char* code, DayCacheContents& out, bool* opened)
 {
+    if (opened != nullptr)
+        *opened = false;
     const std::string path = DayCachePath(dataDir, code);
     if (path.empty())
         return false;
     std::vector<unsigned char> bytes;
-    if (!ReadPageCacheFile(path, DAY_CACHE_HEADER_SIZE + K_DAY_BAR_SIZE * DAY_CACHE_MAX_BARS, bytes))
+    if (!ReadPageCacheFile(path, DAY_CACHE_HEADER_SIZE + K_DAY_BAR_SIZE * DAY_CACHE_MAX_BARS, bytes, opened))
         return false;
     return ParseDayCache(bytes.data(), bytes.size(), out);
 }

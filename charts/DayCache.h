@@ -38,7 +38,7 @@ bool ParseDayCache(const unsigned char* data, std::size_t length, DayCacheConten
 
 // Reads and parses the DAY file of code; false (out unchanged) when the code
 // is unsafe, the file is missing or unreadable, or it is not accepted.
-bool ReadDayCache(const std::string& dataDir, const char* code, DayCacheContents& out);
+bool ReadDayCache(const std::string& dataDir, const char* code, DayCacheContents& out, bool* opened = nullptr);
 
 // The file's bytes for the given header and bars.
 std::vector<unsigned char> SerializeDayCache(std::int32_t profit, std::int32_t profitRate,

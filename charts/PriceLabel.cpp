@@ -1,5 +1,6 @@
 #include "charts/PriceLabel.h"
 
+#include "charts/ChartDrawing.h"
 #include "charts/DayChartText.h"
 #include "charts/RoundToTick.h"
 #include "platform/LegacyText.h"
@@ -31,6 +32,30 @@ Point PriceLabelPosition(int px, int py, Size label, int plotLeft, int plotWidth
     if (plotTop + priceHeight <= label.height + py)
         p.y = py - label.height;
     return p;
+}
+
+void DrawPriceLabel(Canvas& canvas, Point at, Size box, const QString& text)
+{
+    canvas.Brush.Style = BrushStyle::Solid;
+    canvas.Brush.Color = kPriceLabelColor;
+    canvas.Font.Color = 0x000000;
+    canvas.SetClipRect(Rect{at.x, at.y, at.x + box.width, at.y + box.height});
+    canvas.TextOut(at.x + 1, at.y, text);
+    canvas.ClearClipRect();
+}
+
+void MovePriceLabel(Canvas& canvas, K_CHAR_FRAME_INFO& frame, Point at, const QString& text)
+{
+    const Size size = frame.labelSize;
+    const Rect box{at.x, at.y, at.x + size.width, at.y + size.height};
+    const Rect saved{0, 0, size.width, size.height};
+    if (frame.saveCanvas != nullptr) {
+        if (frame.priceLineAbsent != 1)
+            canvas.CopyRect(frame.labelRect, *frame.saveCanvas, saved);
+        frame.saveCanvas->CopyRect(saved, canvas, box);
+    }
+    frame.labelRect = box;
+    DrawPriceLabel(canvas, at, size, text);
 }
 
 QString PriceLabelText(double price, bool china, const char* nameBytes, bool threeDecimals)

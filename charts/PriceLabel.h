@@ -2,6 +2,7 @@
 // The price label that follows the pointer on the K charts.
 #include <QString>
 
+#include "charts/KCharFrameInfo.h"
 #include "platform/Canvas.h"
 
 // Top-left of the label for the pointer at (px, py): 16 px right of it, or to
@@ -14,3 +15,14 @@ Point PriceLabelPosition(int px, int py, Size label, int plotLeft, int plotWidth
 // whose names begin with 台指, 小指, 金融 or 電子 (first four bytes, Big5).
 // China market and those futures: "%.3f" when threeDecimals, else "%.2f".
 QString PriceLabelText(double price, bool china, const char* nameBytes, bool threeDecimals);
+
+// The label text, opaque black on yellow, 1 px inside its box at `at` of
+// frame.labelSize, and cut at the box: a text as wide as the label (a
+// five-digit price) never reaches beyond what the box covers.
+void DrawPriceLabel(Canvas& canvas, Point at, Size box, const QString& text);
+
+// Moves the label on a canvas that is not drawn anew between moves: the
+// background under the old label (kept in frame.saveCanvas) comes back
+// unless priceLineAbsent, the background under the new box is kept, and the
+// label is drawn there; labelRect is the new box.
+void MovePriceLabel(Canvas& canvas, K_CHAR_FRAME_INFO& frame, Point at, const QString& text);

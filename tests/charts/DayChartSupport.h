@@ -1,6 +1,7 @@
 #pragma once
 // Builders of day payloads and a day chart on a canvas, shared by the day chart tests.
 #include "charts/C_K_CHART.h"
+#include "charts/ChartKeys.h"
 #include "charts/ChartColors.h"
 #include "platform/Canvas.h"
 #include "store/Common.h"
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -98,6 +100,10 @@ public:
             return true;
         };
         s.random = [this] { return random; };
+        s.readoutDrawn = [this](std::int32_t i) {
+            if (onReadout)
+                onReadout(i);
+        };
         random = randomValue;
         chart = std::make_unique<C_K_CHART>(canvas, nullptr, s);
         chart->SetFontSize(10);
@@ -127,6 +133,8 @@ public:
     std::set<std::string> known;
     std::string stockName = "TSMC";
     std::uint32_t random = 0;
+    // Told the bar index of every read-out the chart draws.
+    std::function<void(std::int32_t)> onReadout;
     std::unique_ptr<C_K_CHART> chart;
 };
 

@@ -318,7 +318,7 @@ TEST_F(Readout, RedrawRuleAndTrackingOff)
 {
     Load(false);
     int drawn = 0;
-    harness->chart->OnReadoutDrawn = [&](int) { ++drawn; };
+    harness->onReadout = [&](int) { ++drawn; };
     C_K_CHART& c = *harness->chart;
     const K_CHAR_FRAME_INFO& f = c.Frame();
     auto centre = [&](int i) { return c.Bars()[i].xLeft + 2; };

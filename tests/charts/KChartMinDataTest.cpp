@@ -98,9 +98,9 @@ public:
             std::strncpy(name, "TSMC", 15);
             return true;
         };
+        s.readoutDrawn = [this](std::int32_t) { ++readouts; };
         chart = std::make_unique<C_K_CHART_MIN>(canvas, minutes, nullptr, s);
         chart->SetFontSize(10);
-        chart->OnReadoutDrawn = [this](std::int32_t) { ++readouts; };
     }
     void Feed(const MinPayload& p, const char* filter = "2330")
     {

@@ -4,6 +4,7 @@
 #include "DayChartSupport.h"
 
 #include "charts/C_K_CHART_MIN.h"
+#include "charts/ChartKeys.h"
 #include "platform/ImageWidget.h"
 #include "platform/MousePointer.h"
 #include "platform/Numbers.h"
@@ -40,9 +41,9 @@ public:
             std::strcpy(name, "TSMC");
             return true;
         };
+        s.readoutDrawn = [this](std::int32_t i) { readouts.push_back(i); };
         chart = std::make_unique<C_K_CHART_MIN>(canvas, 10, nullptr, s);
         chart->SetFontSize(11); // canvas font 9
-        chart->OnReadoutDrawn = [this](std::int32_t i) { readouts.push_back(i); };
     }
     // Loads the bars through the full payload; the last one is the prediction.
     void Load(const std::vector<Bar>& bars, const std::string& code = "2330")
@@ -271,9 +272,10 @@ TEST(KChartMinDraw, BarSlotsLeaveAGapOnlyWhenWide)
     ASSERT_TRUE(narrow.chart->Rendered());
     const double w = narrow.chart->Frame().barWidth;
     ASSERT_LE(w, 2);
+    // Narrow slots have no gap: each hit range ends where the next begins.
     for (int i : {1, 2, 150, 299}) {
         EXPECT_EQ(narrow.At(i).xLeft, ToPixel(i * w)) << i;
-        EXPECT_EQ(narrow.At(i).xRight, ToPixel(ToPixel(i * w) + w) - 1) << i;
+        EXPECT_EQ(narrow.At(i).xRight, ToPixel((i + 1) * w) - 1) << i;
     }
 }
 
