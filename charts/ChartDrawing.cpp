@@ -108,6 +108,11 @@ void DrawBarCursorLine(Canvas& canvas, double xLeft, double barWidth, int top, i
     canvas.LineTo(x, bottom);
 }
 
+int BarPointerX(double barWidth, std::int32_t j)
+{
+    return std::min(ToPixel(j * barWidth + barWidth * 0.5), ToPixel((j + 1) * barWidth) - 1);
+}
+
 Point KeyCursorTarget(std::uint16_t key, const K_CHAR_FRAME_INFO& frame, std::int32_t barCount)
 {
     int x = frame.lastMouseX;
@@ -115,10 +120,10 @@ Point KeyCursorTarget(std::uint16_t key, const K_CHAR_FRAME_INFO& frame, std::in
     const double w = frame.barWidth;
     const int s = frame.selectedBar;
     switch (key) {
-    case VK_LEFT: x = ToPixel((s - 1) * w + w * 0.5); break;
-    case VK_RIGHT: x = ToPixel((s + 1) * w + w * 0.5); break;
-    case VK_HOME: x = ToPixel(w * 0.5); break;
-    case VK_END: x = ToPixel((barCount - 1) * w + w * 0.5); break;
+    case VK_LEFT: x = BarPointerX(w, s - 1); break;
+    case VK_RIGHT: x = BarPointerX(w, s + 1); break;
+    case VK_HOME: x = BarPointerX(w, 0); break;
+    case VK_END: x = BarPointerX(w, barCount - 1); break;
     case VK_UP: y -= 1; break;
     case VK_DOWN: y += 1; break;
     default: break;

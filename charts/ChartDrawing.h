@@ -17,6 +17,10 @@ constexpr TColor kPriceLabelColor = 0x00FFFF;
 void SetCursorPen(Canvas& canvas);
 // The vertical cursor line through the centre of the bar that starts at xLeft.
 void DrawBarCursorLine(Canvas& canvas, double xLeft, double barWidth, int top, int bottom);
+// The pointer x that selects bar j: the middle of its slot, but never past
+// the slot's last pixel (narrow slots would otherwise put the middle into
+// the next bar's range, and keys would skip bars).
+int BarPointerX(double barWidth, std::int32_t j);
 // Where a chart key (VK_END..VK_DOWN) moves the pointer from the last pointer
 // position: to the centre of the bar left or right of the selected one, of
 // the first or the last bar, or one pixel up or down.

@@ -59,8 +59,7 @@ void KChartCore<Bar>::SelectLastBar()
 {
     if (barCount < 2)
         return;
-    const double w = frame.barWidth;
-    OnMouseMove(ToPixel((barCount - 2) * w + w * 0.5), frame.lastMouseY, false);
+    OnMouseMove(BarPointerX(frame.barWidth, barCount - 2), frame.lastMouseY, false);
     selectNewest = false;
 }
 
