@@ -49,7 +49,6 @@ C_QUOTE::C_QUOTE(StringGrid& g, QuoteServices s) : grid(&g), services(std::move(
     const QString face = QString::fromUtf8(f.FontName, static_cast<int>(FieldLength(f.FontName, sizeof f.FontName)));
     if (!face.isEmpty())
         grid->Font().Name = face;
-    version = QUOTE_CACHE_VERSION;
     grid->SetColor(kGridColor);
     grid->SetFixedCols(1);
     grid->SetFixedRows(1);

@@ -116,7 +116,6 @@ private:
     std::int32_t count = 0;
     std::int32_t visible = 0;
     std::int32_t windowNumber = 0;
-    double version;
     QString captions[QUOTE_ITEM_COUNT];
     QPointer<StringGrid> grid;
     STOCK_ENTRY selected{};

@@ -97,7 +97,10 @@ C_STOCK_MSG::C_STOCK_MSG(ImageWidget& t, ChartServices s)
     Construct();
 }
 
-C_STOCK_MSG::C_STOCK_MSG(Canvas& t, ChartServices s) : target(&t), services(std::move(s)) { Construct(); }
+C_STOCK_MSG::C_STOCK_MSG(Canvas& t, ChartServices s, Canvas* d) : target(&t), drawing(d), services(std::move(s))
+{
+    Construct();
+}
 
 void C_STOCK_MSG::Construct()
 {
@@ -208,8 +211,10 @@ std::int32_t C_STOCK_MSG::DrawWrapped(int x, int y, const QByteArray& text, int 
 {
     Canvas& c = Drawing();
     const int digit = c.TextWidth(QStringLiteral("1"));
-    const int columns = digit > 0 ? PageWidth() / digit : 0;
-    if (columns < kMinColumns || columns >= kMaxColumns || text.isEmpty())
+    // A page wider than the longest field still wraps at the longest field:
+    // every line is drawn, however wide the window.
+    const int columns = std::min(digit > 0 ? PageWidth() / digit : 0, kMaxColumns - 1);
+    if (columns < kMinColumns || text.isEmpty())
         return 1;
     const std::vector<QByteArray> lines = WrapLegacyLines(text, columns);
     for (const QByteArray& line : lines) {

@@ -36,8 +36,9 @@ class C_STOCK_MSG : public PageEngine {
 public:
     // The page image shown by a widget (its canvas is sized to the widget at every drawing).
     explicit C_STOCK_MSG(ImageWidget& target, ChartServices services = {});
-    // Any canvas as the page image, at the canvas's own size (tests, tools).
-    explicit C_STOCK_MSG(Canvas& target, ChartServices services = {});
+    // Any canvas as the page image, at the canvas's own size (tests, tools);
+    // drawing, when given, is drawn on in place of the hidden image (at its own size).
+    explicit C_STOCK_MSG(Canvas& target, ChartServices services = {}, Canvas* drawing = nullptr);
     ~C_STOCK_MSG() override;
     C_STOCK_MSG(const C_STOCK_MSG&) = delete;
     C_STOCK_MSG& operator=(const C_STOCK_MSG&) = delete;
@@ -65,8 +66,6 @@ public:
     TColor BackColor() const { return backColor; }
     const ImageCanvas& Offscreen() const { return *offscreen; }
     Canvas& TargetCanvas() { return *target; }
-    // Tests: draw on this canvas (of its own fixed size) in place of the hidden image.
-    void UseDrawingCanvasForTests(Canvas* canvas) { drawingForTests = canvas; }
 
 private:
     void Construct();
@@ -82,8 +81,8 @@ private:
     std::unique_ptr<ImageCanvas> offscreen;
     Canvas* target = nullptr;
     QPointer<ImageWidget> targetWidget;
-    Canvas& Drawing() { return drawingForTests != nullptr ? *drawingForTests : *offscreen; }
+    Canvas& Drawing() { return drawing != nullptr ? *drawing : *offscreen; }
     TColor backColor = 0xF0F0F0;
-    Canvas* drawingForTests = nullptr;
+    Canvas* drawing = nullptr;
     ChartServices services;
 };

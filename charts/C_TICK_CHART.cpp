@@ -48,7 +48,6 @@ C_TICK_CHART::C_TICK_CHART(Canvas& target, QWidget* page, ChartServices s)
 
 void C_TICK_CHART::Construct()
 {
-    version = TICK_CACHE_VERSION;
     rendered = false;
     keyMoved = false;
     const MODE_FLAGS& f = services.Flags();

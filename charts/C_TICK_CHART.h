@@ -93,7 +93,6 @@ private:
     std::int32_t slotCount = 0;
     std::int32_t fontSize = 9;
     double meanPrice = 0;
-    double version = TICK_CACHE_VERSION;
     char code[16] = {};
     char name[16] = {};
     TICK_CHART_LAYOUT layout{};

@@ -45,7 +45,10 @@ C_WEIGHT_INDEX::C_WEIGHT_INDEX(ImageWidget& t, WeightServices s)
     Construct();
 }
 
-C_WEIGHT_INDEX::C_WEIGHT_INDEX(Canvas& t, WeightServices s) : target(&t), services(std::move(s)) { Construct(); }
+C_WEIGHT_INDEX::C_WEIGHT_INDEX(Canvas& t, WeightServices s, Canvas* d) : target(&t), services(std::move(s)), drawing(d)
+{
+    Construct();
+}
 
 void C_WEIGHT_INDEX::Construct()
 {

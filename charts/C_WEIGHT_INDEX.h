@@ -42,8 +42,9 @@ class C_WEIGHT_INDEX {
 public:
     // The panel image shown by a widget (its canvas is sized to the widget at every drawing).
     explicit C_WEIGHT_INDEX(ImageWidget& target, WeightServices services = {});
-    // Any canvas as the image, at the canvas's own size (tests, tools).
-    explicit C_WEIGHT_INDEX(Canvas& target, WeightServices services = {});
+    // Any canvas as the image, at the canvas's own size (tests, tools);
+    // drawing, when given, is drawn on in place of the hidden image (at its own size).
+    explicit C_WEIGHT_INDEX(Canvas& target, WeightServices services = {}, Canvas* drawing = nullptr);
     ~C_WEIGHT_INDEX();
     C_WEIGHT_INDEX(const C_WEIGHT_INDEX&) = delete;
     C_WEIGHT_INDEX& operator=(const C_WEIGHT_INDEX&) = delete;
@@ -67,14 +68,12 @@ public:
     std::int32_t PlotHeight() const { return plotHeight; }
     const WEIGHT_POINT* Points() const { return points.data(); }
     const ImageCanvas& Offscreen() const { return *offscreen; }
-    // Tests: draw on this canvas (of its own fixed size) in place of the hidden image.
-    void UseDrawingCanvasForTests(Canvas* canvas) { drawingForTests = canvas; }
 
 private:
     void Construct();
     const MODE_FLAGS& Flags() const;
     std::string FilePath() const;
-    Canvas& Drawing() { return drawingForTests != nullptr ? *drawingForTests : *offscreen; }
+    Canvas& Drawing() { return drawing != nullptr ? *drawing : *offscreen; }
     int ImageWidth() const;
     int ImageHeight() const;
 
@@ -89,5 +88,5 @@ private:
     QPointer<ImageWidget> targetWidget;
     std::vector<WEIGHT_POINT> points;
     WeightServices services;
-    Canvas* drawingForTests = nullptr;
+    Canvas* drawing = nullptr;
 };

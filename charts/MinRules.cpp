@@ -125,6 +125,10 @@ double MinuteReferencePrice(const K_MIN_BAR& b, MinuteSignal s)
             q = steps < kMaxReferenceSteps ? q * f : b.high;
         }
     }
+    // A bar without a navigation price (0) bounds nothing: a sell-kind
+    // status would otherwise show the price 0.00.
+    if (!(b.navigation > 0))
+        return q;
     switch (BoundOf(s)) {
     case NavigationBound::AtMost:
         if (q > b.navigation)

@@ -384,6 +384,20 @@ TEST(MinRules, ReferencePriceIsPulledIntoTheBarAndBounded)
     EXPECT_DOUBLE_EQ(MinuteReferencePrice(bar(10, 12, 9, 11, 9.0), MinuteSignal::PB), 9.8);
 }
 
+// The bound was applied with navigation 0, so a sell-kind status read 0.00.
+TEST(MinRules, NavigationBoundFaultZeroNavigationBoundsNothing)
+{
+    K_MIN_BAR b{};
+    b.open = 10;
+    b.high = 12;
+    b.low = 9;
+    b.decision = 11;
+    for (MinuteSignal s : {MinuteSignal::LSS, MinuteSignal::PSS, MinuteSignal::LS, MinuteSignal::PS})
+        EXPECT_DOUBLE_EQ(MinuteReferencePrice(b, s), 10.2) << static_cast<int>(s);
+    for (MinuteSignal s : {MinuteSignal::LBB, MinuteSignal::PBB, MinuteSignal::LB, MinuteSignal::PB})
+        EXPECT_DOUBLE_EQ(MinuteReferencePrice(b, s), 9.8) << static_cast<int>(s);
+}
+
 TEST(MinRules, ReferencePriceSearchEndsOnPricesThatWouldNeverReachTheBar)
 {
     // open - d <= 0 below a positive low: left as it is (the search could never end).

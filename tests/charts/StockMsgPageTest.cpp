@@ -38,8 +38,7 @@ protected:
     }
     std::unique_ptr<C_STOCK_MSG> Make()
     {
-        auto m = std::make_unique<C_STOCK_MSG>(target, services);
-        m->UseDrawingCanvasForTests(&drawing);
+        auto m = std::make_unique<C_STOCK_MSG>(target, services, &drawing);
         m->SetFontSize(10);
         return m;
     }
@@ -206,21 +205,37 @@ TEST_F(StockMsgTest, EmptyCodeShowsOnlyTheBackground)
     EXPECT_TRUE(allBack);
 }
 
-TEST_F(StockMsgTest, TooNarrowOrTooWidePagesDrawOnlyTitleAndBands)
+TEST_F(StockMsgTest, TooNarrowPagesDrawOnlyTitleAndBands)
 {
-    for (int width : {12, 1200}) {
+    RecordingCanvas page(12, 400);
+    RecordingCanvas draw(12, 400);
+    C_STOCK_MSG m(page, services, &draw);
+    m.SetFontSize(10);
+    const std::string msg = Message(15);
+    m.OnPageData(msg.c_str(), msg.size(), "2330");
+    const auto outs = draw.CallsOf(CanvasOp::TextOut);
+    ASSERT_EQ(outs.size(), 4u); // title and three bands
+    // Each undrawn line still counts one line: the third band lies 1 + 3 + 4 lines down.
+    EXPECT_EQ(outs[3].points[0].y, 15 + 2 + (1 + 3 + 1 + 4) * 15);
+}
+
+// A page of 200 columns or more drew no labelled line at all; it wraps at
+// 199 columns instead, so a maximised window shows every field.
+TEST_F(StockMsgTest, WidePageFaultFieldsAreDrawnAt200ColumnsAndMore)
+{
+    for (int width : {200 * 6, 1200 * 6}) {
         SCOPED_TRACE(width);
         RecordingCanvas page(width, 400);
         RecordingCanvas draw(width, 400);
-        C_STOCK_MSG m(page, services);
-        m.UseDrawingCanvasForTests(&draw);
+        C_STOCK_MSG m(page, services, &draw);
         m.SetFontSize(10);
-        const std::string msg = Message(15);
+        const std::string msg = Message(13) + std::string(190, 'x') + ";";
         m.OnPageData(msg.c_str(), msg.size(), "2330");
         const auto outs = draw.CallsOf(CanvasOp::TextOut);
-        ASSERT_EQ(outs.size(), 4u); // title and three bands
-        // Each undrawn line still counts one line: the third band lies 1 + 3 + 4 lines down.
-        EXPECT_EQ(outs[3].points[0].y, 15 + 2 + (1 + 3 + 1 + 4) * 15);
+        // Title, three bands, fields 0 to 12 on a line each, and field 13:
+        // its 18-byte label and 190 bytes cut at 199 bytes into two lines.
+        ASSERT_EQ(outs.size(), 4u + 13u + 2u);
+        EXPECT_EQ(outs.back().text, QString(9, QLatin1Char('x')));
     }
 }
 

@@ -111,8 +111,7 @@ TEST_F(WeightTest, ValueGridAndZeroLine)
     // Image height 64: curve area 64 - 11 = 53; text height 12 gives 4 lines.
     RecordingCanvas image(300, 64);
     RecordingCanvas draw(300, 64);
-    C_WEIGHT_INDEX w(image, services);
-    w.UseDrawingCanvasForTests(&draw);
+    C_WEIGHT_INDEX w(image, services, &draw);
     Receive(w, Packet({{9 * 3600, 0}, {9 * 3600 + 60, 35}, {9 * 3600 + 120, 10}}));
     EXPECT_EQ(w.PlotHeight(), 53);
     EXPECT_EQ(w.PlotWidth(), 250);
@@ -140,8 +139,7 @@ TEST_F(WeightTest, HourLineLabelsTheHalfHour)
 {
     RecordingCanvas image(300, 100);
     RecordingCanvas draw(300, 100);
-    C_WEIGHT_INDEX w(image, services);
-    w.UseDrawingCanvasForTests(&draw);
+    C_WEIGHT_INDEX w(image, services, &draw);
     const std::int32_t day = 1797552000; // a midnight
     Receive(w, Packet({{day + 9 * 3600 + 59 * 60 + 59, 50}, {day + 10 * 3600 + 30 * 60, -50}}));
     const auto texts = draw.Texts();
