@@ -157,6 +157,8 @@ void C_QUOTE::FillVisibleRows()
         FormatRow(i);
         filledTo = i + 2;
         std::string code(records[static_cast<std::size_t>(i)].code);
+        if (code.empty())
+            continue; // a row whose cached code was refused asks for nothing
         InternalToServerCode(code, Flags());
         if (requestList.size() + code.size() + 1 <= QUOTE_REQUEST_LIST_MAX)
             requestList += code + ";";

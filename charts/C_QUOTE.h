@@ -32,10 +32,10 @@ struct QuoteServices {
 
 // Most rows formatted and requested at once, whatever the list's length.
 constexpr std::int32_t QUOTE_MAX_VISIBLE = 31;
-// The request list must fit the 300-byte request frame with its header and
-// window number: codes that would take it past this many characters wait
-// for another scroll position.
-constexpr std::size_t QUOTE_REQUEST_LIST_MAX = 255;
+// The request list must fit the request frame's text after the window
+// number and its ';': codes that would take it past this many characters
+// wait for another scroll position (the link would drop them).
+constexpr std::size_t QUOTE_REQUEST_LIST_MAX = REQUEST_TEXT_MAX - QUOTE_REQUEST_HEAD;
 // Visible rows for a grid client height and a row pitch (the text height + 4):
 // (height - pitch) / pitch, 0 to 31.
 std::int32_t QuoteVisibleRows(int clientHeight, int rowPitch);

@@ -480,8 +480,10 @@ void C_TICK_CHART::DrawPanel(std::int32_t i, bool full)
 
     // Time of the slot.
     c.Font.Color = kWhite;
+    // Filled also for a slot without a time: the time of the slot shown
+    // before must not stay on screen.
+    fillRow();
     if (slot.time > 0) {
-        fillRow();
         const std::time_t t = slot.time;
         std::tm tm{};
         gmtime_r(&t, &tm);

@@ -1,5 +1,6 @@
 #include "charts/QuoteCache.h"
 
+#include "charts/DayCache.h"
 #include "charts/PageCacheFile.h"
 
 #include <QFile>
@@ -37,6 +38,13 @@ bool ParseQuoteCache(const unsigned char* data, std::size_t length, std::vector<
         std::memcpy(&records[i], data + QUOTE_CACHE_HEADER_SIZE + i * QUOTE_RECORD_SIZE, QUOTE_RECORD_SIZE);
         TerminateQuoteTexts(records[i]);
         ZeroNonFiniteItems(records[i]);
+        // A code from the file is checked as one from any other cache: a
+        // code that is no code (a ';' would split the request list) leaves
+        // its row empty.
+        if (!IsSafeCacheCode(records[i].code)) {
+            std::memset(records[i].code, 0, sizeof records[i].code);
+            std::memset(records[i].name, 0, sizeof records[i].name);
+        }
     }
     out = std::move(records);
     return true;

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "store/Common.h"
+
 // ---- frames ----
 inline constexpr std::uint8_t REQUEST_START = 7;
 inline constexpr std::uint8_t HELLO_START = 6;
@@ -19,8 +21,8 @@ inline constexpr std::uint8_t REPLY_START = 8;
 inline constexpr int REQUEST_HEADER_BYTES = 3;
 inline constexpr int HELLO_HEADER_BYTES = 4;
 inline constexpr int REPLY_HEADER_BYTES = 4;
-// The request length byte: a text longer than this cannot be framed.
-inline constexpr int REQUEST_TEXT_MAX = 255;
+// REQUEST_TEXT_MAX (store/Common.h): a text longer than the length byte
+// holds cannot be framed.
 // The reply type travels as type + 24 (mod 256).
 inline constexpr std::uint8_t REPLY_TYPE_OFFSET = 24;
 // Longest reply payload the parser takes (the receive buffers are 60000 bytes).

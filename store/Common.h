@@ -112,6 +112,11 @@ enum class ListCache {
     SelectStockReal, // realtime pick list
 };
 inline constexpr int LIST_CACHE_COUNT = 9;
+
+// A request frame's text is at most this long: one byte carries its length.
+inline constexpr int REQUEST_TEXT_MAX = 255;
+// The quote request's text is the window number (0 to 4) and ';', then the code list.
+inline constexpr int QUOTE_REQUEST_HEAD = 2;
 // Names in the Taiwan market; the China market's carry the prefix "C_".
 inline constexpr const char* LIST_CACHE_NAMES[LIST_CACHE_COUNT] = {
     "StockName.dat", "BuySellStock.dat", "GainMoney.dat", "GainPercent.dat", "UserStock.dat",

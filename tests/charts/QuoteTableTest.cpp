@@ -326,6 +326,25 @@ TEST_F(QuoteTableTest, SelectionHintAndCornerCell)
     EXPECT_EQ(grid->Cell(1, 0), QString::fromUtf8("  现价  "));
 }
 
+// Codes from QUOTE/WIN<n> went into the request list unchecked: a ';' in one
+// split the list the server reads.
+TEST_F(QuoteTableTest, CachedCodeFaultCodesFromTheFileAreChecked)
+{
+    std::vector<QUOTE_RECORD> records(3);
+    std::strcpy(records[0].code, "2330");
+    std::strcpy(records[1].code, "11;22");
+    std::strcpy(records[1].name, "bad");
+    std::strcpy(records[2].code, "1101");
+    ASSERT_TRUE(WriteQuoteCache(dir.path().toStdString(), 1, records.data(), 3));
+    auto q = Make();
+    q->SetWindowNumber(1);
+    q->LoadCache();
+    ASSERT_EQ(q->Count(), 3);
+    EXPECT_STREQ(q->Records()[1].code, "");
+    EXPECT_STREQ(q->Records()[1].name, "");
+    EXPECT_EQ(std::string(q->GetRequestList()), "2330;1101;");
+}
+
 TEST_F(QuoteTableTest, FiveWindowsKeepFiveCacheFiles)
 {
     for (int w = 0; w < 5; ++w) {

@@ -395,6 +395,25 @@ TEST_F(TickChartTest, PanelRows)
     EXPECT_TRUE(canvas.Calls().empty());
 }
 
+// The time row was filled only for a slot with a time, so the time of the
+// slot shown before stayed on screen beside a slot without one.
+TEST_F(TickChartTest, TimeRowFaultSlotWithoutTimeClearsTheRow)
+{
+    auto t = Make(canvas);
+    Feed(*t, Message("2330", Block(100, 101), 10, TenTicks()));
+    t->DrawPanel(3, false);
+    t->Slots()[5].time = 0;
+    canvas.ClearCalls();
+    t->DrawPanel(5, false);
+    const TICK_CHART_LAYOUT& L = t->Layout();
+    const int top = L.top + L.textHeight + 5; // below the title row
+    const Rect timeRow{L.panelLeft, top, L.panelLeft + L.panelWidth, top + L.textHeight + 2};
+    bool cleared = false;
+    for (const CanvasCall& call : canvas.CallsOf(CanvasOp::FillRect))
+        cleared = cleared || (call.rect == timeRow && call.brush.Color == 0x000000u);
+    EXPECT_TRUE(cleared);
+}
+
 TEST_F(TickChartTest, ChinaPanelTitleAndWords)
 {
     flags.ChinaMarket = 1;
