@@ -223,10 +223,7 @@ void C_K_CHART_MIN::DrawBands()
     if (bars.empty() || barCount <= 0 || w < barCount || frame.areaWidth < barCount)
         return;
     Canvas& t = *targetCanvas;
-    const double bw = frame.barWidth;
-    const int x0 = frame.areaLeft;
     const int u = frame.bandUnit;
-    const int bandTop = frame.plotTop + frame.priceHeight;
     t.Pen.Mode = PenMode::Copy;
     t.Pen.Color = 0x000000;
     t.Pen.Width = 1;

@@ -30,6 +30,3 @@ constexpr CHART_COLORS DefaultChartColors()
 // The record the charts read; it holds the defaults until the settings dialog
 // loads the stored colours.
 extern CHART_COLORS ChartColors;
-
-// Field k (0..9, in the order above) of a colour set; k outside 0..8 gives TextBackColor.
-TColor& ChartColorAt(CHART_COLORS& colors, int k);

@@ -1,7 +1,6 @@
 #include "dialogs/QuoteColumns.h"
 
 #include "store/Common.h"
-#include "store/Register.h"
 
 #include <climits>
 #include <cstdio>
@@ -77,17 +76,4 @@ std::string FormatQuoteItems(const QUOTE_COLUMN_MAP& map)
         text += field;
     }
     return text;
-}
-
-void LoadQuoteColumnSettings(QUOTE_COLUMN_MAP& map)
-{
-    C_REGISTER setup(REG_KEY_SETUP);
-    if (const auto value = setup.ReadText(QUOTE_ITEM_VALUE))
-        ParseQuoteItems(value->c_str(), map);
-}
-
-void SaveQuoteColumnSettings(const QUOTE_COLUMN_MAP& map)
-{
-    C_REGISTER setup(REG_KEY_SETUP);
-    setup.WriteString(QUOTE_ITEM_VALUE, FormatQuoteItems(map).c_str());
 }

@@ -36,7 +36,3 @@ std::int32_t SettingTextToInt(const char* text);
 bool ParseQuoteItems(const char* text, QUOTE_COLUMN_MAP& map);
 // "%d," of columns 1..10, concatenated.
 std::string FormatQuoteItems(const QUOTE_COLUMN_MAP& map);
-
-// QuoteItem of the Setup key into map (unchanged where nothing is stored).
-void LoadQuoteColumnSettings(QUOTE_COLUMN_MAP& map = QuoteColumnMap);
-void SaveQuoteColumnSettings(const QUOTE_COLUMN_MAP& map = QuoteColumnMap);

@@ -173,9 +173,6 @@ LRESULT TFormClient::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             StockPicked(entry);
         }
         return 0;
-    case CM_CHILDKEY:
-        HandleChildKey(static_cast<std::uint16_t>(LoWord(wParam)));
-        return 0;
     case WM_SIZE:
         FormResize();
         if (redrawAfterLayout_) {
@@ -222,9 +219,13 @@ void TFormClient::ReceivePageData(const char* buffer, LPARAM lParam)
     StockPageEngine* engine = Engine(info.page);
     if (engine == nullptr)
         return;
-    if (kind == info.dataKind)
+    if (kind == info.dataKind) {
         engine->OnPageData(copy.get(), length, CurrentStock.code);
-    else if (kind == info.updateKind)
+        // The minute charts store their full data without drawing; the
+        // window redraws them (their flow message may never come).
+        if (info.page == ClientPage::Min10K || info.page == ClientPage::Min20K)
+            engine->Refresh();
+    } else if (kind == info.updateKind)
         engine->OnUpdateData(copy.get(), length, CurrentStock.code);
 }
 

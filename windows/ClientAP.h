@@ -19,8 +19,6 @@
 
 #include "charts/CircleShow.h"
 
-// Child-key notification (a key pressed in a control of the window).
-inline constexpr unsigned CM_CHILDKEY = 45102;
 // The layout message a window posts itself (size unchanged: lay out again).
 inline constexpr unsigned WM_SIZE = 5;
 

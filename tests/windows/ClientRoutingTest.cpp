@@ -42,11 +42,30 @@ TEST(ClientRouting, PageDataReachesOnlyTheActivePagesEngineOfItsKind)
             const std::vector<std::string> got = f.Take();
             const std::string want = ExpectedRoute(kind, page);
             SCOPED_TRACE("page " + std::string(PageLabel(page)) + " kind " + std::to_string(kind));
-            if (want.empty())
-                EXPECT_TRUE(got.empty());
-            else
-                EXPECT_EQ(got, std::vector<std::string>{want});
+            std::vector<std::string> expected;
+            if (!want.empty())
+                expected.push_back(want);
+            // A minute chart's full data is followed by the page's redraw.
+            if (want == "min10:data" || want == "min20:data")
+                expected.push_back(PageLabel(page) + std::string(":refresh"));
+            EXPECT_EQ(got, expected);
         }
+    }
+}
+
+// The minute charts store a full load without drawing: the page appeared only
+// when the flow message came, and never when it did not.
+TEST(ClientRouting, MinuteFullLoadFaultThePageIsRedrawnWithoutItsFlowMessage)
+{
+    WindowFixture f;
+    const char payload[] = "2330;payload";
+    for (ClientPage page : {ClientPage::Min10K, ClientPage::Min20K}) {
+        f.SetPage(page);
+        f.Take();
+        const unsigned kind = page == ClientPage::Min10K ? PAGE_KIND_MIN10 : PAGE_KIND_MIN20;
+        f.Send(UM_PAGE_DATA, payload, MakeLong(5, kind));
+        const std::string p = PageLabel(page);
+        EXPECT_EQ(f.Take(), (std::vector<std::string>{p + ":data", p + ":refresh"}));
     }
 }
 
