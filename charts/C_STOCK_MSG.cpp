@@ -1,6 +1,5 @@
 #include "charts/C_STOCK_MSG.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -292,23 +291,19 @@ void C_STOCK_MSG::LoadCache(const char* c)
     const std::string path = PageCachePath(services.DataDir(), kFolder, code);
     if (path.empty())
         return;
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
+    std::vector<unsigned char> bytes;
+    bool opened = false;
+    const bool read = ReadPageCacheFile(path, STOCK_MSG_FILE_SIZE, bytes, &opened);
+    if (!opened)
         return;
-    // Only a file of exactly the format's length is read; any other keeps the
-    // fields as they are, and the title and labels are still drawn.
-    if (file.size() == static_cast<qint64>(STOCK_MSG_FILE_SIZE)) {
-        const QByteArray bytes = file.read(static_cast<qint64>(STOCK_MSG_FILE_SIZE));
-        double v = 0;
-        if (bytes.size() == static_cast<qsizetype>(STOCK_MSG_FILE_SIZE)) {
-            std::memcpy(&v, bytes.constData(), sizeof v);
-            if (v == version) {
-                std::memcpy(texts, bytes.constData() + 8, sizeof texts);
-                for (auto& field : texts)
-                    field[STOCK_MSG_FIELD_SIZE - 1] = '\0';
-            }
-        }
+    // Only a file of exactly the format's length and version is taken; any
+    // other keeps the fields as they are, and the title and labels are still drawn.
+    std::size_t records = 0;
+    if (read && PageCacheRecordCount(bytes.data(), bytes.size(), version, sizeof version, sizeof texts, 1, records)
+        && records == 1) {
+        std::memcpy(texts, bytes.data() + sizeof version, sizeof texts);
+        for (auto& field : texts)
+            field[STOCK_MSG_FIELD_SIZE - 1] = '\0';
     }
-    file.close();
     Refresh();
 }

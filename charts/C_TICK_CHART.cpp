@@ -1,13 +1,12 @@
 // Data side of the tick chart: the page message, the tickSlots, the TICK cache.
 #include "charts/C_TICK_CHART.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <cstring>
 
 #include "charts/DayCache.h"
-#include "charts/PageCacheFile.h"
+#include "charts/TickCache.h"
 #include "charts/PayloadFields.h"
 #include "platform/ImageWidget.h"
 #include "platform/LegacyText.h"
@@ -15,8 +14,6 @@
 #include "store/CodeTables.h"
 
 namespace {
-
-constexpr const char* kFolder = "TICK";
 
 // The quote block of the page message, in order, by the item each value fills.
 constexpr std::int32_t kQuoteBlockItems[] = {QI_PREV_CLOSE,  QI_OPEN,        QI_HIGH,        QI_LOW,
@@ -183,13 +180,7 @@ void C_TICK_CHART::SelectLastSlot()
 
 bool C_TICK_CHART::SaveCache()
 {
-    const std::string path = PageCachePath(services.DataDir(), kFolder, code);
-    if (path.empty())
-        return false;
-    QUOTE_RECORD q = quote;
-    std::memset(q.code, 0, sizeof q.code);
-    std::memset(q.name, 0, sizeof q.name);
-    return WritePageCacheFile(services.DataDir() + "/" + kFolder, path, SerializeTickCache(q, tickSlots.data(), slotCount));
+    return WriteTickCache(services.DataDir(), code, quote, tickSlots.data(), slotCount);
 }
 
 void C_TICK_CHART::LoadCache(const char* c)
@@ -203,24 +194,16 @@ void C_TICK_CHART::LoadCache(const char* c)
     std::memcpy(name, found, sizeof name);
     if (!known)
         return;
-    const std::string path = PageCachePath(services.DataDir(), kFolder, code);
-    if (path.empty())
+    TickCacheContents contents;
+    bool opened = false;
+    const bool accepted = ReadTickCache(services.DataDir(), code, contents, &opened);
+    if (!opened)
         return;
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    constexpr qint64 kMaxBytes = static_cast<qint64>(TICK_CACHE_HEADER_SIZE + TICK_SLOT_SIZE * TICK_MAX_SLOTS);
     // A file of the wrong size leaves the chart as the preceding Clear left it.
-    if (file.size() <= kMaxBytes) {
-        const QByteArray bytes = file.read(file.size());
-        TickCacheContents contents;
-        if (ParseTickCache(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                           static_cast<std::size_t>(bytes.size()), contents)) {
-            quote = contents.quote;
-            tickSlots = std::move(contents.tickSlots);
-            slotCount = static_cast<std::int32_t>(tickSlots.size());
-        }
+    if (accepted) {
+        quote = contents.quote;
+        tickSlots = std::move(contents.tickSlots);
+        slotCount = static_cast<std::int32_t>(tickSlots.size());
     }
-    file.close();
     Refresh();
 }

@@ -1,6 +1,5 @@
 #include "charts/C_WEIGHT_INDEX.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <bit>
@@ -243,33 +242,25 @@ bool C_WEIGHT_INDEX::SaveCache()
 
 void C_WEIGHT_INDEX::LoadCache()
 {
-    QFile file(QString::fromStdString(FilePath()));
-    if (file.open(QIODevice::ReadOnly)) {
-        const qint64 L = file.size();
-        const qint64 maxBytes = 8 + static_cast<qint64>(sizeof(WEIGHT_POINT)) * WEIGHT_MAX_POINTS;
-        if (L >= 8 && (L - 8) % 8 == 0 && L <= maxBytes) {
-            const QByteArray bytes = file.read(L);
-            double v = 0;
-            if (bytes.size() == L)
-                std::memcpy(&v, bytes.left(sizeof v).constData(), sizeof v);
-            if (bytes.size() == L && v == version) {
-                const std::int32_t k = static_cast<std::int32_t>((L - 8) / 8);
-                // A fresh array of exactly the file's points.
-                capacity = 0;
-                count = 0;
-                points.clear();
-                Reserve(k);
-                for (std::int32_t i = 0; i < k; ++i) {
-                    unsigned char record[8];
-                    std::memcpy(record, bytes.constData() + 8 + 8 * i, sizeof record);
-                    UnscrambleBuffer(record, sizeof record);
-                    WEIGHT_POINT p;
-                    std::memcpy(&p, record, sizeof p);
-                    Append(p.time, p.value);
-                }
-            }
+    constexpr std::size_t kRecord = sizeof(WEIGHT_POINT);
+    std::vector<unsigned char> bytes;
+    std::size_t k = 0;
+    if (ReadPageCacheFile(FilePath(), sizeof version + kRecord * WEIGHT_MAX_POINTS, bytes)
+        && PageCacheRecordCount(bytes.data(), bytes.size(), version, sizeof version, kRecord,
+                                static_cast<std::size_t>(WEIGHT_MAX_POINTS), k)) {
+        // A fresh array of exactly the file's points.
+        capacity = 0;
+        count = 0;
+        points.clear();
+        Reserve(static_cast<std::int32_t>(k));
+        for (std::size_t i = 0; i < k; ++i) {
+            unsigned char record[kRecord];
+            std::memcpy(record, bytes.data() + sizeof version + kRecord * i, sizeof record);
+            UnscrambleBuffer(record, sizeof record);
+            WEIGHT_POINT p;
+            std::memcpy(&p, record, sizeof p);
+            Append(p.time, p.value);
         }
-        file.close();
     }
     Render();
 }

@@ -1,11 +1,8 @@
 #pragma once
 // The tick page's records: the 32-byte time slot (also the record of the
-// TICK cache file), the geometry and cursor state of its drawing, and the
-// TICK file's parser and writer.
+// TICK cache file) and the geometry and cursor state of its drawing.
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "charts/QuoteItems.h"
 
@@ -52,25 +49,11 @@ struct TICK_CHART_LAYOUT {
     Canvas* canvas;
 };
 
-constexpr double TICK_CACHE_VERSION = 1.01;
-constexpr std::size_t TICK_CACHE_HEADER_SIZE = 8 + QUOTE_RECORD_SIZE; // 216
-constexpr std::size_t TICK_SLOT_SIZE = 32;
 // A tick record of the page message: int32 time, float32 price, int32 volume.
 constexpr std::size_t TICK_RECORD_SIZE = 12;
 // Slots per chart at most: a trading day has far fewer seconds, and a
 // corrupt count in a message or a file length cannot force a huge allocation.
 constexpr std::int32_t TICK_MAX_SLOTS = 65536;
-
-struct TickCacheContents {
-    QUOTE_RECORD quote{};
-    std::vector<TICK_SLOT> tickSlots; // at least one ("slots" is taken by Qt)
-};
-
-// Accepted only with the exact version and a length of 216 + 32 x n,
-// n <= TICK_MAX_SLOTS; no slots give one empty slot. The quote's texts are
-// NUL-terminated after the copy.
-bool ParseTickCache(const unsigned char* data, std::size_t length, TickCacheContents& out);
-std::vector<unsigned char> SerializeTickCache(const QUOTE_RECORD& quote, const TICK_SLOT* slotRecords, std::int32_t count);
 
 // The float32 price of a tick record as the chart keeps it: written with
 // three decimals and read back, the double nearest to the rounded price.

@@ -313,4 +313,31 @@ TEST(StockMsgWidgetTest, ClearSizesThePageImageToItsWidget)
     EXPECT_EQ(widget.GetCanvas().Pixel(150, 100), m.BackColor());
 }
 
+// A file whose fields fill their 200 bytes without a NUL: each field is cut
+// to 199 bytes and ends in a NUL, nothing is read past it.
+TEST_F(StockMsgTest, OfflineCacheWithoutNulsKeepsEveryFieldTerminated)
+{
+    QByteArray bytes(8, '\0');
+    const double version = 1.01;
+    std::memcpy(bytes.data(), &version, 8);
+    for (int i = 0; i < 15; ++i)
+        bytes += QByteArray(200, static_cast<char>('a' + i));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("STOCK_MSG")));
+    QFile f(dir.filePath(QStringLiteral("STOCK_MSG/2330")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    auto m = Make();
+    m->Clear();
+    m->LoadCache("2330");
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(std::string(m->Field(i)), std::string(199, static_cast<char>('a' + i))) << i;
+    // The drawn field 0 is its label and the 199 bytes, wrapped.
+    QString shown;
+    for (const CanvasCall& call : drawing.CallsOf(CanvasOp::TextOut))
+        if (call.text.contains(QLatin1Char('a')))
+            shown += call.text;
+    EXPECT_EQ(shown.count(QLatin1Char('a')), 199);
+}
+
 } // namespace

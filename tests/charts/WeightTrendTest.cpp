@@ -203,6 +203,34 @@ TEST_F(WeightTest, FileIsScrambledAndReadBackOffline)
     }
 }
 
+// An offline load while points are held (a packet came first) replaces them
+// by the file's points in an array of exactly their number.
+TEST_F(WeightTest, LoadCacheAfterPointsExistReplacesThem)
+{
+    flags.SaveCaches = 1;
+    {
+        RecordingCanvas image(300, 100);
+        C_WEIGHT_INDEX w(image, services);
+        Receive(w, Packet(Series(4, 7)));
+    }
+    flags.SaveCaches = 0;
+    RecordingCanvas image(300, 100);
+    C_WEIGHT_INDEX w(image, services);
+    Receive(w, Packet(Series(50, -1)));
+    ASSERT_EQ(w.Count(), 50);
+    w.LoadCache();
+    EXPECT_EQ(w.Capacity(), 4);
+    ASSERT_EQ(w.Count(), 4);
+    EXPECT_EQ(w.Points()[0].value, 7);
+    // A file that is not accepted keeps the points held.
+    QFile o(dir.filePath(QStringLiteral("Weight.dat")));
+    ASSERT_TRUE(o.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    o.write(QByteArray(13, '\0'));
+    o.close();
+    w.LoadCache();
+    EXPECT_EQ(w.Count(), 4);
+}
+
 TEST_F(WeightTest, ChinaFileNameAndNoFileWithoutPackets)
 {
     flags.ChinaMarket = 1;
