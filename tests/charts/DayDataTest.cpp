@@ -124,6 +124,39 @@ TEST_F(DayData, FullDataParsesBarsAndTextFields)
     EXPECT_TRUE(chart().PlotStale());
 }
 
+// The server names the index futures "7000" to "7003B"; the window and the
+// chart hold them as "A000" to "A011". Every day payload goes through the change.
+TEST_F(DayData, ServerFuturesCodeBecomesTheInternalCodeThroughTheChart)
+{
+    h.flags.SaveCaches = 1;
+    DayPayload p("7000", 3);
+    p.Bar(kJan2, 17000, 17100, 16900, 17050, "1", "17000", "16950", "B");
+    p.Bar(kJan2 + kDay, 17050, 17200, 17000, 17150, "1", "17100", "17000", "");
+    p.Bar(3600, 17150, 17150, 17150, 17150, "1", "17120", "", "");
+    h.Feed(p, "A000");
+    ASSERT_EQ(chart().BarCount(), 3);
+    EXPECT_STREQ(chart().Code(), "A000");
+    UpdateRecord r0, r1;
+    r0.time = kJan2 + kDay;
+    r0.open = 17050;
+    r0.high = 17300;
+    r0.low = 17000;
+    r0.close = 17250;
+    r1.open = r1.high = r1.low = r1.close = 17250;
+    const std::string update = UpdatePayload("7000", r0, r1);
+    chart().OnUpdateData(update.data(), update.size(), "A000");
+    EXPECT_EQ(chart().Bars()[1].close, 17250);
+    const std::string flow = "7000;1,2,3,4,5.5,6.5,7.5;";
+    chart().OnFlowMessage(flow.data(), flow.size());
+    EXPECT_EQ(chart().Bars()[0].classEnergy[3], 4);
+    h.Profit("7000,120,8;");
+    EXPECT_EQ(chart().Profit(), 120);
+    EXPECT_TRUE(chart().Rendered());
+    // The cache file takes the internal name.
+    EXPECT_TRUE(QFile::exists(h.dir.filePath(QStringLiteral("DAY/A000"))));
+    EXPECT_FALSE(QFile::exists(h.dir.filePath(QStringLiteral("DAY/7000"))));
+}
+
 TEST_F(DayData, LongTokensAreCutAndTerminated)
 {
     DayPayload p("2330", 1);

@@ -244,6 +244,34 @@ TEST_F(Readout, StatusWordsByMarkAndMarket)
     }
 }
 
+TEST_F(Readout, ChinaHeaderFormatsByDecimals)
+{
+    struct Case {
+        const char* code;
+        const char* open;
+        const char* last;
+        const char* decision;
+    } cases[] = {
+        // A Shanghai B share shows three decimals; the decision's percentage keeps two.
+        {"2330", "开100.000", "现99.000(-1.000)", "决策100.000(-1.00%)"},
+        {"0600000", "开100.00", "现99.00(-1.00)", "决策100.00(-1.00%)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Load(true);
+        harness->chart->SetStock(c.code, "X");
+        canvas.ClearCalls();
+        harness->chart->DrawHeader();
+        const auto texts = canvas.CallsOf(CanvasOp::TextOut);
+        ASSERT_EQ(texts.size(), 5u);
+        EXPECT_EQ(texts[0].text, QString::fromUtf8(c.open));
+        EXPECT_EQ(texts[1].text.left(1), QString::fromUtf8("高"));
+        EXPECT_EQ(texts[2].text.left(1), QString::fromUtf8("低"));
+        EXPECT_EQ(texts[3].text, QString::fromUtf8(c.last));
+        EXPECT_EQ(texts[4].text, QString::fromUtf8(c.decision));
+    }
+}
+
 TEST_F(Readout, ChinaTitleAndPredictionBarFigures)
 {
     Load(true);

@@ -149,6 +149,43 @@ TEST(MarkDaySignals, ChinaLimitExcludesTheUpwardTestOnlyWhenBothRatiosReachIt)
     EXPECT_DOUBLE_EQ(bars[3].breakoutPrice, 119.8);
 }
 
+// China day tiers (1.2, 0.015, 0.01), (1.0, 0.025, 0.02), (0.8, 0.03, 0.025):
+// the first tier whose ratios hold and whose projection the bar reaches
+// wins; a projection out of reach falls through to the next tier.
+TEST(MarkDaySignals, ChinaTiersBothWaysAndFallingThrough)
+{
+    struct Case {
+        const char* what;
+        double h2, l2, h1, l1; // bars i-2 and i-1
+        double o, h, l, c;     // bar i
+        char mark;
+        double breakout;
+    } cases[] = {
+        // Up, rH 0.03, rL 0.02 (tiers 1 and 2), dH 3.
+        {"up tier 1", 100, 100, 103, 102, 101, 107, 100, 102, 'U', 1.2 * 3 + 103},
+        {"up falls to tier 2", 100, 100, 103, 102, 101, 106.2, 100, 102, 'U', 1.0 * 3 + 103},
+        // Up, rH 0.04, rL 0.03 (all tiers), dH 4.
+        {"up falls to tier 3", 100, 100, 104, 103, 101, 107.5, 100, 102, 'U', 0.8 * 4 + 104},
+        {"up out of every tier's reach", 100, 100, 104, 103, 101, 107, 100, 102, ' ', 0},
+        // Up, rH 0.02, rL 0.015: tier 1 only.
+        {"up ratios for tier 1 only", 100, 100, 102, 101.5, 101, 104.5, 100, 102, 'U', 1.2 * 2 + 102},
+        {"up tier 2 ratios not met", 100, 100, 102, 101.5, 101, 104.3, 100, 102, ' ', 0},
+        // Down, rL = rH = -0.031 (all tiers), dL -3.1.
+        {"down tier 1", 100, 100, 96.9, 96.9, 95.5, 96, 93, 95, 'D', 1.2 * -3.1 + 96.9},
+        {"down falls to tier 2", 100, 100, 96.9, 96.9, 95.5, 96, 93.5, 95, 'D', 1.0 * -3.1 + 96.9},
+        {"down falls to tier 3", 100, 100, 96.9, 96.9, 95.5, 96, 94, 95, 'D', 0.8 * -3.1 + 96.9},
+        {"down out of every tier's reach", 100, 100, 96.9, 96.9, 95.5, 96, 94.5, 95, ' ', 0},
+    };
+    for (const Case& c : cases) {
+        auto bars = BreakoutBars(c.h2, c.l2, c.h1, c.l1, c.o, c.h, c.l, c.c);
+        MarkDaySignals(4, bars.data(), true);
+        EXPECT_EQ(bars[3].mark, c.mark) << c.what;
+        if (c.mark != ' ') {
+            EXPECT_DOUBLE_EQ(bars[3].breakoutPrice, Round15(c.breakout)) << c.what;
+        }
+    }
+}
+
 TEST(MarkDaySignals, DownwardBreakoutMirrorsTheUpward)
 {
     // Taiwan: rL = rH = -0.03; P = 1.2 * -3 + 97 = 93.4; low 93 reaches it.
