@@ -310,6 +310,67 @@ TEST(KChartMinDraw, PredictionBarColours)
     }
 }
 
+// The price-area layers Render draws besides the candles: the thick trend
+// columns at the navigation price, the decision polyline through every bar,
+// and the breakout triangles, which show whatever the layers say.
+TEST(KChartMinDraw, TrendDecisionLayersAndBreakoutTrianglesInRender)
+{
+    RecordingCanvas canvas;
+    MinChart m(canvas);
+    m.Layers(true, false, true, false, false, false, false);
+    std::vector<Bar> bars = {
+        {100, 101, 99, 100.5, "", 100, 99},      // close above navigation: column below it
+        {100, 101, 99, 100.5, "", 100.2, 0},
+        {100.5, 102, 100, 101.5, "", 100.8, 103}, // close under navigation: column above it
+        {102, 104, 101, 103, "", 101.5, 0},       // high 104 reaches 1.0 x 1 + 102: 'U'
+        {103, 103.5, 102, 102.5, "", 102, 0},
+        {102.5, 102.5, 102.5, 102.5, "", 102.5, 0},
+    };
+    m.Load(bars);
+    m.chart->Refresh();
+    ASSERT_TRUE(m.chart->Rendered());
+    ASSERT_EQ(m.At(3).mark, 'U');
+    const K_CHAR_FRAME_INFO& f = m.chart->Frame();
+    const double w = f.barWidth;
+    auto cx = [&](int i) { return ToPixel(ToPixel(i * w) + w * 0.5); };
+    auto y = [&](double p) { return (f.plotTop + f.priceHeight - 30) - (p - 99) / f.pricePerPixel; };
+
+    std::vector<CanvasCall> trend;
+    for (const CanvasCall& c : canvas.CallsOf(CanvasOp::LineTo))
+        if (c.pen.Width == ToPixel(w + 0.999))
+            trend.push_back(c);
+    ASSERT_EQ(trend.size(), 2u);
+    EXPECT_EQ(trend[0].pen.Color, m.colors.TrendUpColor);
+    EXPECT_EQ(trend[0].points[0].x, cx(0));
+    EXPECT_NEAR(trend[0].points[0].y, ToPixel(ToPixel(y(99)) + w * 0.5), 1.0);
+    EXPECT_EQ(trend[0].points[1], (Point{cx(0), f.plotTop + f.priceHeight}));
+    EXPECT_EQ(trend[1].pen.Color, m.colors.TrendDownColor);
+    EXPECT_EQ(trend[1].points[0], (Point{cx(2), f.plotTop}));
+    EXPECT_NEAR(trend[1].points[1].y, ToPixel(ToPixel(y(103)) - w * 0.5 + 1), 1.0);
+
+    std::vector<CanvasCall> decision;
+    for (const CanvasCall& c : canvas.CallsOf(CanvasOp::Polyline))
+        if (c.pen.Color == m.colors.DecisionColor)
+            decision.push_back(c);
+    ASSERT_EQ(decision.size(), 1u);
+    ASSERT_EQ(decision[0].points.size(), bars.size());
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        EXPECT_EQ(decision[0].points[i].x, cx(static_cast<int>(i))) << i;
+        EXPECT_NEAR(decision[0].points[i].y, y(bars[i].decision), 1.0) << i;
+    }
+
+    // Two stacked triangles 12 px above the high, pointing down at it.
+    std::vector<CanvasCall> triangles;
+    for (const CanvasCall& c : canvas.CallsOf(CanvasOp::Polygon))
+        if (c.brush.Color == m.colors.SellArrowColor)
+            triangles.push_back(c);
+    ASSERT_EQ(triangles.size(), 2u);
+    const int top = m.At(3).yHigh - 12;
+    EXPECT_EQ(triangles[0].points[0], (Point{cx(3), top - 5}));
+    EXPECT_EQ(triangles[1].points[0], (Point{cx(3), top - 10}));
+    EXPECT_EQ(triangles[1].points[1].y, top - 15);
+}
+
 TEST(KChartMinDraw, BandsStackStorageEnergyInventoryAndBarTrend)
 {
     RecordingCanvas canvas;
