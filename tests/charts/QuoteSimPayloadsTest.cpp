@@ -7,10 +7,15 @@
 #include "platform/Canvas.h"
 #include "platform/LegacyText.h"
 #include "platform/StringGrid.h"
+#include "charts/C_K_CHART.h"
+#include "charts/ChartColors.h"
+#include "tools/quote-sim/PagePayloads.h"
 #include "tools/quote-sim/PagePayloads2.h"
+#include "tools/quote-sim/SimMarket.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -106,6 +111,37 @@ TEST(QuoteSimPayloads, TrendPacketFillsTheChart)
     EXPECT_EQ(w.Capacity(), 120);
     EXPECT_EQ(w.Count(), 120);
     EXPECT_EQ(w.Points()[0].time, kDay + kSimSessionStart);
+}
+
+// The day page of every simulated Taiwan stock shows every mark the day
+// chart can draw: buy, sell, their additions, top and bottom warnings and
+// both breakouts.
+TEST(QuoteSimPayloads, DayPageOfEveryTaiwanStockShowsEveryMark)
+{
+    const SimMarket market(SimMarketKind::Taiwan, 1);
+    MODE_FLAGS flags{};
+    const CHART_COLORS colors = DefaultChartColors();
+    for (const SimStock& stock : market.Stocks()) {
+        ChartServices s;
+        s.flags = &flags;
+        s.colors = &colors;
+        s.findStockName = [](const char*, char out[16]) {
+            std::strcpy(out, "SIM");
+            return true;
+        };
+        ImageCanvas canvas(900, 500);
+        C_K_CHART chart(canvas, nullptr, s);
+        const std::string payload = SimDayDataPayload(market, stock.code);
+        chart.OnPageData(payload.data(), payload.size(), nullptr);
+        chart.Render();
+        ASSERT_TRUE(chart.Rendered()) << stock.code;
+        std::string marks;
+        for (int i = 0; i < chart.BarCount(); ++i)
+            if (chart.Bars()[i].mark != ' ' && marks.find(chart.Bars()[i].mark) == std::string::npos)
+                marks += chart.Bars()[i].mark;
+        std::sort(marks.begin(), marks.end());
+        EXPECT_EQ(marks, "BDFHSUbs") << stock.code;
+    }
 }
 
 } // namespace

@@ -165,6 +165,39 @@ std::uint64_t SimMarket::CodeSeed(const std::string& code) const
     return h;
 }
 
+namespace {
+
+// A run of scripted bars that shows every mark the day page draws, whatever
+// the random bars before it: S (or only the position), B, b, S, s, H, F, then
+// an upward and a downward breakout (U, D). Prices are parts of the close
+// before the run; decision and navigation prices stay at that close, and the
+// ranges are narrow enough that no letter bar breaks out.
+struct ShowcaseBar {
+    double open, high, low, close;
+    const char* signal;
+};
+constexpr ShowcaseBar kShowcase[] = {
+    {1.000, 1.005, 0.995, 1.000, "S"},
+    {1.000, 1.005, 0.995, 1.000, "B"},
+    {1.000, 1.025, 0.995, 1.020, "H"}, // 2 % over the decision price next to a B: b
+    {1.000, 1.005, 0.995, 1.000, "S"},
+    {1.000, 1.005, 0.975, 0.980, "F"}, // 2 % under it next to an S: s
+    {1.000, 1.015, 0.995, 1.010, "H"},
+    {1.000, 1.005, 0.985, 0.990, "F"},
+    {1.000, 1.015, 0.995, 1.010, ""},
+    {1.040, 1.055, 1.035, 1.050, ""},  // highs and lows 4 % up
+    {1.060, 1.113, 1.050, 1.090, ""},  // high past 1.2 x the rise: U
+    {1.090, 1.095, 1.075, 1.080, ""},
+    {1.045, 1.051, 1.032, 1.035, ""},  // highs and lows 4 % down
+    {1.020, 1.030, 0.970, 0.990, ""},  // low past 1.2 x the fall: D
+};
+constexpr int kShowcaseBars = static_cast<int>(sizeof kShowcase / sizeof kShowcase[0]);
+// The run ends this many bars before the newest real one; pages of fewer
+// bars have no run.
+constexpr int kShowcaseBefore = 17;
+
+} // namespace
+
 std::vector<SimDayBar> SimMarket::DayBars(const std::string& code, int count) const
 {
     const SimStock* stock = Find(code);
@@ -192,16 +225,28 @@ std::vector<SimDayBar> SimMarket::DayBars(const std::string& code, int count) co
     double storageSum = 0, energySum = 0;
     std::vector<double> closes;
     double prevClose = close, prevDecision = ema;
+    const int showcase = real - kShowcaseBefore - kShowcaseBars;
+    double base = close;
     for (int i = 0; i < count; ++i) {
         SimDayBar b;
         const bool prediction = i == real;
         b.time = prediction ? 0 : days[i];
-        const double open = Round2(close * (1.0 + (rnd.Unit() - 0.5) * 0.02));
-        const double next = Round2(std::max(0.5, close * (1.0 + (rnd.Unit() - 0.48) * 0.06)));
-        b.open = open;
-        b.close = next;
-        b.high = Round2(std::max(open, next) * (1.0 + rnd.Unit() * 0.015));
-        b.low = Round2(std::min(open, next) * (1.0 - rnd.Unit() * 0.015));
+        const bool scripted = showcase >= 3 && i >= showcase && i < showcase + kShowcaseBars;
+        if (i == showcase)
+            base = close;
+        if (scripted) {
+            const ShowcaseBar& s = kShowcase[i - showcase];
+            b.open = Round2(base * s.open);
+            b.high = Round2(base * s.high);
+            b.low = Round2(base * s.low);
+            b.close = Round2(base * s.close);
+        } else {
+            b.open = Round2(close * (1.0 + (rnd.Unit() - 0.5) * 0.02));
+            b.close = Round2(std::max(0.5, close * (1.0 + (rnd.Unit() - 0.48) * 0.06)));
+            b.high = Round2(std::max(b.open, b.close) * (1.0 + rnd.Unit() * 0.015));
+            b.low = Round2(std::min(b.open, b.close) * (1.0 - rnd.Unit() * 0.015));
+        }
+        const double next = b.close;
         closes.push_back(next);
         ema = ema + (next - ema) * (2.0 / 11.0);
         b.decision = Round2(ema);
@@ -210,7 +255,12 @@ std::vector<SimDayBar> SimMarket::DayBars(const std::string& code, int count) co
         for (std::size_t k = closes.size() - n; k < closes.size(); ++k)
             sum += closes[k];
         b.navigation = Round2(sum / n);
-        if (!prediction) {
+        if (scripted) {
+            b.decision = Round2(base);
+            b.navigation = Round2(base);
+            b.signal = kShowcase[i - showcase].signal;
+            b.value = std::to_string(rnd.Range(200, 60000));
+        } else if (!prediction) {
             if (prevClose <= prevDecision && next > b.decision)
                 b.signal = "B";
             else if (prevClose >= prevDecision && next < b.decision)
