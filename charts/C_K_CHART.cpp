@@ -66,13 +66,6 @@ C_K_CHART::~C_K_CHART()
 
 // ---- Data -----------------------------------------------------------------
 
-void C_K_CHART::SetBarCount(std::int32_t n)
-{
-    barCount = n <= 0 ? 1 : std::min(n, DAY_CACHE_MAX_BARS);
-    bars.assign(static_cast<std::size_t>(barCount), K_DAY_BAR{});
-    std::memset(barsCode, 0, sizeof barsCode);
-}
-
 void C_K_CHART::SetBar(const K_DAY_BAR& bar, std::int32_t i)
 {
     if (i < 0 || i >= barCount)

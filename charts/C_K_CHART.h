@@ -45,7 +45,6 @@ public:
     void OnProfitMessage(const char* payload, std::size_t length);
     void OnFlowMessage(const char* payload, std::size_t length);
     void ParseFlowRecord(const char* record, std::int32_t i);
-    void SetBarCount(std::int32_t n);
     void SetBar(const K_DAY_BAR& bar, std::int32_t i);
     void SetProfit(std::int32_t profit, std::int32_t rate);
     // Writes the DAY file of code, only from bars received or loaded for code.

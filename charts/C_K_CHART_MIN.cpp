@@ -52,13 +52,6 @@ C_K_CHART_MIN::~C_K_CHART_MIN()
 
 // ---- Data -----------------------------------------------------------------
 
-void C_K_CHART_MIN::SetBarCount(std::int32_t n)
-{
-    barCount = n <= 0 ? 1 : std::min(n, MIN_CACHE_MAX_BARS);
-    bars.assign(static_cast<std::size_t>(barCount), K_MIN_BAR{});
-    std::memset(barsCode, 0, sizeof barsCode);
-}
-
 void C_K_CHART_MIN::SetBar(const K_MIN_BAR& bar, std::int32_t i)
 {
     if (bars.empty() || i < 0 || i >= barCount)

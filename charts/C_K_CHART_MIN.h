@@ -47,7 +47,6 @@ public:
     // Comments and storage figures (UM_MIN10_FLOW / UM_MIN20_FLOW); redraws,
     // then writes the cache file when caching is on.
     void OnFlowMessage(const char* payload, std::size_t length);
-    void SetBarCount(std::int32_t n);
     void SetBar(const K_MIN_BAR& bar, std::int32_t i);
     // Writes the MIN10/MIN20 file of code, only from bars received or loaded
     // for code; false when nothing was written.

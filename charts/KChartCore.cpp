@@ -2,6 +2,8 @@
 
 #include "charts/ChartDrawing.h"
 #include "charts/ChartKeys.h"
+#include "charts/DayCache.h"
+#include "charts/MinCache.h"
 #include "charts/KDayBar.h"
 #include "charts/KMinBar.h"
 #include "platform/ImageWidget.h"
@@ -21,6 +23,7 @@ constexpr TColor kEnergyAverageDownColor = 0x000000;
 constexpr TColor kStorageEnergyColor = 0xFF00FF;
 constexpr TColor kStorageAverageColor = 0x00FF00;
 constexpr int kStorageBandUnits = 2;
+static_assert(K_CHART_MAX_BARS == DAY_CACHE_MAX_BARS && K_CHART_MAX_BARS == MIN_CACHE_MAX_BARS);
 
 } // namespace
 
@@ -61,6 +64,14 @@ void KChartCore<Bar>::SelectLastBar()
         return;
     OnMouseMove(BarPointerX(frame.barWidth, barCount - 2), frame.lastMouseY, false);
     selectNewest = false;
+}
+
+template <class Bar>
+void KChartCore<Bar>::SetBarCount(std::int32_t n)
+{
+    barCount = n <= 0 ? 1 : std::min(n, K_CHART_MAX_BARS);
+    bars.assign(static_cast<std::size_t>(barCount), Bar{});
+    std::memset(barsCode, 0, sizeof barsCode);
 }
 
 template <class Bar>

@@ -20,6 +20,10 @@
 class ImageWidget;
 class QWidget;
 
+// Bars a chart holds at most: payloads count them in 16 bits, and the cache
+// files hold no more.
+constexpr std::int32_t K_CHART_MAX_BARS = 32767;
+
 // Where one bar's body is drawn (x0 up to x1, right edge exclusive).
 struct BarBody {
     int x0 = 0;
@@ -70,6 +74,8 @@ public:
     virtual void DrawReadout(std::int32_t i) = 0;
     // The cursor onto bar barCount - 2, the newest real bar.
     void SelectLastBar();
+    // n zeroed bars (one when n <= 0, at most K_CHART_MAX_BARS), received for no code yet.
+    void SetBarCount(std::int32_t n);
     // Both texts zero-filled; each stored only when shorter than 16 characters.
     void SetStock(const char* code, const char* name);
 
