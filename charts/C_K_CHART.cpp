@@ -298,14 +298,7 @@ bool C_K_CHART::SaveCache()
 
 void C_K_CHART::LoadCache(const char* c)
 {
-    if (c == nullptr || std::strlen(c) >= sizeof code)
-        return;
-    char n[16];
-    const bool known = services.FindStock(c, n);
-    std::memset(code, 0, sizeof code);
-    std::strcpy(code, c);
-    std::memcpy(name, n, sizeof name);
-    if (!known)
+    if (!TakeCacheCode(c))
         return;
     DayCacheContents contents;
     bool opened = false;

@@ -259,14 +259,7 @@ bool C_K_CHART_MIN::SaveCache()
 
 void C_K_CHART_MIN::LoadCache(const char* c)
 {
-    if (c == nullptr || std::strlen(c) >= sizeof code)
-        return;
-    char n[16];
-    const bool known = services.FindStock(c, n);
-    std::memset(code, 0, sizeof code);
-    std::strcpy(code, c);
-    std::memcpy(name, n, sizeof name);
-    if (!known || MinCacheFolder(minutes) == nullptr)
+    if (!TakeCacheCode(c) || MinCacheFolder(minutes) == nullptr)
         return;
     std::vector<K_MIN_BAR> loaded;
     bool opened = false;

@@ -86,6 +86,19 @@ void KChartCore<Bar>::SetStock(const char* c, const char* n)
 }
 
 template <class Bar>
+bool KChartCore<Bar>::TakeCacheCode(const char* c)
+{
+    if (c == nullptr || std::strlen(c) >= sizeof code)
+        return false;
+    char n[16];
+    const bool known = services.FindStock(c, n);
+    std::memset(code, 0, sizeof code);
+    std::strcpy(code, c);
+    std::memcpy(name, n, sizeof name);
+    return known;
+}
+
+template <class Bar>
 bool KChartCore<Bar>::SizeTarget(int& width, int& height)
 {
     width = targetImage->Width();

@@ -99,6 +99,9 @@ protected:
     KChartCore(Canvas& target, ImageWidget* widget, QWidget* page, ChartServices s, std::int32_t bandUnits,
                std::int32_t initialBars);
 
+    // Offline: code (shorter than 16) becomes the chart's, with its name from
+    // the all-stock table; false when it is too long or not in the table.
+    bool TakeCacheCode(const char* c);
     // The page image's size (the widget's when there is one, whose canvas
     // then takes that size); false when nothing can be drawn on it.
     bool SizeTarget(int& width, int& height);
