@@ -8,7 +8,7 @@
 #include "charts/MinCache.h"
 #include "charts/PayloadFields.h"
 #include "charts/QuoteCache.h"
-#include "charts/TickSlot.h"
+#include "charts/TickCache.h"
 #include "platform/Numbers.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The tick chart: the page message and its bad forms, the TICK cache, the
 // price scale and grid, the volume levels, the cursor, the keys and the panel.
 #include "charts/C_TICK_CHART.h"
+#include "charts/TickCache.h"
 #include "platform/Canvas.h"
 #include "platform/ImageWidget.h"
 #include "platform/MousePointer.h"
