@@ -144,7 +144,7 @@ TEST_F(QuoteSimServerTest, GrantsSecondGroupAndChinaLoginsInTheirBytes)
     EXPECT_EQ(sim->LoginsGranted(), 1);
 }
 
-TEST_F(QuoteSimServerTest, DayRequestGetsBarsThenProfitThenFlow)
+TEST_F(QuoteSimServerTest, DayRequestGetsBarsThenFlowThenProfit)
 {
     Start();
     SimProbe p;
@@ -154,10 +154,10 @@ TEST_F(QuoteSimServerTest, DayRequestGetsBarsThenProfitThenFlow)
     p.Send(kCmdKeepAlive, "1.17;");
     ASSERT_TRUE(p.WaitReplies(4 + 4));
     const std::vector<int> all = p.ReplyTypes();
-    EXPECT_EQ(std::vector<int>(all.begin() + 4, all.end()), (std::vector<int>{2, 9, 14, 5}));
+    EXPECT_EQ(std::vector<int>(all.begin() + 4, all.end()), (std::vector<int>{2, 14, 9, 5}));
     EXPECT_EQ(Inflated(p.Replies()[4]).rfind("2330;", 0), 0u);
-    EXPECT_EQ(Inflated(p.Replies()[5]).rfind("2330,", 0), 0u);
-    EXPECT_EQ(Inflated(p.Replies()[6]).rfind("2330;", 0), 0u);
+    EXPECT_EQ(Inflated(p.Replies()[5]).rfind("2330;", 0), 0u);
+    EXPECT_EQ(Inflated(p.Replies()[6]).rfind("2330,", 0), 0u);
 }
 
 TEST_F(QuoteSimServerTest, PlayingMarketUpdatesTheLastTwoDayBarsOfAskedPages)

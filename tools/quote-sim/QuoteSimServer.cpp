@@ -329,10 +329,11 @@ void QuoteSimServer::HandlePage(Connection& c, const SimRequest& r)
     const std::string day = SimDayDataPayload(market_, code, config_.dayBars);
     if (day.empty())
         return;
-    // The profit record draws the chart, so it must follow the bars.
+    // The profit record draws the chart, so it follows the bars and their
+    // energy records: the first drawing shows the energy and storage bands.
     Queue(c, kReplyDayData, day);
-    Queue(c, kReplyProfit, SimProfitPayload(market_, code));
     Queue(c, kReplyFlow, SimFlowPayload(market_, code, config_.dayBars));
+    Queue(c, kReplyProfit, SimProfitPayload(market_, code));
     auto& pages = c.dayPages;
     pages.erase(std::remove_if(pages.begin(), pages.end(), [&](const auto& p) { return p.first == code; }),
                 pages.end());
