@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <locale.h>
 
@@ -97,15 +98,89 @@ double AtoF(const char* text, std::size_t length)
 int AtoI(const char* text) { return text == nullptr ? 0 : AtoI(text, std::strlen(text)); }
 double AtoF(const char* text) { return text == nullptr ? 0.0 : AtoF(text, std::strlen(text)); }
 
-double Round15(double value)
+namespace {
+
+using u128 = unsigned __int128;
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+u128 Pow10U128(int k)
 {
-    if (!std::isfinite(value))
-        return value;
+    u128 p = 1;
+    for (int i = 0; i < k; ++i)
+        p *= 10;
+    return p;
+}
+
+// A positive normal double as m x 2^-s with m below 2^53; false when the
+// value is an integer of 2^53 or more (s would not be positive).
+bool Dyadic(double a, std::uint64_t* m, int* s)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0 || biased == 0x7FF)
+        return false;
+    *m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    *s = 1075 - biased;
+    return *s > 0;
+}
+
+// floor(m x 10^k / 2^s + 1/2), ties to even: the decimal rounding that the
+// printf family makes of the exact binary value. k <= 22 and s <= 100 keep
+// every intermediate within 128 bits.
+std::uint64_t ScaledRoundEven(std::uint64_t m, int k, int s, std::uint64_t* truncated)
+{
+    const u128 p = u128(m) * Pow10U128(k);
+    const u128 q = p >> s;
+    const u128 rest = p - (q << s);
+    const u128 half = u128(1) << (s - 1);
+    *truncated = static_cast<std::uint64_t>(q);
+    return static_cast<std::uint64_t>(q) + ((rest > half || (rest == half && (q & 1))) ? 1 : 0);
+}
+
+double Round15ByText(double value)
+{
     char buffer[64];
     auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     double rounded = value;
     std::from_chars(buffer, written.ptr, rounded, std::chars_format::general);
     return rounded;
+}
+
+} // namespace
+
+double Round15(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return value;
+    // The text form is exact but slow. Between 1e-7 and 1e14 the 15 digits
+    // are N x 10^-k with N of 15 digits and k of 1..21: N comes from integer
+    // arithmetic on the exact binary value, and N / 10^k, both exact doubles,
+    // is correctly rounded by the division, as reading the text back is.
+    const double a = std::fabs(value);
+    std::uint64_t m;
+    int s;
+    if (a >= 1e-7 && a < 1e14 && Dyadic(a, &m, &s)) {
+        int k = 14 - static_cast<int>(std::floor(std::log10(a)));
+        for (int attempt = 0; attempt < 3 && k >= 0 && k <= 22; ++attempt) {
+            std::uint64_t truncated;
+            const std::uint64_t n = ScaledRoundEven(m, k, s, &truncated);
+            if (truncated >= 1000000000000000ull) {
+                --k;
+                continue;
+            }
+            if (truncated < 100000000000000ull) {
+                ++k;
+                continue;
+            }
+            const double rounded = static_cast<double>(n) / kExactPow10[k];
+            return value < 0 ? -rounded : rounded;
+        }
+    }
+    return Round15ByText(value);
 }
 
 int ToPixel(double value)
@@ -125,6 +200,49 @@ std::string FormatFixed(double value, int decimals)
         decimals = 0;
     if (decimals > 20)
         decimals = 20;
+    // Prices and figures (up to six decimals, below 10^18 in the last decimal) are rounded here in
+    // integer arithmetic on the exact binary value, ties to even, as printf
+    // and to_chars round; everything else takes the general path.
+    const double a = std::fabs(value);
+    std::uint64_t m;
+    int s;
+    if (decimals <= 6 && std::isfinite(value) && a * kExactPow10[decimals] < 1e18 && (a == 0 || a >= 1e-12)) {
+        std::uint64_t n = 0;
+        bool ok = true;
+        if (a != 0) {
+            if (Dyadic(a, &m, &s)) {
+                std::uint64_t truncated;
+                n = ScaledRoundEven(m, decimals, s, &truncated);
+            } else {
+                ok = false; // an integer beyond 2^53 does not occur below 1e15
+            }
+        }
+        if (ok) {
+            char digits[32];
+            char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+            int len = static_cast<int>(end - digits);
+            std::string out;
+            out.reserve(static_cast<std::size_t>(len + decimals + 3));
+            if (std::signbit(value))
+                out.push_back('-');
+            // At least one integer digit before the point.
+            if (len <= decimals) {
+                out.push_back('0');
+                if (decimals > 0) {
+                    out.push_back('.');
+                    out.append(static_cast<std::size_t>(decimals - len), '0');
+                    out.append(digits, static_cast<std::size_t>(len));
+                }
+                return out;
+            }
+            out.append(digits, static_cast<std::size_t>(len - decimals));
+            if (decimals > 0) {
+                out.push_back('.');
+                out.append(digits + (len - decimals), static_cast<std::size_t>(decimals));
+            }
+            return out;
+        }
+    }
     // Room for the 309 integer digits of the largest double and the decimals.
     char buffer[400];
     auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);

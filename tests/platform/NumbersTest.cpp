@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <climits>
 #include <clocale>
 #include <cmath>
@@ -10,7 +11,9 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -119,6 +122,76 @@ TEST(Numbers, Round15ReadsBackFifteenDigits)
         std::snprintf(buffer, sizeof buffer, "%.15g", v);
         EXPECT_EQ(Round15(v), std::strtod(buffer, nullptr)) << buffer;
     }
+}
+
+// The text forms that Round15 and FormatFixed once were, kept as the
+// reference their integer forms must equal bit for bit.
+double Round15ByText(double v)
+{
+    char buffer[64];
+    auto w = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
+    double r = v;
+    std::from_chars(buffer, w.ptr, r, std::chars_format::general);
+    return r;
+}
+
+std::string FixedByText(double v, int decimals)
+{
+    char buffer[400];
+    auto w = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
+    return std::string(buffer, w.ptr);
+}
+
+std::uint64_t Bits(double v)
+{
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// Values the integer forms must get right: decimal ties of the binary value
+// at the 15th digit and at the shown decimals, the ends of the fast range,
+// powers of ten and the values just beside them, and random prices.
+std::vector<double> HardValues()
+{
+    std::vector<double> v = {12345678901234.25, 12345678901234.75, 1234567890123.125, 0.125, 0.375, 2.5, 0.5,
+                             1.005, 2.675, 1e-7, 1e14, 99999999999999.99, 0.3, 0.1 + 0.2, 1e-8, 1e15, 5e-324};
+    for (int e = -9; e <= 16; ++e) {
+        const double p = std::pow(10.0, e);
+        v.push_back(p);
+        v.push_back(std::nextafter(p, 0.0));
+        v.push_back(std::nextafter(p, 1e300));
+        v.push_back(p * 9.999999999999995);
+    }
+    std::mt19937_64 gen(20261219);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int i = 0; i < 200000; ++i) {
+        const double magnitude = std::pow(10.0, unit(gen) * 20 - 8);
+        double x = unit(gen) * magnitude;
+        if (i % 3 == 0)
+            x = std::round(x * 100) / 100; // a price the server sends
+        if (i % 7 == 0)
+            x = std::ldexp(static_cast<double>(gen() >> 11), -static_cast<int>(gen() % 60)); // a short binary value
+        v.push_back(i % 2 ? x : -x);
+    }
+    return v;
+}
+
+TEST(Numbers, Round15EqualsTheTextForm)
+{
+    for (double v : HardValues())
+        ASSERT_EQ(Bits(Round15(v)), Bits(Round15ByText(v))) << std::hexfloat << v;
+    for (double v : {0.0, -0.0})
+        EXPECT_EQ(Bits(Round15(v)), Bits(Round15ByText(v)));
+}
+
+TEST(Numbers, FormatFixedEqualsTheTextForm)
+{
+    for (double v : HardValues())
+        for (int d : {0, 1, 2, 3, 6})
+            ASSERT_EQ(FormatFixed(v, d), FixedByText(v, d)) << std::hexfloat << v << " " << d;
+    for (int d : {0, 2, 3})
+        EXPECT_EQ(FormatFixed(-0.0, d), FixedByText(-0.0, d));
 }
 
 TEST(Numbers, ToPixelTruncatesAndClampsFarPricesToThePixelLimit)
