@@ -55,41 +55,37 @@ std::int32_t Saturate(std::int64_t v)
 
 std::int32_t Add(std::int32_t a, std::int64_t b) { return Saturate(std::int64_t(a) + b); }
 
-// Right-justified in at least width characters, as printf's "%<width>..." does.
-std::string PadLeft(const char* first, const char* last, int width)
+// Sums of amounts and profits in 64 bits: no running total saturates on its
+// way, only what is shown.
+std::int64_t Add64(std::int64_t a, std::int64_t b)
 {
-    std::string s;
-    const int len = static_cast<int>(last - first);
-    if (len < width)
-        s.assign(static_cast<std::size_t>(width - len), ' ');
-    s.append(first, last);
-    return s;
+    if (b > 0 && a > std::numeric_limits<std::int64_t>::max() - b)
+        return std::numeric_limits<std::int64_t>::max();
+    if (b < 0 && a < std::numeric_limits<std::int64_t>::min() - b)
+        return std::numeric_limits<std::int64_t>::min();
+    return a + b;
 }
 
-// "%4d" / "%8d"
-std::string FormatInt(std::int32_t v, int width)
+// Truncation toward zero into 64 bits; NaN gives 0, the ends saturate.
+std::int64_t TruncToInt64(double x)
 {
-    char buf[16];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return PadLeft(buf, r.ptr, width);
+    if (std::isnan(x))
+        return 0;
+    if (x >= 9223372036854775807.0)
+        return std::numeric_limits<std::int64_t>::max();
+    if (x <= -9223372036854775808.0)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(x);
+}
+
+// "%4d" / "%8d" of a figure, saturated to the 32 bits the page shows.
+std::string FormatInt(std::int64_t v, int width)
+{
+    return PadLeft(std::to_string(Saturate(v)), static_cast<std::size_t>(width));
 }
 
 // "%8.2f" / "%8.3f", independent of the process locale.
-std::string FormatPrice(double v, bool threeDecimals)
-{
-    char buf[400]; // the longest fixed form of a double is 309 digits plus sign and decimals
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, threeDecimals ? 3 : 2);
-    if (r.ec != std::errc())
-        return std::string();
-    return PadLeft(buf, r.ptr, 8);
-}
-
-double ParseDouble(const std::string& text)
-{
-    double v = 0;
-    std::from_chars(text.data(), text.data() + text.size(), v);
-    return v;
-}
+std::string FormatPrice(double v, bool threeDecimals) { return PadLeft(FormatFixed(v, threeDecimals ? 3 : 2), 8); }
 
 int OpeningQuantity(PositionScheme scheme)
 {
@@ -243,10 +239,10 @@ std::int32_t NetAmount(double priceValue, int lot, int qty, bool sell, const Tra
     return Add(a, sell ? -charge : charge);
 }
 
-std::int32_t FuturesProfit(std::int32_t sellAmount, std::int32_t buyAmount, int fixedCost, int contracts)
+std::int64_t FuturesProfit(std::int64_t sellAmount, std::int64_t buyAmount, int fixedCost, int contracts)
 {
-    const std::int64_t gross = std::int64_t(sellAmount) - buyAmount - std::int64_t(fixedCost) * contracts;
-    return TruncToInt32(double(gross) - sellAmount * kFuturesTax - buyAmount * kFuturesTax);
+    const std::int64_t gross = Add64(Add64(sellAmount, -buyAmount), -std::int64_t(fixedCost) * contracts);
+    return TruncToInt64(double(gross) - double(sellAmount) * kFuturesTax - double(buyAmount) * kFuturesTax);
 }
 
 std::int32_t TradeAmount(const K_DAY_BAR& bar, int qty, bool atClose, std::string* priceText, bool sell,
@@ -254,11 +250,9 @@ std::int32_t TradeAmount(const K_DAY_BAR& bar, int qty, bool atClose, std::strin
 {
     const double price =
         TradePrice(bar, decisionOrOpen ? PriceRule::DecisionOrOpen : PriceRule::Middle, atClose, ctx);
-    std::string text = PriceText15(price);
-    const std::int32_t net = NetAmount(ParseDouble(text), LotSize(ctx), qty, sell, ctx);
     if (priceText)
-        *priceText = std::move(text);
-    return net;
+        *priceText = PriceText15(price);
+    return NetAmount(Round15(price), LotSize(ctx), qty, sell, ctx);
 }
 
 const std::string& GainRowCells::Cell(int col) const
@@ -283,51 +277,64 @@ BacktestResult RunBacktest(const K_DAY_BAR* bars, int count, int method, const T
     result.ran = true;
 
     const bool decisionOrOpen = m.rule == PriceRule::DecisionOrOpen;
+    const PriceRule rule = decisionOrOpen ? PriceRule::DecisionOrOpen : PriceRule::Middle;
     const int opening = OpeningQuantity(m.scheme);
+    const int lot = LotSize(ctx);
     const int fixedCost = ctx.futures ? FixedFuturesCost(ctx.contract) : 0;
 
-    std::int32_t total = 0;
+    std::int64_t total = 0;
     int longQty = 0;
     int shortQty = 0;
-    std::int32_t buyAmount = 0;  // cost of the open long position
-    std::int32_t sellAmount = 0; // proceeds of the open short position
+    std::int64_t buyAmount = 0;  // cost of the open long position
+    std::int64_t sellAmount = 0; // proceeds of the open short position
     bool firstAddDone = false;
-    std::string priceText;
+    // The last trade's price as its 15 digits read back: the amount and the
+    // price cell are both taken from it.
+    double tradePrice = 0;
 
-    auto price = [&] { return FormatPrice(ParseDouble(priceText), ctx.threeDecimals); };
-    auto closingProfit = [&](std::int32_t sell, std::int32_t buy, int contracts) {
-        return ctx.futures ? FuturesProfit(sell, buy, fixedCost, contracts) : Add(sell, -std::int64_t(buy));
+    // One trade on bar: the same figures as TradeAmount, without the text.
+    auto trade = [&](const K_DAY_BAR& bar, int qty, bool atClose, bool sell) -> std::int64_t {
+        tradePrice = Round15(TradePrice(bar, rule, atClose, ctx));
+        return NetAmount(tradePrice, lot, qty, sell, ctx);
+    };
+    auto price = [&] { return FormatPrice(tradePrice, ctx.threeDecimals); };
+    auto closingProfit = [&](std::int64_t sell, std::int64_t buy, int contracts) {
+        return ctx.futures ? FuturesProfit(sell, buy, fixedCost, contracts) : Add64(sell, -buy);
     };
 
     const int traded = (bars && count > 1) ? count - 1 : 0;
     result.rows.resize(static_cast<std::size_t>(traded));
     for (int i = 0; i < traded; ++i) {
         const K_DAY_BAR& bar = bars[i];
-        GainRowCells& row = result.rows[static_cast<std::size_t>(i)];
         const char mark = bar.mark;
+        const bool newest = i == traded - 1;
+        // Most bars carry no mark and leave their row empty.
+        if (mark != 'B' && mark != 'b' && mark != 'S' && mark != 's' && !newest)
+            continue;
+        GainRowCells& row = result.rows[static_cast<std::size_t>(i)];
 
         if (mark == 'B') {
             if (ctx.futures && shortQty > 0) { // cover the short
                 row.sellQty = FormatInt(shortQty, 4);
-                const std::int32_t cover = TradeAmount(bar, shortQty, false, &priceText, false, decisionOrOpen, ctx);
-                const std::int32_t profit = FuturesProfit(sellAmount, cover, fixedCost, shortQty);
+                const std::int64_t cover = trade(bar, shortQty, false, false);
+                const std::int64_t profit = FuturesProfit(sellAmount, cover, fixedCost, shortQty);
                 row.profit = FormatInt(profit, 8);
                 row.sellPrice = price();
-                total = Add(total, profit);
+                total = Add64(total, profit);
                 shortQty = 0;
                 sellAmount = 0; // a closed short leaves no proceeds behind
             }
             // Lots added without a position are dropped here.
             longQty = opening;
             firstAddDone = false;
-            buyAmount = TradeAmount(bar, longQty, false, &priceText, false, decisionOrOpen, ctx);
+            buyAmount = trade(bar, longQty, false, false);
             row.buyQty = FormatInt(longQty, 4);
             row.buyPrice = price();
         } else if (mark == 'b') {
             // Adds also when no long is open: such lots are bought on their own.
             const int add = AddQuantity(m.scheme, longQty, &firstAddDone);
             if (add > 0) {
-                buyAmount = Add(buyAmount, TradeAmount(bar, add, false, &priceText, false, decisionOrOpen, ctx));
+                buyAmount = Add64(buyAmount, trade(bar, add, false, false));
                 longQty += add;
                 row.buyQty = FormatInt(add, 4);
                 row.buyPrice = price();
@@ -335,11 +342,11 @@ BacktestResult RunBacktest(const K_DAY_BAR* bars, int count, int method, const T
         } else if (mark == 'S') {
             if (longQty > 0) {
                 row.sellQty = FormatInt(longQty, 4);
-                const std::int32_t proceeds = TradeAmount(bar, longQty, false, &priceText, true, decisionOrOpen, ctx);
-                const std::int32_t profit = closingProfit(proceeds, buyAmount, longQty);
+                const std::int64_t proceeds = trade(bar, longQty, false, true);
+                const std::int64_t profit = closingProfit(proceeds, buyAmount, longQty);
                 row.profit = FormatInt(profit, 8);
                 row.sellPrice = price();
-                total = Add(total, profit);
+                total = Add64(total, profit);
                 longQty = 0;
                 buyAmount = 0; // a closed long leaves no cost behind
             }
@@ -349,14 +356,14 @@ BacktestResult RunBacktest(const K_DAY_BAR* bars, int count, int method, const T
             if (ctx.futures) {
                 firstAddDone = false;
                 shortQty = opening;
-                sellAmount = TradeAmount(bar, shortQty, false, &priceText, true, decisionOrOpen, ctx);
+                sellAmount = trade(bar, shortQty, false, true);
                 row.buyQty = FormatInt(shortQty, 4);
                 row.buyPrice = price();
             }
         } else if (mark == 's' && ctx.futures) {
             const int add = AddQuantity(m.scheme, shortQty, &firstAddDone);
             if (add > 0) {
-                sellAmount = Add(sellAmount, TradeAmount(bar, add, false, &priceText, true, decisionOrOpen, ctx));
+                sellAmount = Add64(sellAmount, trade(bar, add, false, true));
                 shortQty += add;
                 row.buyQty = FormatInt(add, 4);
                 row.buyPrice = price();
@@ -365,21 +372,22 @@ BacktestResult RunBacktest(const K_DAY_BAR* bars, int count, int method, const T
 
         // The newest real bar closes what is still open at its close, unless
         // it opened a position itself. Each side is closed against its own
-        // amount; with both open the row shows the lots and profit of both.
-        if (i == traded - 1 && mark != 'S' && mark != 'B' && (longQty > 0 || shortQty > 0)) {
-            std::int32_t profit = 0;
+        // amount; with both open the row shows the lots of both summed and
+        // one profit, the sum of the two.
+        if (newest && mark != 'S' && mark != 'B' && (longQty > 0 || shortQty > 0)) {
+            std::int64_t profit = 0;
             if (longQty > 0) {
-                const std::int32_t proceeds = TradeAmount(bar, longQty, true, &priceText, true, decisionOrOpen, ctx);
+                const std::int64_t proceeds = trade(bar, longQty, true, true);
                 profit = closingProfit(proceeds, buyAmount, longQty);
             }
             if (shortQty > 0) {
-                const std::int32_t cover = TradeAmount(bar, shortQty, true, &priceText, false, decisionOrOpen, ctx);
-                profit = Add(profit, closingProfit(sellAmount, cover, shortQty));
+                const std::int64_t cover = trade(bar, shortQty, true, false);
+                profit = Add64(profit, closingProfit(sellAmount, cover, shortQty));
             }
             row.sellQty = FormatInt(longQty + shortQty, 4);
             row.profit = FormatInt(profit, 8);
             row.sellPrice = price();
-            total = Add(total, profit);
+            total = Add64(total, profit);
         }
     }
 

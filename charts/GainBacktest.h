@@ -4,8 +4,10 @@
 // with the market's lot size, price rule, fees and taxes.
 //
 // Pure arithmetic, no window: the page copies the cells into its grid.
-// Amounts are whole currency units in 32-bit signed integers, as the page
-// shows them; conversions from double saturate instead of overflowing.
+// Amounts are whole currency units. One trade's amount is a 32-bit figure;
+// sums of amounts and profits are kept in 64 bits and saturated to 32 bits
+// only in the cells that show them. Conversions from double saturate
+// instead of overflowing.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,8 +71,9 @@ int FixedFuturesCost(int contract);
 // range test uses the decision price as the server sent it.
 double TradePrice(const K_DAY_BAR& bar, PriceRule rule, bool atClose, const TradeContext& ctx);
 
-// The price written with 15 significant digits ("%.15g"); the amount is taken
-// from this text so that binary noise of the price never reaches the money.
+// The price written with 15 significant digits ("%.15g"). Amounts and price
+// cells are taken from this text's value (Round15 of the price), so that
+// binary noise of the price never reaches the money.
 std::string PriceText15(double price);
 
 // Net amount of a trade of qty lots at the price value (already rounded to 15
@@ -80,7 +83,7 @@ std::int32_t NetAmount(double priceValue, int lot, int qty, bool sell, const Tra
 
 // Profit of closing futures contracts: the fixed cost per contract and the
 // 0.00025 tax of each leg come off, truncated toward zero.
-std::int32_t FuturesProfit(std::int32_t sellAmount, std::int32_t buyAmount, int fixedCost, int contracts);
+std::int64_t FuturesProfit(std::int64_t sellAmount, std::int64_t buyAmount, int fixedCost, int contracts);
 
 // One trade on bar: price, its text (priceText out) and the net amount.
 std::int32_t TradeAmount(const K_DAY_BAR& bar, int qty, bool atClose, std::string* priceText, bool sell,
@@ -89,6 +92,11 @@ std::int32_t TradeAmount(const K_DAY_BAR& bar, int qty, bool atClose, std::strin
 // Back-test cells of one bar's row: grid columns 1 to 5. Empty text means an
 // empty cell.
 struct GainRowCells {
+    // User-provided, so that a table of rows is not zero-filled before its
+    // strings are made: most rows stay empty, and zeroing them cost more than
+    // the whole replay.
+    GainRowCells() {}
+
     std::string profit;    // column 1: profit of a closing trade
     std::string buyPrice;  // column 2: price of an opening trade
     std::string buyQty;    // column 3: quantity of an opening trade
@@ -102,12 +110,13 @@ struct GainRowCells {
 struct BacktestResult {
     bool ran = false;               // false for a method outside 0..5: nothing to write
     std::vector<GainRowCells> rows; // one per traded bar, index = bar index (0 .. count-2)
-    std::int32_t total = 0;
-    std::string totalText;          // "%8d" of total, row 1 column 1
+    std::int64_t total = 0;         // the sum of every closing profit, unsaturated
+    std::string totalText;          // "%8d" of total saturated to 32 bits, row 1 column 1
 };
 
 // Replays the marks 'B', 'b', 'S' and 's' of bars 0 .. count-2 oldest first
 // (the last bar is the prediction and is not traded). Stocks trade long only;
 // futures also short. A position still open at the newest real bar, unless
-// that bar opened it, is closed at its close.
+// that bar opened it, is closed at its close; a future with a long and a
+// short open there has both closed in that one row.
 BacktestResult RunBacktest(const K_DAY_BAR* bars, int count, int method, const TradeContext& ctx);

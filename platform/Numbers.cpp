@@ -164,7 +164,10 @@ double Round15(double value)
     std::uint64_t m;
     int s;
     if (a >= 1e-7 && a < 1e14 && Dyadic(a, &m, &s)) {
-        int k = 14 - static_cast<int>(std::floor(std::log10(a)));
+        // log10(a) from the binary exponent, off by at most one; the loop
+        // below finds the k that gives N its 15 digits.
+        const int binaryExponent = 52 - s;
+        int k = 14 - static_cast<int>(std::floor(binaryExponent * 0.30102999566398120));
         for (int attempt = 0; attempt < 3 && k >= 0 && k <= 22; ++attempt) {
             std::uint64_t truncated;
             const std::uint64_t n = ScaledRoundEven(m, k, s, &truncated);

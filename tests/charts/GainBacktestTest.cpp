@@ -180,7 +180,8 @@ TEST(GainBacktest, AmountsSaturateInsteadOfOverflowing)
     EXPECT_EQ(NetAmount(1e300, 1000, 10, false, TaiwanStock()), 2147483647);
     EXPECT_LT(NetAmount(-1e300, 1000, 10, true, TaiwanStock()), 0);
     EXPECT_EQ(NetAmount(std::nan(""), 100, 10, false, China(0)), 0);
-    EXPECT_EQ(FuturesProfit(2147483647, -2147483647 - 1, 800, 10), 2147483647);
+    // Profits are 64-bit figures: 2^32 - 1 - 8000 - 0.00025 x (2^31 - 1 - 2^31)
+    EXPECT_EQ(FuturesProfit(2147483647, -2147483647 - 1, 800, 10), 4294959295);
 }
 
 TEST(GainBacktest, FuturesProfitTruncatesTowardZero)
@@ -492,4 +493,26 @@ TEST(GainBacktest, ClosedShortLeavesNoProceedsBehind_BothSidesClosedAtNewest)
     EXPECT_EQ(r.rows[9].sellPrice, "   40.00");
     EXPECT_EQ(r.rows[9].profit, "   -6110");
     EXPECT_EQ(r.total, -2808 - 6110);
+}
+
+// The total of the trades is one sum in 64 bits: a total that passes the
+// 32-bit end on its way and comes back is not cut there, and only the shown
+// text saturates.
+TEST(GainBacktest, TotalNotSaturatedOnItsWay_OnlyWhereShown)
+{
+    auto at = [](double p, char mark) { return Bar(p, p, p, p, p, mark); };
+    // China index, method 2: 10 lots of 1 unit, no charges.
+    std::vector<K_DAY_BAR> bars = {at(1, 'B'), at(2e8, 'S'), at(1, 'B'), at(1e8, 'S'), at(2e8, 'B'),
+                                   at(1, 'S'),  at(1, ' '),   at(1, ' ')};
+    BacktestResult r = Replay(bars, 2, China(0));
+    EXPECT_EQ(r.rows[1].profit, "1999999990");
+    EXPECT_EQ(r.rows[3].profit, "999999990");
+    EXPECT_EQ(r.rows[5].profit, "-1999999990");
+    EXPECT_EQ(r.total, 999999990);
+    EXPECT_EQ(r.totalText, "999999990");
+
+    bars.erase(bars.begin() + 4, bars.begin() + 6); // without the loss
+    r = Replay(bars, 2, China(0));
+    EXPECT_EQ(r.total, 2999999980LL);
+    EXPECT_EQ(r.totalText, "2147483647");
 }
