@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 namespace {
@@ -754,11 +755,29 @@ void ImageCanvas::CopyRect(const Rect& dstRect, const Canvas& source, const Rect
     const Rect s = srcRect.Normalised();
     if (d.Width() <= 0 || d.Height() <= 0 || s.Width() <= 0 || s.Height() <= 0)
         return;
+    const Rect r = Intersect(d, Bounds());
+    const Rect srcBounds{0, 0, src->width(), src->height()};
+    // The common case, an unscaled copy from another RGB32 image inside its
+    // bounds: whole scanlines with memcpy, no private copy of the source.
+    // Every pixel drawn on an RGB32 image already carries the opaque alpha
+    // that the general path below sets.
+    if (src != &image_ && src->format() == QImage::Format_RGB32 && s.Width() == d.Width() &&
+        s.Height() == d.Height() && Intersect(s, srcBounds) == s) {
+        if (r.Width() > 0 && r.Height() > 0) {
+            const std::size_t bytes = static_cast<std::size_t>(r.Width()) * sizeof(QRgb);
+            for (int y = r.top; y < r.bottom; ++y) {
+                const QRgb* from =
+                    reinterpret_cast<const QRgb*>(src->constScanLine(s.top + (y - d.top))) + s.left + (r.left - d.left);
+                std::memcpy(reinterpret_cast<QRgb*>(image_.scanLine(y)) + r.left, from, bytes);
+            }
+        }
+        Changed();
+        return;
+    }
     // A private copy of the source part: the source may be this canvas.
     QImage part = src->copy(QRect(s.left, s.top, s.Width(), s.Height())).convertToFormat(QImage::Format_RGB32);
     if (part.width() != d.Width() || part.height() != d.Height())
         part = part.scaled(d.Width(), d.Height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    const Rect r = Intersect(d, Bounds());
     for (int y = r.top; y < r.bottom; ++y) {
         const QRgb* from = reinterpret_cast<const QRgb*>(part.constScanLine(y - d.top)) + (r.left - d.left);
         QRgb* to = reinterpret_cast<QRgb*>(image_.scanLine(y));

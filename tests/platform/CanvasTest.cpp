@@ -404,6 +404,40 @@ TEST_F(CanvasPixels, CopyRectAndDraw)
     EXPECT_EQ(canvas.Pixels(), before);
 }
 
+// Unscaled copies go scanline by scanline: every placement, partly off the
+// canvas, under a clip box, and from a source part reaching past its image,
+// gives the pixels of a copy made one pixel at a time.
+TEST_F(CanvasPixels, UnscaledCopyEqualsPixelByPixelCopy)
+{
+    ImageCanvas source(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            source.SetPixel(x, y, static_cast<TColor>((x * 7 + y * 131) * 2654435761u) & 0xFFFFFF);
+    struct Case {
+        Rect dst, src;
+        bool clip;
+    } cases[] = {
+        {{5, 5, 25, 20}, {3, 4, 23, 19}, false},   {{-6, -3, 14, 12}, {0, 0, 20, 15}, false},
+        {{60, 40, 80, 60}, {10, 5, 30, 25}, false}, {{5, 5, 25, 20}, {3, 4, 23, 19}, true},
+        {{25, 5, 5, 20}, {23, 4, 3, 19}, false},   {{0, 0, 20, 20}, {30, 20, 50, 40}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dst.left << "," << c.dst.top << " from " << c.src.left << "," << c.src.top);
+        ImageCanvas target(64, 48);
+        const Rect clip{8, 9, 18, 16};
+        if (c.clip)
+            target.SetClipRect(clip);
+        target.CopyRect(c.dst, source, c.src);
+        const Rect d = c.dst.Normalised(), s = c.src.Normalised();
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const bool inside = d.Contains(x, y) && (!c.clip || clip.Contains(x, y));
+                const TColor want = inside ? source.Pixel(s.left + x - d.left, s.top + y - d.top) : kWhite;
+                ASSERT_EQ(target.Pixel(x, y), want) << x << "," << y;
+            }
+    }
+}
+
 TEST_F(CanvasPixels, ClipRectLimitsEveryOperation)
 {
     canvas.SetClipRect({10, 10, 20, 20});
