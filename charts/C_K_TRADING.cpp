@@ -310,8 +310,7 @@ void C_K_TRADING::Compute()
         for (int col = 0; col < TRADING_COLUMNS; ++col)
             grid->SetColWidth(col, canvas.TextWidth(grid->Cell(col, 0)) + 4);
     }
-    const bool three = HasThreeDecimals(code, Flags());
-    const LegacyEncoding enc = LegacyEncodingFor(China());
+    const std::vector<TradingRow> rows = TradingDataRows(bars.data(), barCount, HasThreeDecimals(code, Flags()), Flags());
     for (std::int32_t i = 0; i < barCount; ++i) {
         K_DAY_BAR& bar = bars[static_cast<std::size_t>(i)];
         const std::int32_t row = barCount - i;
@@ -322,27 +321,15 @@ void C_K_TRADING::Compute()
         if (!(bar.close > 0))
             continue;
         bar.closeMinusDecision = Round15(bar.close) - Round15(bar.decision);
-        const TradingRowTexts texts = TradingRowFor(bar, three);
         if (!grid)
             continue;
-        grid->SetCell(TRADING_COL_DATE, row, DecodeLegacyField(bar.dateText, sizeof bar.dateText, enc));
-        grid->SetCell(TRADING_COL_DECISION, row, QString::fromStdString(texts.decision));
-        grid->SetCell(TRADING_COL_NAVIGATION, row, QString::fromStdString(texts.navigation));
-        if (texts.status)
-            grid->SetCell(TRADING_COL_STATUS, row, Utf8(Pick(TextRule::M, *texts.status, Flags())));
-        grid->SetCell(TRADING_COL_VALUE, row, QString::fromStdString(texts.value));
+        const TradingRow& texts = rows[static_cast<std::size_t>(row - 1)];
+        for (int col = 0; col < TRADING_COLUMNS; ++col)
+            if (!texts[static_cast<std::size_t>(col)].empty())
+                grid->SetCell(col, row, QString::fromStdString(texts[static_cast<std::size_t>(col)]));
     }
     computed = true;
     CalcGain();
-}
-
-std::int32_t C_K_TRADING::TradeAmount(std::int32_t i, std::int32_t qty, bool atClose, std::string* priceText,
-                                      bool sell, bool decisionOrOpen) const
-{
-    if (i < 0 || i >= barCount)
-        return 0;
-    return ::TradeAmount(bars[static_cast<std::size_t>(i)], qty, atClose, priceText, sell, decisionOrOpen,
-                         Context());
 }
 
 void C_K_TRADING::CalcGain()
@@ -360,12 +347,9 @@ void C_K_TRADING::CalcGain()
     const BacktestResult result = RunBacktest(bars.data(), barCount, index, Context());
     if (!result.ran || !grid)
         return;
-    for (std::size_t i = 0; i < result.rows.size(); ++i) {
-        const std::int32_t row = barCount - static_cast<std::int32_t>(i);
-        for (int col = TRADING_COL_PROFIT; col <= TRADING_COL_SELL_QTY; ++col)
-            grid->SetCell(col, row, QString::fromStdString(result.rows[i].Cell(col)));
-    }
-    grid->SetCell(TRADING_COL_PROFIT, 1, QString::fromStdString(result.totalText));
+    ForEachBacktestCell(result, barCount, [this](std::int32_t row, int col, const std::string& text) {
+        grid->SetCell(col, row, QString::fromStdString(text));
+    });
     if (grid->isVisible())
         grid->setFocus();
 }

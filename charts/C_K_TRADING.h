@@ -70,8 +70,6 @@ public:
     void DrawCell(int col, int row, const Rect& rect, const GridDrawState& state);
     // The combo's change (user selection only) and the last step of Compute.
     void CalcGain();
-    std::int32_t TradeAmount(std::int32_t i, std::int32_t qty, bool atClose, std::string* priceText, bool sell,
-                             bool decisionOrOpen) const;
 
     // State, for the stock window and the tests.
     bool Computed() const { return computed; }

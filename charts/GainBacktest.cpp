@@ -84,9 +84,6 @@ std::string FormatInt(std::int64_t v, int width)
     return PadLeft(std::to_string(Saturate(v)), static_cast<std::size_t>(width));
 }
 
-// "%8.2f" / "%8.3f", independent of the process locale.
-std::string FormatPrice(double v, bool threeDecimals) { return PadLeft(FormatFixed(v, threeDecimals ? 3 : 2), 8); }
-
 int OpeningQuantity(PositionScheme scheme)
 {
     switch (scheme) {
@@ -255,6 +252,11 @@ std::int32_t TradeAmount(const K_DAY_BAR& bar, int qty, bool atClose, std::strin
     return NetAmount(Round15(price), LotSize(ctx), qty, sell, ctx);
 }
 
+std::string FormatTradingPrice(double price, bool threeDecimals)
+{
+    return PadLeft(FormatFixed(price, threeDecimals ? 3 : 2), 8);
+}
+
 const std::string& GainRowCells::Cell(int col) const
 {
     static const std::string kEmpty;
@@ -297,7 +299,7 @@ BacktestResult RunBacktest(const K_DAY_BAR* bars, int count, int method, const T
         tradePrice = Round15(TradePrice(bar, rule, atClose, ctx));
         return NetAmount(tradePrice, lot, qty, sell, ctx);
     };
-    auto price = [&] { return FormatPrice(tradePrice, ctx.threeDecimals); };
+    auto price = [&] { return FormatTradingPrice(tradePrice, ctx.threeDecimals); };
     auto closingProfit = [&](std::int64_t sell, std::int64_t buy, int contracts) {
         return ctx.futures ? FuturesProfit(sell, buy, fixedCost, contracts) : Add64(sell, -buy);
     };

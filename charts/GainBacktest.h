@@ -89,6 +89,10 @@ std::int64_t FuturesProfit(std::int64_t sellAmount, std::int64_t buyAmount, int 
 std::int32_t TradeAmount(const K_DAY_BAR& bar, int qty, bool atClose, std::string* priceText, bool sell,
                          bool decisionOrOpen, const TradeContext& ctx);
 
+// "%8.3f" or "%8.2f" of a price, in the C locale: every price cell of the
+// decision-record table.
+std::string FormatTradingPrice(double price, bool threeDecimals);
+
 // Back-test cells of one bar's row: grid columns 1 to 5. Empty text means an
 // empty cell.
 struct GainRowCells {

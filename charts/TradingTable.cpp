@@ -153,11 +153,6 @@ double BullBearValue(const K_DAY_BAR& bar)
     return Round15(bar.storageEnergy - bar.storageAverage + bar.energyAverage + closeMinusDecision / bar.close * 100);
 }
 
-std::string FormatTradingPrice(double price, bool threeDecimals)
-{
-    return PadLeft(FormatFixed(price, threeDecimals ? 3 : 2), 8);
-}
-
 TradingRowTexts TradingRowFor(const K_DAY_BAR& bar, bool threeDecimals)
 {
     TradingRowTexts row;
@@ -312,22 +307,17 @@ void ApplyTradingFlowRecord(const std::string& record, K_DAY_BAR& bar)
     }
 }
 
-std::vector<std::vector<std::string>> TradingTableAsShown(const K_DAY_BAR* bars, std::int32_t count, int method,
-                                                          const TradeContext& ctx, const MODE_FLAGS& flags)
+std::vector<TradingRow> TradingDataRows(const K_DAY_BAR* bars, std::int32_t count, bool threeDecimals,
+                                        const MODE_FLAGS& flags)
 {
-    if (!bars || count < 1)
-        return {};
+    std::vector<TradingRow> rows(static_cast<std::size_t>(bars && count > 0 ? count : 0));
     const LegacyEncoding enc = LegacyEncodingFor(flags.ChinaMarket != 0);
-    std::vector<std::vector<std::string>> raw(static_cast<std::size_t>(count) + 1,
-                                              std::vector<std::string>(TRADING_COLUMNS));
-    for (int col = 0; col < TRADING_COLUMNS; ++col)
-        raw[0][static_cast<std::size_t>(col)] = Pick(TextRule::M, TradingCaption(col), flags);
-    for (std::int32_t i = 0; i < count; ++i) {
-        const K_DAY_BAR& bar = bars[i];
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const K_DAY_BAR& bar = bars[rows.size() - 1 - r];
         if (!(bar.close > 0))
             continue;
-        std::vector<std::string>& row = raw[static_cast<std::size_t>(count - i)];
-        const TradingRowTexts texts = TradingRowFor(bar, ctx.threeDecimals);
+        TradingRow& row = rows[r];
+        const TradingRowTexts texts = TradingRowFor(bar, threeDecimals);
         row[TRADING_COL_DATE] = DecodeLegacyField(bar.dateText, sizeof bar.dateText, enc).toStdString();
         row[TRADING_COL_DECISION] = texts.decision;
         row[TRADING_COL_NAVIGATION] = texts.navigation;
@@ -335,13 +325,36 @@ std::vector<std::vector<std::string>> TradingTableAsShown(const K_DAY_BAR* bars,
             row[TRADING_COL_STATUS] = Pick(TextRule::M, *texts.status, flags);
         row[TRADING_COL_VALUE] = texts.value;
     }
-    const BacktestResult result = RunBacktest(bars, count, method, ctx);
-    if (result.ran) {
-        for (std::size_t i = 0; i < result.rows.size(); ++i)
-            for (int col = TRADING_COL_PROFIT; col <= TRADING_COL_SELL_QTY; ++col)
-                raw[static_cast<std::size_t>(count) - i][static_cast<std::size_t>(col)] = result.rows[i].Cell(col);
-        raw[1][TRADING_COL_PROFIT] = result.totalText;
-    }
+    return rows;
+}
+
+void ForEachBacktestCell(const BacktestResult& result, std::int32_t count,
+                         const std::function<void(std::int32_t row, int col, const std::string& text)>& cell)
+{
+    if (!result.ran)
+        return;
+    for (std::size_t i = 0; i < result.rows.size(); ++i)
+        for (int col = TRADING_COL_PROFIT; col <= TRADING_COL_SELL_QTY; ++col)
+            cell(count - static_cast<std::int32_t>(i), col, result.rows[i].Cell(col));
+    cell(1, TRADING_COL_PROFIT, result.totalText);
+}
+
+std::vector<std::vector<std::string>> TradingTableAsShown(const K_DAY_BAR* bars, std::int32_t count, int method,
+                                                          const TradeContext& ctx, const MODE_FLAGS& flags)
+{
+    if (!bars || count < 1)
+        return {};
+    std::vector<std::vector<std::string>> raw(static_cast<std::size_t>(count) + 1,
+                                              std::vector<std::string>(TRADING_COLUMNS));
+    for (int col = 0; col < TRADING_COLUMNS; ++col)
+        raw[0][static_cast<std::size_t>(col)] = Pick(TextRule::M, TradingCaption(col), flags);
+    const std::vector<TradingRow> rows = TradingDataRows(bars, count, ctx.threeDecimals, flags);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        raw[r + 1].assign(rows[r].begin(), rows[r].end());
+    ForEachBacktestCell(RunBacktest(bars, count, method, ctx), count,
+                        [&](std::int32_t row, int col, const std::string& text) {
+                            raw[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = text;
+                        });
 
     std::vector<std::vector<std::string>> shown = raw;
     for (std::int32_t r = 1; r <= count; ++r) {

@@ -7,7 +7,9 @@
 // the server's bytes (Big5 or GB2312), and the one text this page writes into
 // a bar (the prediction bar's date words) is stored in those bytes too.
 #include <cstddef>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,8 +71,17 @@ struct TradingRowTexts {
 };
 TradingRowTexts TradingRowFor(const K_DAY_BAR& bar, bool threeDecimals);
 
-// "%8.3f" or "%8.2f" of a price, in the C locale.
-std::string FormatTradingPrice(double price, bool threeDecimals);
+// The texts of the data rows as the page keeps them in its grid, before the
+// drawing rules: element r - 1 holds row r (bar count - r), UTF-8. Rows of
+// bars without a close above 0 are empty; the back-test columns 1..5 are
+// left empty here.
+using TradingRow = std::array<std::string, TRADING_COLUMNS>;
+std::vector<TradingRow> TradingDataRows(const K_DAY_BAR* bars, std::int32_t count, bool threeDecimals,
+                                        const MODE_FLAGS& flags);
+// Hands every back-test cell of result to cell as (row, column, text):
+// columns 1..5 of each traded bar's row, then the total in row 1.
+void ForEachBacktestCell(const BacktestResult& result, std::int32_t count,
+                         const std::function<void(std::int32_t row, int col, const std::string& text)>& cell);
 
 // How one cell of a data row is drawn.
 struct TradingCellStyle {

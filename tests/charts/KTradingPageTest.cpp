@@ -18,6 +18,7 @@
 
 #include "charts/C_K_TRADING.h"
 #include "charts/DayCache.h"
+#include "charts/TradingTable.h"
 #include "platform/LegacyText.h"
 #include "TradingPayloadSupport.h"
 #include "platform/StringGrid.h"
@@ -449,4 +450,33 @@ TEST_F(KTradingPage, ComboChoiceAfterPageDestroyedDoesNotReachIt)
     Make();
     emit combo.activated(0);
     EXPECT_EQ(writes.size(), 1u);
+}
+
+// The page and the back-test tool fill their rows along one path: every cell
+// the page draws, for every method, is the cell of the table as shown.
+TEST_F(KTradingPage, PageCellsEqualTheTableAsShown)
+{
+    for (int method = 0; method < 6; ++method) {
+        stored = std::to_string(method);
+        C_K_TRADING& t = Make();
+        std::vector<WireBar> bars = OneTradeBars();
+        bars[6].signal = "B";
+        bars[3] = Wire(51, 52, 50, 51.5, "51.2", "S");
+        Feed(t, "2330", bars);
+        ASSERT_TRUE(t.Computed());
+        const auto shown = TradingTableAsShown(t.Bars(), t.BarCount(), method, MakeTradeContext("2330", false, flags),
+                                               flags);
+        ASSERT_EQ(shown.size(), static_cast<std::size_t>(t.BarCount()) + 1);
+        for (int row = 1; row <= t.BarCount(); ++row) {
+            const int j = t.BarCount() - row;
+            for (int col = 0; col < 10; ++col) {
+                const std::string text = Cell(col, row);
+                const TradingCellStyle style =
+                    TradingCellStyleFor(col, text, t.Bars()[j].mark, j >= 1 ? &t.Bars()[j - 1] : nullptr);
+                EXPECT_EQ(style.draw ? text + style.suffix : std::string(), shown[row][col])
+                    << "method " << method << " row " << row << " column " << col;
+            }
+        }
+        engine.reset();
+    }
 }
