@@ -8,7 +8,8 @@
 // the caption row, then one row per bar, newest first, cells separated by
 // tabs (blank where the page draws nothing). The code, which decides the
 // price decimals, the China category and the futures contract, is the file's
-// name unless --code gives it.
+// name unless --code gives it. A Taiwan code beginning with "A" is traded as
+// an index future, as on the page; --futures with any other code is refused.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,15 +20,9 @@
 #include "charts/SignalMarking.h"
 #include "charts/TradingTable.h"
 #include "platform/Numbers.h"
+#include "tools/backtest/BacktestOptions.h"
 
 namespace {
-
-int Usage()
-{
-    std::fprintf(stderr,
-                 "usage: backtest [--method 0..5] [--market taiwan|china] [--futures] [--code CODE] FILE\n");
-    return 2;
-}
 
 bool ReadFile(const char* path, std::vector<unsigned char>& out)
 {
@@ -54,50 +49,14 @@ bool ReadFile(const char* path, std::vector<unsigned char>& out)
 int main(int argc, char** argv)
 {
     InitNumericLocale();
-    int method = 0;
-    bool china = false;
-    bool futures = false;
-    std::string code;
-    const char* path = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--method" && i + 1 < argc) {
-            const std::string v = argv[++i];
-            if (v.size() != 1 || v[0] < '0' || v[0] > '5')
-                return Usage();
-            method = v[0] - '0';
-        } else if (a == "--market" && i + 1 < argc) {
-            const std::string v = argv[++i];
-            if (v == "taiwan")
-                china = false;
-            else if (v == "china")
-                china = true;
-            else
-                return Usage();
-        } else if (a == "--futures") {
-            futures = true;
-        } else if (a == "--code" && i + 1 < argc) {
-            code = argv[++i];
-        } else if (!a.empty() && a[0] != '-' && !path) {
-            path = argv[i];
-        } else {
-            return Usage();
-        }
-    }
-    if (!path)
-        return Usage();
-    if (code.empty()) {
-        const char* slash = std::strrchr(path, '/');
-        code = slash ? slash + 1 : path;
-    }
-    if (code.size() > 15) {
-        std::fprintf(stderr, "backtest: code longer than 15 characters: %s\n", code.c_str());
+    BacktestOptions options;
+    std::string error;
+    if (!ParseBacktestOptions(argc, argv, options, &error)) {
+        std::fputs(error.c_str(), stderr);
         return 2;
     }
-    if (futures && china) {
-        std::fprintf(stderr, "backtest: index futures trade in the Taiwan market only\n");
-        return 2;
-    }
+    const char* path = options.path.c_str();
+    const bool china = options.china;
 
     std::vector<unsigned char> bytes;
     if (!ReadFile(path, bytes)) {
@@ -120,9 +79,9 @@ int main(int argc, char** argv)
     flags.ChinaMarket = china ? 1 : 0;
     const std::int32_t count = static_cast<std::int32_t>(contents.bars.size());
     MarkDaySignals(count, contents.bars.data(), china);
-    const TradeContext ctx = MakeTradeContext(code.c_str(), futures, flags);
+    const TradeContext ctx = MakeTradeContext(options.code.c_str(), options.futures, flags);
     const std::vector<std::vector<std::string>> table =
-        TradingTableAsShown(contents.bars.data(), count, method, ctx, flags);
+        TradingTableAsShown(contents.bars.data(), count, options.method, ctx, flags);
     for (const std::vector<std::string>& row : table) {
         for (std::size_t col = 0; col < row.size(); ++col) {
             if (col)
