@@ -1,5 +1,6 @@
 #include "platform/Numbers.h"
 
+#include <array>
 #include <charconv>
 #include <climits>
 #include <clocale>
@@ -106,13 +107,15 @@ using u128 = unsigned __int128;
 constexpr double kExactPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-u128 Pow10U128(int k)
-{
+constexpr std::array<u128, 23> kPow10U128 = [] {
+    std::array<u128, 23> t{};
     u128 p = 1;
-    for (int i = 0; i < k; ++i)
+    for (u128& v : t) {
+        v = p;
         p *= 10;
-    return p;
-}
+    }
+    return t;
+}();
 
 // A positive normal double as m x 2^-s with m below 2^53; false when the
 // value is an integer of 2^53 or more (s would not be positive).
@@ -133,7 +136,7 @@ bool Dyadic(double a, std::uint64_t* m, int* s)
 // every intermediate within 128 bits.
 std::uint64_t ScaledRoundEven(std::uint64_t m, int k, int s, std::uint64_t* truncated)
 {
-    const u128 p = u128(m) * Pow10U128(k);
+    const u128 p = u128(m) * kPow10U128[static_cast<std::size_t>(k)];
     const u128 q = p >> s;
     const u128 rest = p - (q << s);
     const u128 half = u128(1) << (s - 1);
