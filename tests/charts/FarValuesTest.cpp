@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -192,7 +193,10 @@ TEST(CacheFigures, BacktestOfFarPricesSaturatesInsteadOfOverflowing)
             for (int method = 0; method < GAIN_METHOD_COUNT; ++method) {
                 const BacktestResult r = RunBacktest(bars.data(), 11, method, ctx);
                 EXPECT_TRUE(r.ran);
-                EXPECT_EQ(r.totalText, PadLeft(std::to_string(r.total), 8));
+                // The total is a 64-bit sum; its cell shows it saturated to 32 bits.
+                const std::int64_t shown = std::clamp<std::int64_t>(r.total, std::numeric_limits<std::int32_t>::min(),
+                                                                    std::numeric_limits<std::int32_t>::max());
+                EXPECT_EQ(r.totalText, PadLeft(std::to_string(shown), 8));
             }
         }
     }
