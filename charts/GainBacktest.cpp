@@ -23,18 +23,20 @@ constexpr GainMethod kMethods[GAIN_METHOD_COUNT] = {
 // Taiwan futures tax of each leg of a closed trade.
 constexpr double kFuturesTax = 0.00025;
 
-// Truncation toward zero into 32 bits; out-of-range values saturate and NaN
-// gives 0 (a plain conversion would be undefined there).
-std::int32_t TruncToInt32(double x)
+// Truncation toward zero into a 32- or 64-bit integer; out-of-range values
+// saturate and NaN gives 0 (a plain conversion would be undefined there).
+template <typename Int> Int TruncTo(double x)
 {
     if (std::isnan(x))
         return 0;
-    if (x >= 2147483647.0)
-        return std::numeric_limits<std::int32_t>::max();
-    if (x <= -2147483648.0)
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(x);
+    if (x >= static_cast<double>(std::numeric_limits<Int>::max()))
+        return std::numeric_limits<Int>::max();
+    if (x <= static_cast<double>(std::numeric_limits<Int>::min()))
+        return std::numeric_limits<Int>::min();
+    return static_cast<Int>(x);
 }
+
+std::int32_t TruncToInt32(double x) { return TruncTo<std::int32_t>(x); }
 
 // r(x): nearest integer, ties to even.
 std::int32_t RoundEven(double x)
@@ -66,17 +68,7 @@ std::int64_t Add64(std::int64_t a, std::int64_t b)
     return a + b;
 }
 
-// Truncation toward zero into 64 bits; NaN gives 0, the ends saturate.
-std::int64_t TruncToInt64(double x)
-{
-    if (std::isnan(x))
-        return 0;
-    if (x >= 9223372036854775807.0)
-        return std::numeric_limits<std::int64_t>::max();
-    if (x <= -9223372036854775808.0)
-        return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(x);
-}
+std::int64_t TruncToInt64(double x) { return TruncTo<std::int64_t>(x); }
 
 // "%4d" / "%8d" of a figure, saturated to the 32 bits the page shows.
 std::string FormatInt(std::int64_t v, int width)
