@@ -6,7 +6,9 @@
 // candlestick series of Qt Charts. The loops alternate inside one iteration,
 // so a busy machine slows all of them alike and the ratios stay comparable.
 //
-// Counters (milliseconds unless named otherwise):
+// Counters are CPU time of the whole process (Qt's helper threads included),
+// not wall time: the machine may be shared, and a preempted loop would show
+// the other programs' time. Milliseconds unless named otherwise:
 //   page_ms      one Layout + Render (Refresh) of the page
 //   minimal_ms   the minimal loop on the same bars
 //   ratio        page_ms / minimal_ms
@@ -31,6 +33,7 @@
 #endif
 
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -61,14 +64,23 @@ constexpr int kHeight = 800;
 constexpr int kFontSize = (kWidth + kHeight) / 200 + 6;
 constexpr std::int32_t kSessionDay = 1797552000; // 2026-12-18 00:00 UTC
 
-using Clock = std::chrono::steady_clock;
+// The process's CPU time.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    static duration now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    }
+};
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// Runs f and returns its time.
+// Runs f and returns the CPU time it took.
 template <typename F> Clock::duration Timed(F&& f)
 {
-    const auto t0 = Clock::now();
+    const Clock::duration t0 = Clock::now();
     f();
     return Clock::now() - t0;
 }
@@ -259,6 +271,25 @@ void BM_DayPagePresent(benchmark::State& state)
     state.counters["cpu_25fps_pct"] = frameMs / 1000.0 * 25 * 100;
 }
 BENCHMARK(BM_DayPagePresent)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// Frames while the pointer moves across the plot: the cursor's column, the
+// price line and its label change in every frame (the move itself is not
+// measured).
+void BM_DayPagePresentPointerMoving(benchmark::State& state)
+{
+    DayPage page(static_cast<int>(state.range(0)));
+    int step = 0;
+    Clock::duration total{};
+    for (auto _ : state) {
+        page.chart->OnMouseMove(100 + (step * 7) % 800, 80 + (step * 3) % 200, true);
+        ++step;
+        total += Timed([&] { page.chart->Present(); });
+    }
+    const double frameMs = Ms(total) / static_cast<double>(state.iterations());
+    state.counters["frame_ms"] = frameMs;
+    state.counters["cpu_25fps_pct"] = frameMs / 1000.0 * 25 * 100;
+}
+BENCHMARK(BM_DayPagePresentPointerMoving)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 // ---- Minute pages -------------------------------------------------------------
 

@@ -75,8 +75,35 @@ protected:
     void CursorSpan(int& top, int& bottom) const override;
 
 private:
+    // The animated parts of one frame: what it draws and where, so that the
+    // next frame redraws only the boxes where something changed.
+    struct BlinkingMarker {
+        std::int32_t bar;
+        int type;
+        int x, y;   // on compositeImage
+        int bounce; // bounceStep as DrawMarker draws it (0..2)
+        Rect box;   // every pixel the marker can touch
+    };
+    struct CursorOverlay {
+        bool cursor = false;    // the cursor column is drawn
+        int x = 0;
+        bool priceLine = false; // the price line and its label are drawn
+        int py = 0;             // on compositeImage
+        Point label;            // top-left of the label's box
+        QString text;
+        Rect labelBox;          // the label's box, which its drawing never leaves
+        bool operator==(const CursorOverlay&) const = default;
+    };
     void Construct();
     void SetTargetFont(int size, bool bold);
+    // The markers of the next frame; advances each bar's blink phase.
+    std::vector<BlinkingMarker> NextBlinkingMarkers();
+    void DrawBlinkingMarker(const BlinkingMarker& m, const Rect& within);
+    CursorOverlay CursorOverlayNow() const;
+    // The parts of the overlay that meet within (a box of compositeImage).
+    void DrawCursorOverlay(const CursorOverlay& overlay, const Rect& within);
+    // Recomposes box of compositeImage from cleanImage and shows it.
+    void RecomposeBox(const Rect& box, const std::vector<BlinkingMarker>& markers, const CursorOverlay& overlay);
 
     bool plotStale = true;
     std::int32_t profit = 0;
@@ -84,5 +111,10 @@ private:
     std::unique_ptr<ImageCanvas> compositeImage;
     std::unique_ptr<ImageCanvas> cleanImage;
     Rect plotRect;
+    // What the last animation frame drew; frameShown is false until a frame
+    // after the last Layout has been shown in full.
+    bool frameShown = false;
+    std::vector<BlinkingMarker> shownMarkers;
+    CursorOverlay shownOverlay;
     std::function<std::uint32_t()> random;
 };

@@ -30,6 +30,8 @@ void C_K_CHART::SetTargetFont(int size, bool bold)
 
 bool C_K_CHART::Layout()
 {
+    // The target is cleared below: the next frame is composed in full.
+    frameShown = false;
     int W = 0, H = 0;
     SetTargetFont(fontSize - 1, true);
     if (!SizeTarget(W, H))
@@ -226,29 +228,61 @@ void C_K_CHART::DrawMarker(int x, int y, Canvas& canvas, int type, int size)
     canvas.Pen.Width = 1;
 }
 
-void C_K_CHART::DrawBlinkingMarkers()
+std::vector<C_K_CHART::BlinkingMarker> C_K_CHART::NextBlinkingMarkers()
 {
+    std::vector<BlinkingMarker> markers;
     if (frame.BuySellMark != 1)
-        return;
-    Canvas& c = *compositeImage;
+        return markers;
     const int T = frame.plotTop;
     const int size = ToPixel(frame.barWidth);
+    const int s = std::max(size, 3); // as DrawMarker raises it
+    const int h = s / 2;
     for (int i = 0; i < barCount; ++i) {
         K_DAY_BAR& b = bars[static_cast<std::size_t>(i)];
-        int type;
+        BlinkingMarker m;
+        m.bar = i;
         int y;
         switch (b.mark) {
-        case 's': type = 4; y = b.yHigh; break;
-        case 'U': type = 6; y = b.yHigh; break;
-        case 'b': type = 5; y = b.yLowNext; break;
-        case 'D': type = 7; y = b.yLowNext; break;
+        case 's': m.type = 4; y = b.yHigh; break;
+        case 'U': m.type = 6; y = b.yHigh; break;
+        case 'b': m.type = 5; y = b.yLowNext; break;
+        case 'D': m.type = 7; y = b.yLowNext; break;
         default: continue;
         }
         const int p = b.blinkPhase & 0x0F;
         b.blinkPhase = static_cast<std::uint8_t>((b.blinkPhase & 0xF0) | ((p + kBlinkPhases - 1) % kBlinkPhases));
-        frame.bounceStep = p;
-        DrawMarker(b.xStart + size / 2, y - T, c, type, size);
+        m.bounce = std::min(p, 2);
+        m.x = b.xStart + size / 2;
+        m.y = y - T;
+        // The shapes of DrawMarker's types 4..7 lie within 3d + 2b of y
+        // vertically and within s / 2 of x; two pixels of slack.
+        const int d = (m.type % 2) == 0 ? -kMarkerOffset : kMarkerOffset;
+        const int far = m.y + 3 * d + 2 * m.bounce * d + (d > 0 ? s : -s);
+        m.box = Rect{m.x - h - 2, std::min(m.y, far) - 2, m.x + h + 3, std::max(m.y, far) + 3};
+        markers.push_back(m);
     }
+    return markers;
+}
+
+void C_K_CHART::DrawBlinkingMarker(const BlinkingMarker& m, const Rect& within)
+{
+    ImageCanvas& c = *compositeImage;
+    // Clipped to its own box: a filled shape then costs its box, not the canvas.
+    const Rect clip{std::max(m.box.left, within.left), std::max(m.box.top, within.top),
+                    std::min(m.box.right, within.right), std::min(m.box.bottom, within.bottom)};
+    if (clip.Width() <= 0 || clip.Height() <= 0)
+        return;
+    c.SetClipRect(clip);
+    frame.bounceStep = m.bounce;
+    DrawMarker(m.x, m.y, c, m.type, ToPixel(frame.barWidth));
+    c.ClearClipRect();
+}
+
+void C_K_CHART::DrawBlinkingMarkers()
+{
+    const Rect all{0, 0, compositeImage->Width(), compositeImage->Height()};
+    for (const BlinkingMarker& m : NextBlinkingMarkers())
+        DrawBlinkingMarker(m, all);
 }
 
 void C_K_CHART::DrawHeader()

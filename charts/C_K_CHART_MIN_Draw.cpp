@@ -209,7 +209,11 @@ void C_K_CHART_MIN::DrawMarker(int x, int y, int size, int type)
         t.Pen.Width = 1;
         for (int k = 1; k <= 2; ++k) {
             const int apex = y + k * o;
+            // Clipped to the triangle's own box (it never lies outside it): a
+            // filled shape then costs its box, not the whole page image.
+            t.SetClipRect(Rect{x - h - 1, std::min(apex, apex + o) - 2, x + h + 2, std::max(apex, apex + o) + 3});
             t.Polygon({{x, apex}, {x - (h - 1), apex + o}, {x + h - 1, apex + o}});
+            t.ClearClipRect();
         }
         break;
     }

@@ -6,7 +6,9 @@
 #include "store/CodeTables.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 
 void DrawBandSeries(const K_CHAR_FRAME_INFO& frame, std::int32_t count, std::int32_t rightReserve,
                     const double* values, std::int32_t bandIndex, std::int32_t unit, std::uint8_t columns,
@@ -147,4 +149,76 @@ QString ReadoutTitle(const char (&code)[16], const char (&name)[16], bool china)
         return QString::fromUtf8(code[0] != '\0' ? MarketLabel(code[0], false) : "")
             + DecodeLegacyField(code[0] != '\0' ? code + 1 : code, sizeof code - 1, enc) + " " + nameText;
     return DecodeLegacyField(code, sizeof code, enc) + " " + nameText;
+}
+
+namespace {
+
+// Columns a wide pen covers in the straight middle of a vertical stroke, as
+// offsets from its x: measured once per width on the canvas itself, so the
+// box always follows the canvas's own rasterisation.
+struct ColumnSpan {
+    bool known = false;
+    int left = 0;
+    int right = -1; // inclusive
+};
+
+ColumnSpan PenSpan(const CanvasPen& pen)
+{
+    static ColumnSpan spans[65];
+    ColumnSpan& span = spans[pen.Width];
+    if (span.known)
+        return span;
+    const int w = pen.Width;
+    ImageCanvas probe(3 * w + 8, 8 * w + 16);
+    probe.Brush.Color = 0x000000;
+    probe.FillRect(0, 0, probe.Width(), probe.Height());
+    probe.Pen = pen;
+    probe.Pen.Color = 0xFFFFFF;
+    const int cx = probe.Width() / 2;
+    probe.MoveTo(cx, 2);
+    probe.LineTo(cx, probe.Height() - 3);
+    const int row = probe.Height() / 2;
+    span.known = true;
+    for (int x = 0; x < probe.Width(); ++x) {
+        if (probe.Pixel(x, row) == 0)
+            continue;
+        if (span.right < span.left)
+            span.left = x - cx;
+        span.right = x - cx;
+    }
+    return span;
+}
+
+} // namespace
+
+void DrawThickColumn(Canvas& canvas, int x, int y0, int y1)
+{
+    const CanvasPen& pen = canvas.Pen;
+    // Room for both round ends and a middle worth filling.
+    const int end = pen.Width + 2;
+    const bool split = canvas.Image() != nullptr && pen.Width > 1 && pen.Width <= 64 &&
+                       pen.Style == PenStyle::Solid && pen.Mode == PenMode::Copy &&
+                       std::abs(static_cast<long long>(y1) - y0) > 2LL * end + 2 && y0 > INT_MIN / 2 &&
+                       y0 < INT_MAX / 2 && y1 > INT_MIN / 2 && y1 < INT_MAX / 2;
+    if (!split) {
+        canvas.MoveTo(x, y0);
+        canvas.LineTo(x, y1);
+        return;
+    }
+    const ColumnSpan span = PenSpan(pen);
+    const int step = y1 > y0 ? 1 : -1;
+    // Each end is drawn with the direction of the whole line.
+    canvas.MoveTo(x, y0);
+    canvas.LineTo(x, y0 + step * end);
+    canvas.MoveTo(x, y1 - step * end);
+    canvas.LineTo(x, y1);
+    if (span.right >= span.left) {
+        const CanvasBrush brush = canvas.Brush;
+        canvas.Brush.Color = pen.Color;
+        canvas.Brush.Style = BrushStyle::Solid;
+        const int top = std::min(y0, y1) + end;
+        const int bottom = std::max(y0, y1) - end;
+        canvas.FillRect(x + span.left, top, x + span.right + 1, bottom + 1);
+        canvas.Brush = brush;
+    }
 }

@@ -69,3 +69,10 @@ struct BandSplit {
 };
 BandSplit SplitBands(std::int32_t height, std::int32_t totalUnits, const std::int32_t unitsPerLayer[3],
                      const bool layerOn[3]);
+
+// A vertical line of the canvas's pen from (x, y0) to (x, y1), exactly as
+// MoveTo and LineTo draw it (the trend columns). A wide solid pen in copy
+// mode on a canvas with pixels is drawn as its two round ends by the pen and
+// its straight middle as one filled box, which costs a fraction of the
+// whole stroke; the box is the row that the pen itself draws there.
+void DrawThickColumn(Canvas& canvas, int x, int y0, int y1);

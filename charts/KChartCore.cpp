@@ -232,12 +232,10 @@ void KChartCore<Bar>::DrawTrendLayer()
         const int yn = Y(b.navigation);
         if (b.close >= b.navigation) {
             t.Pen.Color = colors.TrendUpColor;
-            t.MoveTo(xc, ToPixel(yn + w * 0.5));
-            t.LineTo(xc, plotBottom);
+            DrawThickColumn(t, xc, ToPixel(yn + w * 0.5), plotBottom);
         } else {
             t.Pen.Color = colors.TrendDownColor;
-            t.MoveTo(xc, frame.plotTop);
-            t.LineTo(xc, ToPixel(yn - w * 0.5 + 1));
+            DrawThickColumn(t, xc, frame.plotTop, ToPixel(yn - w * 0.5 + 1));
         }
     }
     t.Pen.Width = 1;

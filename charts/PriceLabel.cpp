@@ -5,6 +5,7 @@
 #include "charts/RoundToTick.h"
 #include "platform/LegacyText.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -34,14 +35,23 @@ Point PriceLabelPosition(int px, int py, Size label, int plotLeft, int plotWidth
     return p;
 }
 
-void DrawPriceLabel(Canvas& canvas, Point at, Size box, const QString& text)
+void DrawPriceLabel(Canvas& canvas, Point at, Size box, const QString& text, const Rect* within)
 {
     canvas.Brush.Style = BrushStyle::Solid;
     canvas.Brush.Color = kPriceLabelColor;
     canvas.Font.Color = 0x000000;
-    canvas.SetClipRect(Rect{at.x, at.y, at.x + box.width, at.y + box.height});
-    canvas.TextOut(at.x + 1, at.y, text);
-    canvas.ClearClipRect();
+    Rect clip{at.x, at.y, at.x + box.width, at.y + box.height};
+    if (within != nullptr)
+        clip = Rect{std::max(clip.left, within->left), std::max(clip.top, within->top),
+                    std::min(clip.right, within->right), std::min(clip.bottom, within->bottom)};
+    if (clip.Width() > 0 && clip.Height() > 0) {
+        canvas.SetClipRect(clip);
+        canvas.TextOut(at.x + 1, at.y, text);
+    }
+    if (within != nullptr)
+        canvas.SetClipRect(*within);
+    else
+        canvas.ClearClipRect();
 }
 
 void MovePriceLabel(Canvas& canvas, K_CHAR_FRAME_INFO& frame, Point at, const QString& text)

@@ -18,8 +18,10 @@ QString PriceLabelText(double price, bool china, const char* nameBytes, bool thr
 
 // The label text, opaque black on yellow, 1 px inside its box at `at` of
 // frame.labelSize, and cut at the box: a text as wide as the label (a
-// five-digit price) never reaches beyond what the box covers.
-void DrawPriceLabel(Canvas& canvas, Point at, Size box, const QString& text);
+// five-digit price) never reaches beyond what the box covers. With within,
+// the label is cut at that box too, and the canvas is left clipped to it
+// (a frame redrawn box by box); without, the canvas is left unclipped.
+void DrawPriceLabel(Canvas& canvas, Point at, Size box, const QString& text, const Rect* within = nullptr);
 
 // Moves the label on a canvas that is not drawn anew between moves: the
 // background under the old label (kept in frame.saveCanvas) comes back

@@ -154,3 +154,61 @@ TEST(SplitBands, HalfToWholeUnitsAndUnitsGivenBack)
 }
 
 } // namespace
+
+// The trend columns drawn as two pen ends and a filled middle show exactly
+// the pixels of the one wide stroke, for every pen width, length, direction
+// and place on the canvas, also where the column leaves the canvas.
+TEST(ChartDrawing, ThickColumnEqualsTheWideStroke)
+{
+    auto background = [](ImageCanvas& c) {
+        for (int y = 0; y < c.Height(); ++y)
+            for (int x = 0; x < c.Width(); ++x)
+                c.SetPixel(x, y, static_cast<TColor>((x * 37 + y * 11) % 251) * 0x010101u);
+    };
+    ImageCanvas fresh(60, 260);
+    background(fresh);
+    // Far from the origin too, where the stroke's geometry has other bits.
+    ImageCanvas far(1300, 820);
+    background(far);
+    for (int width = 2; width <= 24; ++width) {
+        for (int length : {2 * width + 7, 57, 300}) {
+            for (Point at : {Point{1279, 500}, Point{713, 790}, Point{1001, 12}}) {
+                for (int dir : {1, -1}) {
+                    ImageCanvas split = far;
+                    ImageCanvas whole = far;
+                    split.Pen.Width = whole.Pen.Width = width;
+                    split.Pen.Color = whole.Pen.Color = 0x2040F0;
+                    DrawThickColumn(split, at.x, at.y, at.y + dir * length);
+                    whole.MoveTo(at.x, at.y);
+                    whole.LineTo(at.x, at.y + dir * length);
+                    ASSERT_EQ(split.Pixels(), whole.Pixels()) << "width " << width << " at " << at.x << "," << at.y;
+                }
+            }
+        }
+    }
+    for (int width = 2; width <= 24; ++width) {
+        for (int length : {0, 5, 2 * width + 4, 2 * width + 7, 31, 120, 400}) {
+            for (int x : {30, 0, 59, -3}) {
+                for (int y0 : {20, -40, 200}) {
+                    for (int dir : {1, -1}) {
+                        const int y1 = y0 + dir * length;
+                        ImageCanvas split = fresh;
+                        ImageCanvas whole = fresh;
+                        for (ImageCanvas* c : {&split, &whole}) {
+                            c->Pen.Width = width;
+                            c->Pen.Color = 0x2040F0;
+                            c->Brush.Color = 0x00FF00;
+                        }
+                        DrawThickColumn(split, x, y0, y1);
+                        whole.MoveTo(x, y0);
+                        whole.LineTo(x, y1);
+                        ASSERT_EQ(split.Pixels(), whole.Pixels())
+                            << "width " << width << " x " << x << " from " << y0 << " to " << y1;
+                        EXPECT_EQ(split.PenPos(), whole.PenPos());
+                        EXPECT_EQ(split.Brush, whole.Brush);
+                    }
+                }
+            }
+        }
+    }
+}

@@ -252,6 +252,35 @@ TEST(KChartMinDraw, MarkerShapesByType)
     }
 }
 
+// The breakout triangles are drawn clipped to their own box, so that a
+// fill costs the box and not the page; the clip cuts off no pixel of the
+// triangles as the canvas draws them unclipped.
+TEST(KChartMinDraw, TriangleClipCutsNothing)
+{
+    for (int type : {6, 7}) {
+        for (int size = 1; size <= 30; ++size) {
+            RecordingCanvas recording;
+            MinChart r(recording);
+            ASSERT_TRUE(r.chart->Layout());
+            r.chart->DrawMarker(100, 100, size, type);
+            const auto polygons = recording.CallsOf(CanvasOp::Polygon);
+            ASSERT_EQ(polygons.size(), 2u);
+
+            ImageCanvas image(300, 200);
+            MinChart m(image);
+            ASSERT_TRUE(m.chart->Layout());
+            ImageCanvas unclipped = image;
+            m.chart->DrawMarker(100, 100, size, type);
+            for (const CanvasCall& c : polygons) {
+                unclipped.Pen = c.pen;
+                unclipped.Brush = c.brush;
+                unclipped.Polygon(c.points);
+            }
+            ASSERT_EQ(image.Pixels(), unclipped.Pixels()) << "type " << type << " size " << size;
+        }
+    }
+}
+
 TEST(KChartMinDraw, BarSlotsLeaveAGapOnlyWhenWide)
 {
     RecordingCanvas canvas;
