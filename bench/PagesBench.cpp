@@ -258,6 +258,14 @@ void BM_DayPageRefresh(benchmark::State& state)
 }
 BENCHMARK(BM_DayPageRefresh)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
 
+// A frame's cost and the share of one core that 25 such frames a second take.
+void FrameCounters(benchmark::State& state, Clock::duration total)
+{
+    const double frameMs = Ms(total) / static_cast<double>(state.iterations());
+    state.counters["frame_ms"] = frameMs;
+    state.counters["cpu_25fps_pct"] = frameMs / 1000.0 * 25 * 100;
+}
+
 // One animation frame with the cursor on a bar and the price line on.
 void BM_DayPagePresent(benchmark::State& state)
 {
@@ -266,9 +274,7 @@ void BM_DayPagePresent(benchmark::State& state)
     Clock::duration total{};
     for (auto _ : state)
         total += Timed([&] { page.chart->Present(); });
-    const double frameMs = Ms(total) / static_cast<double>(state.iterations());
-    state.counters["frame_ms"] = frameMs;
-    state.counters["cpu_25fps_pct"] = frameMs / 1000.0 * 25 * 100;
+    FrameCounters(state, total);
 }
 BENCHMARK(BM_DayPagePresent)->Arg(300)->Unit(benchmark::kMicrosecond);
 
@@ -285,9 +291,7 @@ void BM_DayPagePresentPointerMoving(benchmark::State& state)
         ++step;
         total += Timed([&] { page.chart->Present(); });
     }
-    const double frameMs = Ms(total) / static_cast<double>(state.iterations());
-    state.counters["frame_ms"] = frameMs;
-    state.counters["cpu_25fps_pct"] = frameMs / 1000.0 * 25 * 100;
+    FrameCounters(state, total);
 }
 BENCHMARK(BM_DayPagePresentPointerMoving)->Arg(300)->Unit(benchmark::kMicrosecond);
 
