@@ -60,7 +60,8 @@ QuoteSimServer::QuoteSimServer(QuoteSimConfig config)
     : config_(std::move(config)),
       market_(config_.market, config_.seed, config_.stockCount),
       server_(std::make_unique<QTcpServer>()),
-      garbage_(config_.seed ^ 0x6A5B4C3D2E1Full)
+      garbage_(config_.seed ^ 0x6A5B4C3D2E1Full),
+      corrupt_(config_.seed)
 {
     server_->setMaxPendingConnections(config_.maxConnections + 2);
     QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(), [this] { OnNewConnection(); });
@@ -374,6 +375,24 @@ void QuoteSimServer::Queue(Connection& c, int type, const std::string& payload)
 {
     if (c.dead || c.closing)
         return;
+    const double rate = config_.faults.corruptRate;
+    if (rate > 0 && type != kReplyKeepAlive) {
+        if (corrupt_.Roll(rate))
+            QueueFrame(c, corrupt_.InjectedType(), corrupt_.InjectedPayload(payload, kSimMaxInflated));
+        if (corrupt_.Roll(rate)) {
+            std::string mutated = payload;
+            corrupt_.Mutate(mutated, SimIsPlainType(type) ? kSimMaxReplyLength : kSimMaxInflated);
+            QueueFrame(c, type, mutated);
+            Pump(c);
+            return;
+        }
+    }
+    QueueFrame(c, type, payload);
+    Pump(c);
+}
+
+void QuoteSimServer::QueueFrame(Connection& c, int type, const std::string& payload)
+{
     std::string wire = SimIsPlainType(type) ? payload : SimCompress(payload);
     if (wire.empty() || wire.size() > kSimMaxReplyLength)
         return; // cannot be framed; SendFrameBytes sends such frames on purpose
@@ -399,7 +418,6 @@ void QuoteSimServer::Queue(Connection& c, int type, const std::string& payload)
     } else {
         QueueRaw(c, header + wire);
     }
-    Pump(c);
 }
 
 void QuoteSimServer::QueueRaw(Connection& c, std::string unscrambled, int delayMs, bool held)

@@ -7,6 +7,7 @@
 // Everything runs on the thread's Qt event loop: no threads, no busy loops.
 // Every queue and record is bounded, and the server stops when it is
 // destroyed, when Close() is called, or when its lifetime runs out.
+#include "tools/quote-sim/SimCorrupt.h"
 #include "tools/quote-sim/SimMarket.h"
 #include "tools/quote-sim/SimWire.h"
 
@@ -38,6 +39,11 @@ struct QuoteSimFaults {
     std::string redirectOnLogin;        // non-empty: answer a login by redirecting there
     bool refuseAll = false;             // refuse every login
     bool keepOpenAfterRefusal = false;  // else the connection is closed after a refusal
+    // 0..1: the share of replies whose payload is mutated (compressed ones
+    // before compression, plain ones as sent), and the chance before each
+    // reply of a made-up frame of a random type. The keep-alive answer is
+    // never touched. Repeatable from the seed.
+    double corruptRate = 0;
 };
 
 struct QuoteSimConfig {
@@ -132,6 +138,7 @@ private:
     void HandleLogin(Connection& c, const SimRequest& r);
     void HandlePage(Connection& c, const SimRequest& r);
     void Queue(Connection& c, int type, const std::string& payload);
+    void QueueFrame(Connection& c, int type, const std::string& payload);
     // A page for a stock the market does not have gets no reply.
     void QueueIfAny(Connection& c, int type, const std::string& payload)
     {
@@ -157,6 +164,7 @@ private:
     std::shared_ptr<UserLists> userLists_ = std::make_shared<UserLists>();
     std::function<void(const QuoteSimRecord&)> hook_;
     SimRandom garbage_;
+    SimCorruptor corrupt_;
     std::size_t droppedRecords_ = 0;
     std::size_t skippedBytes_ = 0;
     std::size_t writes_ = 0;

@@ -1,6 +1,7 @@
 #include "tools/quote-sim/SimOptions.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 
 namespace {
@@ -58,7 +59,9 @@ std::string SimUsage()
            "  --disconnect-after N  close a connection after N requests\n"
            "  --redirect A.B.C.D:P  the first server answers a login with a redirect there\n"
            "  --refuse-all          refuse every login\n"
-           "  --keep-open-after-refusal  keep the connection after a refusal (default: close it)\n";
+           "  --keep-open-after-refusal  keep the connection after a refusal (default: close it)\n"
+           "  --corrupt RATE        mutate this share (0..1) of reply payloads and inject frames of random\n"
+           "                        types at the same rate; never the keep-alive answer; repeatable by --seed\n";
 }
 
 bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* out, std::string* error)
@@ -201,6 +204,17 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* out, std:
             f.refuseAll = true;
         } else if (a == "--keep-open-after-refusal") {
             f.keepOpenAfterRefusal = true;
+        } else if (a == "--corrupt") {
+            if (!value(&v))
+                return false;
+            // The same reading under any locale.
+            double rate = -1;
+            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), rate);
+            if (ec != std::errc() || end != v.data() + v.size() || !(rate >= 0 && rate <= 1)) {
+                *error = "--corrupt takes a rate from 0 to 1: " + v;
+                return false;
+            }
+            f.corruptRate = rate;
         } else {
             *error = "unknown option: " + a;
             return false;

@@ -1,0 +1,100 @@
+#include "FuzzSupport.h"
+
+#include "platform/MessageService.h"
+#include "platform/Monitors.h"
+#include "platform/UserLanguage.h"
+#include "store/Common.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Dialogs are never modal here: a fuzz input must not wait for a user.
+class AnswerAtOnce : public ModalAnswerer {
+public:
+    int AnswerMessage(const MessageBoxRequest&) override { return mrOk; }
+    int AnswerModal(QDialog*) override { return mrCancel; }
+};
+
+struct FuzzProcess {
+    FuzzProcess()
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "fuzz";
+        static char* argv[] = {name, nullptr};
+        app = new QApplication(argc, argv);
+        std::setlocale(LC_NUMERIC, "C");
+        root = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/ost-fuzz-XXXXXX"));
+        qputenv("OSTRAND_CONFIG_DIR", (root->path() + QStringLiteral("/config")).toUtf8());
+        dataDir = (root->path() + QStringLiteral("/data")).toStdString();
+        QDir().mkpath(QString::fromStdString(dataDir));
+        QDir::setCurrent(QString::fromStdString(dataDir));
+        SetUserLanguageForTests(LANG_ID_ZH_TW);
+        SetMonitorsForTests({QRect(0, 0, 1280, 1024)});
+        SetModalAnswerer(&answerer);
+    }
+    ~FuzzProcess() { delete root; }
+
+    QApplication* app = nullptr; // lives as long as the process
+    QTemporaryDir* root = nullptr;
+    std::string dataDir;
+    AnswerAtOnce answerer;
+};
+
+FuzzProcess& Process()
+{
+    static FuzzProcess p;
+    return p;
+}
+
+} // namespace
+
+void FuzzSetUp() { Process(); }
+
+const std::string& FuzzDataDir() { return Process().dataDir; }
+
+void FuzzWriteFile(const std::string& path, const std::string& bytes)
+{
+    const QString p = QString::fromStdString(path);
+    QDir().mkpath(QFileInfo(p).absolutePath());
+    QFile f(p);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+void FuzzClearDataDir()
+{
+    QDir dir(QString::fromStdString(FuzzDataDir()));
+    for (const QFileInfo& e : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (e.isDir() && !e.isSymLink())
+            QDir(e.absoluteFilePath()).removeRecursively();
+        else
+            QFile::remove(e.absoluteFilePath());
+    }
+    QDir::setCurrent(QString::fromStdString(FuzzDataDir()));
+}
+
+void FuzzPumpEvents()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool FuzzFindStock(const char* code, char name[16])
+{
+    if (code == nullptr || code[0] == '\0')
+        return false;
+    std::memset(name, 0, 16);
+    std::memcpy(name, "FUZZ", 4);
+    return true;
+}

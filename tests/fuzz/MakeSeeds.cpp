@@ -1,0 +1,219 @@
+// fuzz-seeds <corpus folder>: writes the seed inputs of every fuzz target
+// from the quote simulator's payloads of both markets, in each target's
+// input format. The cache-file seeds are the files the pages write from those
+// payloads. Files of the same name are replaced; others are left alone, so
+// that the inputs that once failed stay.
+#include "FuzzSupport.h"
+
+#include "charts/C_WEIGHT_INDEX.h"
+#include "link/ServerLink.h"
+#include "store/CodeTables.h"
+#include "store/Common.h"
+#include "platform/Canvas.h"
+#include "tools/quote-sim/ListPayloads.h"
+#include "tools/quote-sim/MinutePayloads.h"
+#include "tools/quote-sim/PagePayloads.h"
+#include "tools/quote-sim/PagePayloads2.h"
+#include "tools/quote-sim/SimMarket.h"
+#include "tools/quote-sim/SimWire.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string out;
+
+void Seed(const std::string& target, const std::string& name, const std::string& bytes)
+{
+    FuzzWriteFile(out + "/" + target + "/" + name, bytes);
+}
+
+std::string U16(std::size_t v)
+{
+    return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+}
+
+// One operation of a page script with its payload field.
+std::string Op(int op, const std::string& payload = {})
+{
+    std::string s(1, static_cast<char>(op));
+    if (op <= 3 || op == 12)
+        s += U16(payload.size()) + payload;
+    return s;
+}
+
+std::string Frame(int type, const std::string& payload)
+{
+    return SimReplyFrame(type, SimIsPlainType(type) ? payload : SimCompress(payload));
+}
+
+std::string ReadFile(const std::string& path)
+{
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray b = f.readAll();
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+// Page scripts: the market, the second size (120 x 90), the stock, the data, the redraw, a pointer
+// move, a key and a frame.
+std::string kHead;
+const std::string kLook = std::string(1, 4) + std::string{5, 10, 1, 10, 1, 1} + std::string{6, 0} + std::string(1, 7);
+
+void MarketSeeds(SimMarketKind kind, const char* tag)
+{
+    const SimMarket m(kind, 1);
+    const std::string code = m.Stocks()[1].code;
+    const std::string t = std::string(tag) + "-";
+    // The window's stock, in the client's form: the pages take only its data.
+    MODE_FLAGS flags{};
+    flags.ChinaMarket = m.China() ? 1 : 0;
+    char internal[16] = {};
+    std::snprintf(internal, sizeof internal, "%s", code.c_str());
+    ServerToInternalCode(internal, sizeof internal, flags);
+    kHead = std::string{static_cast<char>(m.China() ? 1 : 0), 40, 30} + Op(12, internal);
+    std::vector<std::string> codes;
+    for (std::size_t i = 0; i < 3 && i < m.Stocks().size(); ++i)
+        codes.push_back(m.Stocks()[i].code);
+
+    const std::string login = m.PermissionWord() + ";" + SimLoginTail("1.18", codes);
+    const std::string allStock = SimAllStockPayload(m);
+    const std::string day = SimDayDataPayload(m, code, 60);
+    const std::string profit = SimProfitPayload(m, code);
+    const std::string flow = SimFlowPayload(m, code, 60);
+    const std::string update = SimDayUpdatePayload(m, code, 1, 60);
+    const auto min10 = SimMinuteReplies(m, code + ";0;10;");
+    const auto min20 = SimMinuteReplies(m, code + ";0;20;");
+    const std::string tick = SimTickPayload(m, code + ";0;");
+    const std::string msg = SimStockMsgPayload(m, code + ";0;");
+    std::string quoteRequest = "0;";
+    for (const std::string& c : codes)
+        quoteRequest += c + ";";
+    const std::string quote = SimQuotePayload(m, quoteRequest);
+    const std::string trend = SimWeightPayload(m);
+
+    // The main window's replies.
+    Seed("reply_login", t + "granted", login);
+    Seed("reply_login", t + "refused", m.RefusalText());
+    Seed("reply_all_stock", t + "all", allStock);
+    Seed("reply_day_energy", t + "day", SimDayEnergyPayload(m));
+    Seed("reply_real_energy", t + "real", SimRealEnergyPayload(m));
+    Seed("reply_gain_money", t + "money", SimGainMoneyPayload(m));
+    Seed("reply_gain_percent", t + "percent", SimGainPercentPayload(m));
+    Seed("reply_pick_after_close", t + "after-close", SimPickPayload(m, false));
+    Seed("reply_pick_realtime", t + "realtime", SimPickPayload(m, true));
+    Seed("reply_buy_sell", t + "buy-sell", SimBuySellPayload(m));
+    Seed("reply_trend", t + "trend", trend);
+
+    // The frame parser: every reply in one stream, whole and cut in pieces.
+    std::string stream = Frame(5, "OK") + Frame(0, login) + Frame(3, allStock) + Frame(2, day) + Frame(9, profit) +
+                         Frame(14, flow) + Frame(105, update) + Frame(20, tick) + Frame(1, msg) + Frame(21, quote) +
+                         Frame(13, trend) + Frame(240, "line") + Frame(255, "127.0.0.1:12584");
+    for (const auto& [type, payload] : min10)
+        stream += Frame(type, payload);
+    Seed("frame_parser", t + "whole", std::string(1, 0) + stream);
+    Seed("frame_parser", t + "cut", std::string(1, 3) + U16(1) + U16(5) + U16(stream.size() / 2) + stream);
+
+    // The pages.
+    Seed("page_day", t + "day", kHead + Op(0, day) + Op(3, profit) + Op(2, flow) + Op(1, update) + kLook);
+    Seed("page_record", t + "record", kHead + Op(0, day) + Op(3, profit) + Op(2, flow) + kLook);
+    std::string m10 = kHead, m20 = kHead;
+    for (const auto& [type, payload] : min10)
+        m10 += Op(type == kReplyMin10Data ? 0 : 2, payload);
+    for (const auto& [type, payload] : min20)
+        m20 += Op(type == kReplyMin20Data ? 0 : 2, payload);
+    Seed("page_min10", t + "min10", m10 + kLook);
+    Seed("page_min20", t + "min20", m20 + kLook);
+    Seed("page_tick", t + "tick", kHead + Op(0, tick) + kLook);
+    Seed("page_info", t + "info", kHead + Op(0, msg) + kLook);
+    Seed("page_quote", t + "quote", kHead + Op(0, quote) + kLook);
+
+    // The cache files, as the pages write them from the payloads above.
+    struct PageFile {
+        int page;
+        std::string script;
+        std::string file;
+        const char* target;
+    } files[] = {
+        {2, kHead + Op(0, day) + Op(3, profit) + Op(2, flow), "DAY/" + std::string(internal), "cache_day"},
+        {4, m10, "MIN10/" + std::string(internal), "cache_min10"},
+        {3, m20, "MIN20/" + std::string(internal), "cache_min20"},
+        {1, kHead + Op(0, tick), "TICK/" + std::string(internal), "cache_tick"},
+        {0, kHead + Op(0, quote), "QUOTE/WIN0", "cache_quote"},
+        {5, kHead + Op(0, msg), "STOCK_MSG/" + std::string(internal), "cache_stock_msg"},
+    };
+    for (const PageFile& f : files) {
+        FuzzPage(reinterpret_cast<const std::uint8_t*>(f.script.data()), f.script.size(), f.page);
+        const std::string bytes = ReadFile(FuzzDataDir() + "/" + f.file);
+        if (bytes.empty())
+            std::fprintf(stderr, "fuzz-seeds: no %s from the %s page\n", f.file.c_str(), tag);
+        else
+            Seed(f.target, t + "written", bytes);
+    }
+    // The trend file, as the chart writes it from the packet.
+    {
+        ImageCanvas canvas(300, 120);
+        WeightServices services;
+        services.dataDir = FuzzDataDir();
+        C_WEIGHT_INDEX chart(canvas, services);
+        chart.ReceivePacket(reinterpret_cast<const unsigned char*>(trend.data()), trend.size());
+        chart.SaveCache();
+        Seed("cache_trend", t + "written", ReadFile(FuzzDataDir() + "/" + chart.FileName()));
+    }
+
+    // The list caches hold the payloads as they came.
+    Seed("list_cache_stock_name", t + "all", allStock);
+    Seed("list_cache_buy_sell", t + "buy-sell", SimBuySellPayload(m));
+    Seed("list_cache_gain_money", t + "money", SimGainMoneyPayload(m));
+    Seed("list_cache_gain_percent", t + "percent", SimGainPercentPayload(m));
+    Seed("list_cache_user_stock", t + "tail", SimLoginTail("1.17", codes));
+    Seed("list_cache_energy_day", t + "day", SimDayEnergyPayload(m));
+    Seed("list_cache_energy_real", t + "real", SimRealEnergyPayload(m));
+    Seed("list_cache_pick_after_close", t + "after-close", SimPickPayload(m, false));
+    Seed("list_cache_pick_realtime", t + "realtime", SimPickPayload(m, true));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz-seeds <corpus folder>\n");
+        return 2;
+    }
+    out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath().toStdString();
+    FuzzSetUp();
+    MarketSeeds(SimMarketKind::Taiwan, "taiwan");
+    MarketSeeds(SimMarketKind::China, "china");
+
+    Seed("reply_server_line", "big5", "\xA4\xBD\xA7\x69 <b>notice</b>");
+    Seed("reply_server_text", "lines", "\xB2\xC4\xA4\x40\xA6\xE6\r\n\xB2\xC4\xA4\x47\xA6\xE6\r\n");
+    for (const char* r : {"127.0.0.1:12584", "010.1.1.1:80", "300.1.1.1:80", "1.2.3.4:0", "1.2.3.4"})
+        Seed("redirect", r, r);
+    Seed("redirect", "nul-after", std::string("1.2.3.4:80\0tail", 15));
+
+    for (const char* v : {"16777215", "-1", "2147483648", " +12abc"})
+        Seed("registry_colors", std::string("k3-") + v, std::string(1, 3) + v);
+    Seed("registry_quote_item", "default", "1,2,3,4,5,6,7,8,9,10,");
+    Seed("registry_quote_item", "reversed", "21,20,19,18,17,16,15,14,13,12,");
+    Seed("registry_quote_item", "gaps", ",,0,99,-3,,7");
+    for (const char* v : {"0", "1", "2", "-5", "99999999999"})
+        Seed("registry_gain_calc_mode", v, v);
+    Seed("registry_work_dir", "absolute", "/nonexistent/ostrand-data");
+    Seed("registry_work_dir", "relative", "Z7Q3");
+    auto field = [](const std::string& v) { return U16(v.size()) + v; };
+    Seed("registry_server_settings", "names-ports",
+         field("quote.example.invalid") + field("10.0.0.2") + field("8080") + field("70000"));
+    Seed("registry_server_settings", "empty", field("") + field("") + field("") + field(""));
+    Seed("registry_server_hosts", "two", "127.0.0.1:80,127.0.0.1:12584");
+    Seed("registry_server_hosts", "bad", "bad host;rm:99999");
+    std::printf("fuzz-seeds: written under %s\n", out.c_str());
+    return 0;
+}
