@@ -6,6 +6,7 @@ pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev zlib1g-dev libjpeg
 pkgs+=(valgrind) # memcheck over the tests that write cache files (scripts/valgrind-tests.sh)
 # the page benchmarks' reference drawing only; the client never links it
 pkgs+=(qt6-charts-dev libqt6opengl6-dev)
+pkgs+=(clang libclang-rt-14-dev) # the fuzz targets' libFuzzer build (scripts/fuzz.sh)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -21,3 +21,5 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOST_SANITIZE=ON -DO
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --schedule-random -j "$test_jobs" --output-on-failure --timeout 300
+
+bash scripts/fuzz.sh

@@ -18,7 +18,8 @@ int main(int argc, char** argv)
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
     for (int i = 1; i < argc; ++i) {
-        const fs::path arg(argv[i]);
+        // Absolute now: the targets change their working folder, as the client does.
+        const fs::path arg = fs::absolute(argv[i]);
         if (fs::is_directory(arg)) {
             for (const auto& e : fs::directory_iterator(arg))
                 if (e.is_regular_file())

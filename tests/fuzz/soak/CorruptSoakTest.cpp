@@ -248,7 +248,6 @@ TEST_P(CorruptSoak, ClientStaysAliveAndWritesNoCacheFromARefusedPayload)
     QuoteSimConfig config;
     config.market = GetParam().market;
     config.seed = china ? 23 : 17;
-    config.faults.corruptRate = 0.15;
     config.playIntervalMs = 200;
     QuoteSimServer sim(config);
     ASSERT_TRUE(sim.Listen(0));
@@ -262,14 +261,19 @@ TEST_P(CorruptSoak, ClientStaysAliveAndWritesNoCacheFromARefusedPayload)
     main.show();
     ASSERT_TRUE(RunUntil([&] { return main.IsStockListLoaded() && !main.ui.MdiArea->subWindowList().isEmpty(); }));
 
+    // Corruption from here on: the run starts from a logged-in client with its
+    // table, whatever the first replies would have been.
+    sim.Faults().corruptRate = 0.15;
     auto* window = qobject_cast<TFormClient*>(main.ui.MdiArea->subWindowList()[0]->widget());
     ASSERT_NE(window, nullptr);
     QApplication::setActiveWindow(&main);
     // Keys F2..F8: quote, 10-minute, 20-minute, day, information, tick, record.
     const int pageKeys[] = {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8};
     // A bounded run: so many replies, whatever they were.
-    const std::size_t replies = 400;
-    for (int round = 0; round < 6 && sim.WritesMade() < replies; ++round) {
+    // Each round asks for every list and page, so the rounds end by the count
+    // of replies; their bound only stops a client that no longer asks.
+    const std::size_t replies = 300;
+    for (int round = 0; round < 200 && sim.WritesMade() < replies; ++round) {
         main.MenuBuyListClick();
         main.MenuSellListClick();
         main.MenuMoneyListClick(main.ui.Item("MenuMoneyList"));
@@ -286,20 +290,47 @@ TEST_P(CorruptSoak, ClientStaysAliveAndWritesNoCacheFromARefusedPayload)
             window->ui.StringGridStockName->setFocus();
             KeyToWindow(&main, key);
             const std::size_t before = sim.WritesMade();
-            RunUntil([&] { return sim.WritesMade() > before + 3; }, 3000);
+            EXPECT_TRUE(RunUntil([&] { return sim.WritesMade() > before; })) << "no reply to a page request";
             ASSERT_EQ(closed, 0) << "the client closed in round " << round;
         }
     }
-    EXPECT_GE(sim.WritesMade(), replies / 2);
+    EXPECT_GE(sim.WritesMade(), replies);
+    // Every page and every list was asked for, so every reply kind was corrupted somewhere.
+    std::set<std::string> asked;
+    for (const QuoteSimRecord& r : sim.Requests())
+        asked.insert(SimRequestName(r.request));
+    for (const char* name : {"DAY", "MINUTE", "STOCK_MSG", "TICK", "QUOTE", "ALL_STOCK", "BUY_SELL", "GAIN_MONEY",
+                             "GAIN_PERCENT", "REAL_ENERGY", "PICK"})
+        EXPECT_EQ(asked.count(name), 1u) << name << " was never asked for";
     EXPECT_TRUE(Responsive(main));
     EXPECT_EQ(closed, 0);
 
-    // Clean replies again: the client comes back to a drawn day page.
+    // Clean replies again, and a new link (a made-up all-stock list may have
+    // replaced the table): the client logs in again and its day page writes its file.
     sim.Faults().corruptRate = 0;
+    EXPECT_EQ(ModeFlags.SaveCaches, 1);
+    const int granted = sim.LoginsGranted();
+    main.MenuRelinkClick();
+    ASSERT_TRUE(RunUntil([&] {
+        return sim.LoginsGranted() > granted && main.Link.LoggedIn == 1 && main.IsStockListLoaded() &&
+               window->NameCount > 0;
+    }));
+    window->ui.StringGridStockName->SetRow(0);
+    window->StringGridStockNameDblClick();
     window->ui.StringGridStockName->setFocus();
     KeyToWindow(&main, Qt::Key_F5);
-    const int logins = sim.LoginsGranted();
-    EXPECT_TRUE(RunUntil([&] { return main.Link.LoggedIn == 1 || sim.LoginsGranted() > logins; }));
+    const QString dayFile = env.DataDir() + QStringLiteral("/DAY/") + QString::fromLatin1(window->CurrentStock.code);
+    const std::size_t requestsBefore = sim.Requests().size();
+    const bool written = RunUntil([&] { return QFile::exists(dayFile); });
+    EXPECT_TRUE(written) << dayFile.toStdString();
+    if (!written) {
+        std::string names;
+        for (std::size_t i = requestsBefore > 5 ? requestsBefore - 5 : 0; i < sim.Requests().size(); ++i)
+            names += SimRequestName(sim.Requests()[i].request) + "(" + sim.Requests()[i].request.text.substr(0, 20) + ") ";
+        ADD_FAILURE() << "requests: " << names << " parser " << main.Link.ParserState << " logged " << int(main.Link.LoggedIn)
+                      << " page " << int(window->ActivePage()) << " code " << window->CurrentStock.code
+                      << " conns " << sim.ConnectionsAccepted() << " open " << sim.OpenConnections();
+    }
     EXPECT_TRUE(Responsive(main));
 
     const std::string dataDir = env.DataDir().toStdString();

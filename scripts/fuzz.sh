@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The fuzz targets built with clang and libFuzzer under AddressSanitizer and
+# UndefinedBehaviorSanitizer: the committed corpora replayed, then every
+# target fuzzed for a bounded time, all of them in parallel. New findings go
+# to build-fuzz/findings/<target>/; the committed corpora are not changed.
+#   FUZZ_SECONDS  seconds each target runs (default 40)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+jobs=$(nproc)
+seconds=${FUZZ_SECONDS:-40}
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DOST_SANITIZE=ON -DOST_BUILD_APP=OFF -DOST_FUZZ=ON \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
+cmake --build build-fuzz -j "$jobs" --target fuzz_programs
+ctest --test-dir build-fuzz -R '^fuzz_replay_' -j "$jobs" --output-on-failure --timeout 300
+
+# Each target fuzzes a copy of its corpus; a crash leaves its input in findings.
+# Absolute paths: the targets change their working folder, as the client does.
+root=$PWD
+work=$root/build-fuzz/fuzz-run
+rm -rf "$work"
+mkdir -p "$work" "$root/build-fuzz/findings"
+targets=$(ls tests/fuzz/corpus)
+run_one() {
+  local t=$1 seconds=$2 work=$3 root=$4
+  mkdir -p "$work/$t" "$root/build-fuzz/findings/$t"
+  cp "$root"/tests/fuzz/corpus/"$t"/* "$work/$t"/
+  if "$root"/build-fuzz/tests/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=4096 \
+       -max_len=65536 -artifact_prefix="$root/build-fuzz/findings/$t/" "$work/$t" >"$work/$t.log" 2>&1; then
+    echo "fuzz $t: clean for ${seconds}s"
+  else
+    echo "fuzz $t: FAILED, input in build-fuzz/findings/$t/"
+    tail -n 60 "$work/$t.log"
+    return 1
+  fi
+}
+export -f run_one
+# One target per core at a time; more would only share the cores.
+printf '%s\n' $targets | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {} "$seconds" "$work" "$root"
