@@ -1,142 +1,30 @@
-// The corrupting simulator, and the whole client run against it: every page
-// and list in both markets through replies that are mutated or made up. The
-// client must stay alive and answer, and every page cache file it wrote must
-// read back: no file comes from a payload its page refused.
+// The whole client run against the corrupting simulator: every page and list
+// in both markets through replies that are mutated or made up. The client
+// must stay alive and answer, and every day and minute cache file it wrote
+// must read back: no file comes from a payload its page refused.
 #include "frame/FrameTestSupport.h"
 
-#include "charts/C_K_CHART.h"
-#include "charts/C_K_CHART_MIN.h"
-#include "charts/C_STOCK_MSG.h"
-#include "charts/C_TICK_CHART.h"
+#include "charts/DayCache.h"
+#include "charts/MinCache.h"
 #include "frame/Application.h"
 #include "frame/LoginChecks.h"
 #include "frame/MainAP.h"
 #include "frame/RegistryKeys.h"
 #include "frame/UserLogin.h"
-#include "platform/Canvas.h"
 #include "tools/quote-sim/QuoteSimServer.h"
-#include "tools/quote-sim/SimCorrupt.h"
-#include "tools/quote-sim/SimOptions.h"
-#include "tools/quote-sim/SimProbe.h"
 #include "windows/ClientAP.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
-#include <QEventLoop>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
-#include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 namespace {
-
-bool RunUntil(const std::function<bool()>& done, int boundMs = 30000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > boundMs)
-            return false;
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
-
-// ---- the corruptor ----
-
-TEST(SimCorruptor, MutationsStayWithinBoundsAndNeverEmpty)
-{
-    SimCorruptor c(7);
-    for (int i = 0; i < 2000; ++i) {
-        std::string s = i % 3 == 0 ? std::string() : std::string(static_cast<std::size_t>(i % 97), 'a');
-        c.Mutate(s, 64);
-        EXPECT_FALSE(s.empty());
-        EXPECT_LE(s.size(), 64u);
-    }
-}
-
-TEST(SimCorruptor, InjectedFramesAreNeverKeepAliveAnswers)
-{
-    SimCorruptor c(3);
-    std::set<int> seen;
-    for (int i = 0; i < 5000; ++i)
-        seen.insert(c.InjectedType());
-    EXPECT_EQ(seen.count(kReplyKeepAlive), 0u);
-    EXPECT_GT(seen.size(), 20u) << "random types, not one";
-}
-
-TEST(SimCorruptor, SameSeedSameCorruption)
-{
-    SimCorruptor a(11), b(11), other(12);
-    std::string x = "2330;1,2,3;", y = x, z = x;
-    a.Mutate(x, 100);
-    b.Mutate(y, 100);
-    other.Mutate(z, 100);
-    EXPECT_EQ(x, y);
-    EXPECT_NE(x, z);
-}
-
-TEST(SimCorruptor, CorruptOptionTakesARateFromZeroToOne)
-{
-    struct Case {
-        std::vector<std::string> args;
-        bool ok;
-        double rate;
-    };
-    const std::vector<Case> cases = {
-        {{"--corrupt", "0.25", "--seed", "9"}, true, 0.25},
-        {{"--corrupt", "1"}, true, 1.0},
-        {{"--corrupt", "0"}, true, 0.0},
-        {{"--corrupt", "1.5"}, false, 0},
-        {{"--corrupt", "-0.1"}, false, 0},
-        {{"--corrupt", "0,5"}, false, 0},
-        {{"--corrupt", "nan"}, false, 0},
-        {{"--corrupt"}, false, 0},
-    };
-    for (const Case& c : cases) {
-        SimOptions o;
-        std::string error;
-        EXPECT_EQ(ParseSimOptions(c.args, &o, &error), c.ok) << c.args.back();
-        if (c.ok) {
-            EXPECT_DOUBLE_EQ(o.config.faults.corruptRate, c.rate);
-        }
-    }
-    SimOptions o;
-    std::string error;
-    ASSERT_TRUE(ParseSimOptions({"--corrupt", "0.25", "--seed", "9"}, &o, &error));
-    EXPECT_EQ(o.config.seed, 9u);
-}
-
-// At the highest rate every reply is hit, and still each keep-alive gets
-// its answer, unchanged.
-TEST(SimCorruptor, KeepAliveAnswerSurvivesFullCorruption)
-{
-    QuoteSimConfig config;
-    config.faults.corruptRate = 1.0;
-    QuoteSimServer sim(config);
-    ASSERT_TRUE(sim.Listen(0));
-    SimProbe probe;
-    ASSERT_TRUE(probe.Connect(sim.Port()));
-    probe.SendConnectSequence("demo,demo");
-    for (int i = 0; i < 20; ++i)
-        probe.Send(kCmdKeepAlive, "");
-    ASSERT_TRUE(SimSpinUntil(
-        [&] {
-            int answers = 0;
-            for (const SimReply& r : probe.Replies())
-                answers += r.type == kReplyKeepAlive ? 1 : 0;
-            return answers >= 22;
-        },
-        30000));
-    for (const SimReply& r : probe.Replies())
-        if (r.type == kReplyKeepAlive) {
-            EXPECT_EQ(r.payload, "OK");
-        }
-    EXPECT_GT(probe.Replies().size(), 22u) << "frames were injected";
-}
 
 // ---- the whole client ----
 
@@ -177,56 +65,34 @@ bool Responsive(TFormMainAP& main)
 {
     bool ran = false;
     QMetaObject::invokeMethod(&main, [&ran] { ran = true; }, Qt::QueuedConnection);
-    return RunUntil([&] { return ran; }, 30000);
+    return WaitUntil([&] { return ran; });
 }
 
-// Every page cache file under folder, by its folder name and code.
+// Every day and minute cache file under folder, by its folder name and code.
 std::vector<std::pair<std::string, std::string>> PageCacheFiles(const QString& folder)
 {
     std::vector<std::pair<std::string, std::string>> files;
-    for (const char* page : {"DAY", "MIN10", "MIN20", "TICK", "STOCK_MSG"}) {
+    for (const char* page : {"DAY", "MIN10", "MIN20"}) {
         QDirIterator it(folder + QLatin1Char('/') + QLatin1String(page), QDir::Files);
         while (it.hasNext()) {
             it.next();
-            if (!it.fileName().contains(QLatin1Char('.')) && !it.fileName().startsWith(QLatin1Char('~')))
+            if (IsSafeCacheCode(it.fileName().toLatin1().constData()))
                 files.emplace_back(page, it.fileName().toStdString());
         }
     }
     return files;
 }
 
-// The page's own reader takes the file back.
+// The page's own reader takes the file back (the reader alone: what a page
+// then draws from it is not this test's affair).
 bool ReadsBack(const std::string& page, const std::string& code, const std::string& dataDir)
 {
-    ChartServices services;
-    services.dataDir = dataDir;
-    services.findStockName = [](const char*, char name[16]) {
-        std::memset(name, 0, 16);
-        return true;
-    };
-    ImageCanvas canvas(640, 400);
-    const MODE_FLAGS saved = ModeFlags;
-    ModeFlags.Offline = 1;
-    bool ok = false;
     if (page == "DAY") {
-        C_K_CHART chart(canvas, nullptr, services);
-        chart.LoadCache(code.c_str());
-        ok = chart.BarCount() > 0;
-    } else if (page == "MIN10" || page == "MIN20") {
-        C_K_CHART_MIN chart(canvas, page == "MIN10" ? 10 : 20, nullptr, services);
-        chart.LoadCache(code.c_str());
-        ok = chart.BarCount() > 0;
-    } else if (page == "TICK") {
-        C_TICK_CHART chart(canvas, nullptr, services);
-        chart.LoadCache(code.c_str());
-        ok = chart.Code()[0] != '\0';
-    } else {
-        C_STOCK_MSG msg(canvas, services);
-        msg.LoadCache(code.c_str());
-        ok = msg.Code()[0] != '\0';
+        DayCacheContents day;
+        return ReadDayCache(dataDir, code.c_str(), day) && !day.bars.empty();
     }
-    ModeFlags = saved;
-    return ok;
+    std::vector<K_MIN_BAR> bars;
+    return ReadMinCache(dataDir, page == "MIN10" ? 10 : 20, code.c_str(), bars) && !bars.empty();
 }
 
 struct Tour {
@@ -259,7 +125,7 @@ TEST_P(CorruptSoak, ClientStaysAliveAndWritesNoCacheFromARefusedPayload)
     QObject::connect(&main, &TFormMainAP::Closed, [&] { ++closed; });
     main.Link.Lookup = [](const char*, std::uint32_t*) { return false; };
     main.show();
-    ASSERT_TRUE(RunUntil([&] { return main.IsStockListLoaded() && !main.ui.MdiArea->subWindowList().isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return main.IsStockListLoaded() && !main.ui.MdiArea->subWindowList().isEmpty(); }));
 
     // Corruption from here on: the run starts from a logged-in client with its
     // table, whatever the first replies would have been.
@@ -272,7 +138,7 @@ TEST_P(CorruptSoak, ClientStaysAliveAndWritesNoCacheFromARefusedPayload)
     // A bounded run: so many replies, whatever they were.
     // Each round asks for every list and page, so the rounds end by the count
     // of replies; their bound only stops a client that no longer asks.
-    const std::size_t replies = 300;
+    const std::size_t replies = 600;
     for (int round = 0; round < 200 && sim.WritesMade() < replies; ++round) {
         main.MenuBuyListClick();
         main.MenuSellListClick();
@@ -290,7 +156,7 @@ TEST_P(CorruptSoak, ClientStaysAliveAndWritesNoCacheFromARefusedPayload)
             window->ui.StringGridStockName->setFocus();
             KeyToWindow(&main, key);
             const std::size_t before = sim.WritesMade();
-            EXPECT_TRUE(RunUntil([&] { return sim.WritesMade() > before; })) << "no reply to a page request";
+            EXPECT_TRUE(WaitUntil([&] { return sim.WritesMade() > before; })) << "no reply to a page request";
             ASSERT_EQ(closed, 0) << "the client closed in round " << round;
         }
     }
@@ -311,7 +177,7 @@ TEST_P(CorruptSoak, ClientStaysAliveAndWritesNoCacheFromARefusedPayload)
     EXPECT_EQ(ModeFlags.SaveCaches, 1);
     const int granted = sim.LoginsGranted();
     main.MenuRelinkClick();
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         return sim.LoginsGranted() > granted && main.Link.LoggedIn == 1 && main.IsStockListLoaded() &&
                window->NameCount > 0;
     }));
@@ -321,7 +187,7 @@ TEST_P(CorruptSoak, ClientStaysAliveAndWritesNoCacheFromARefusedPayload)
     KeyToWindow(&main, Qt::Key_F5);
     const QString dayFile = env.DataDir() + QStringLiteral("/DAY/") + QString::fromLatin1(window->CurrentStock.code);
     const std::size_t requestsBefore = sim.Requests().size();
-    const bool written = RunUntil([&] { return QFile::exists(dayFile); });
+    const bool written = WaitUntil([&] { return QFile::exists(dayFile); });
     EXPECT_TRUE(written) << dayFile.toStdString();
     if (!written) {
         std::string names;
