@@ -3,7 +3,7 @@
 // redraw, a pointer move, the keys and the animation frame, at two sizes.
 #include "FuzzSupport.h"
 
-#include "charts/C_K_CHART.h"
+#include "charts/ChartKeys.h"
 #include "charts/C_WEIGHT_INDEX.h"
 #include "forms/ClientForm.h"
 #include "platform/ImageWidget.h"

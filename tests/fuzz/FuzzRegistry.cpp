@@ -58,7 +58,6 @@ int FuzzRegistryValue(const std::uint8_t* data, std::size_t size, int which)
     }
     case 1: // the quote columns, then the quote table laid out by them
         C_REGISTER(REG_KEY_SETUP).WriteString(QUOTE_ITEM_VALUE, Text(in.Rest()).c_str());
-        LoadQuoteColumnSettings();
         Setup().LoadSettings();
         Setup().FormShow();
         FuzzDrawPage(0);
