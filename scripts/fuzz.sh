@@ -4,7 +4,6 @@
 # target fuzzed for a bounded time, all of them in parallel. New findings go
 # to build-fuzz/findings/<target>/; the committed corpora are not changed.
 #   FUZZ_SECONDS  seconds each target runs (default 30)
-#   FUZZ_ALL=1    fuzz the held targets too
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
@@ -25,17 +24,7 @@ root=$PWD
 work=$root/build-fuzz/fuzz-run
 rm -rf "$work"
 mkdir -p "$work" "$root/build-fuzz/findings"
-# Targets that still stop at a drawing fault within seconds (their inputs are
-# in tests/fuzz/held/): replayed above, fuzzed only with FUZZ_ALL=1.
-held=" ${FUZZ_HELD-page_day page_min10 page_min20 page_tick cache_day cache_min10 cache_min20 cache_tick} "
-targets=
-for t in $(ls tests/fuzz/corpus); do
-  if [ -z "${FUZZ_ALL:-}" ] && [[ $held == *" $t "* ]]; then
-    echo "fuzz $t: held (tests/fuzz/held/$t)"
-  else
-    targets="$targets $t"
-  fi
-done
+targets=$(ls tests/fuzz/corpus)
 run_one() {
   local t=$1 seconds=$2 work=$3 root=$4
   mkdir -p "$work/$t" "$root/build-fuzz/findings/$t"

@@ -97,10 +97,7 @@ bool ReadsBack(const std::string& page, const std::string& code, const std::stri
 
 class CorruptSoak : public testing::TestWithParam<SimMarketKind> {};
 
-// Held back from the runs (--gtest_also_run_disabled_tests runs it) while a
-// mutated price can still make one redraw of a chart walk billions of pixels
-// on the GUI thread: about one run in ten then stops in the drawing.
-TEST_P(CorruptSoak, DISABLED_ClientStaysAliveAndWritesNoCacheFromARefusedPayload)
+TEST_P(CorruptSoak, ClientStaysAliveAndWritesNoCacheFromARefusedPayload)
 {
     FrameEnvironment env;
     env.SkipWizard();
