@@ -1,6 +1,8 @@
 // Gain back-test over 10,000 day bars, for each of the six trading methods,
-// on a Taiwan stock and on an index future. The "per_bar" counter is the time
-// of one bar of the replay (cells included).
+// on a Taiwan stock, an index future and a China stock. The "per_bar" counter
+// is the time of one bar of the replay; the replay keeps figures, and the
+// "Cells" runs add what the page and the backtest tool do with them: every
+// cell's text handed out.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "charts/GainBacktest.h"
+#include "charts/TradingTable.h"
 
 namespace {
 
@@ -41,12 +44,18 @@ std::vector<K_DAY_BAR> MakeBars(double base)
     return bars;
 }
 
-void Run(benchmark::State& state, const std::vector<K_DAY_BAR>& bars, const TradeContext& ctx)
+void Run(benchmark::State& state, const std::vector<K_DAY_BAR>& bars, const TradeContext& ctx, bool cells = false)
 {
     const int method = static_cast<int>(state.range(0));
+    const std::int32_t count = static_cast<std::int32_t>(bars.size());
     for (auto _ : state) {
-        BacktestResult r = RunBacktest(bars.data(), static_cast<int>(bars.size()), method, ctx);
+        BacktestResult r = RunBacktest(bars.data(), count, method, ctx);
         benchmark::DoNotOptimize(r.total);
+        if (cells) {
+            std::size_t chars = 0;
+            ForEachBacktestCell(r, count, [&](std::int32_t, int, const std::string& text) { chars += text.size(); });
+            benchmark::DoNotOptimize(chars);
+        }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(bars.size()));
     state.counters["per_bar"] = benchmark::Counter(static_cast<double>(bars.size()),
@@ -54,32 +63,52 @@ void Run(benchmark::State& state, const std::vector<K_DAY_BAR>& bars, const Trad
                                                        benchmark::Counter::kInvert);
 }
 
-void BM_GainBacktestStock(benchmark::State& state)
+const std::vector<K_DAY_BAR>& StockBars()
 {
     static const std::vector<K_DAY_BAR> bars = MakeBars(50);
-    Run(state, bars, TradeContext{});
+    return bars;
 }
 
-void BM_GainBacktestFutures(benchmark::State& state)
+const std::vector<K_DAY_BAR>& FuturesBars()
 {
     static const std::vector<K_DAY_BAR> bars = MakeBars(17000);
+    return bars;
+}
+
+TradeContext FuturesContext()
+{
     TradeContext ctx;
     ctx.futures = true;
     ctx.contract = 10;
-    Run(state, bars, ctx);
+    return ctx;
 }
 
-void BM_GainBacktestChina(benchmark::State& state)
+const std::vector<K_DAY_BAR>& ChinaBars()
 {
     static const std::vector<K_DAY_BAR> bars = MakeBars(12);
+    return bars;
+}
+
+TradeContext ChinaContext()
+{
     TradeContext ctx;
     ctx.china = true;
     ctx.category = 1;
-    Run(state, bars, ctx);
+    return ctx;
 }
+
+void BM_GainBacktestStock(benchmark::State& state) { Run(state, StockBars(), TradeContext{}); }
+void BM_GainBacktestFutures(benchmark::State& state) { Run(state, FuturesBars(), FuturesContext()); }
+void BM_GainBacktestChina(benchmark::State& state) { Run(state, ChinaBars(), ChinaContext()); }
+void BM_GainBacktestStockCells(benchmark::State& state) { Run(state, StockBars(), TradeContext{}, true); }
+void BM_GainBacktestFuturesCells(benchmark::State& state) { Run(state, FuturesBars(), FuturesContext(), true); }
+void BM_GainBacktestChinaCells(benchmark::State& state) { Run(state, ChinaBars(), ChinaContext(), true); }
 
 } // namespace
 
 BENCHMARK(BM_GainBacktestStock)->DenseRange(0, GAIN_METHOD_COUNT - 1);
 BENCHMARK(BM_GainBacktestFutures)->DenseRange(0, GAIN_METHOD_COUNT - 1);
 BENCHMARK(BM_GainBacktestChina)->DenseRange(0, GAIN_METHOD_COUNT - 1);
+BENCHMARK(BM_GainBacktestStockCells)->DenseRange(0, GAIN_METHOD_COUNT - 1);
+BENCHMARK(BM_GainBacktestFuturesCells)->DenseRange(0, GAIN_METHOD_COUNT - 1);
+BENCHMARK(BM_GainBacktestChinaCells)->DenseRange(0, GAIN_METHOD_COUNT - 1);

@@ -1,5 +1,6 @@
 #include "charts/GainBacktest.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -262,6 +263,54 @@ const std::string& GainRowCells::Cell(int col) const
     return kEmpty;
 }
 
+bool GainRowCells::Empty() const
+{
+    return profit.empty() && buyPrice.empty() && buyQty.empty() && sellPrice.empty() && sellQty.empty();
+}
+
+GainRowCells GainRows::operator[](std::size_t bar) const
+{
+    const auto it = std::lower_bound(trades_.begin(), trades_.end(), bar,
+                                     [](const GainTrade& t, std::size_t b) { return std::size_t(t.bar) < b; });
+    return it != trades_.end() && std::size_t(it->bar) == bar ? CellsOf(*it) : GainRowCells();
+}
+
+GainRowCells GainRows::CellsOf(const GainTrade& trade) const
+{
+    GainRowCells cells;
+    if (trade.buyQty) {
+        cells.buyPrice = FormatTradingPrice(trade.buyPrice, threeDecimals_);
+        cells.buyQty = FormatInt(trade.buyQty, 4);
+    }
+    if (trade.sellQty) {
+        cells.profit = FormatInt(trade.profit, 8);
+        cells.sellPrice = FormatTradingPrice(trade.sellPrice, threeDecimals_);
+        cells.sellQty = FormatInt(trade.sellQty, 4);
+    }
+    return cells;
+}
+
+void GainRows::Reset(std::size_t traded, std::size_t expected, bool threeDecimals)
+{
+    traded_ = traded;
+    threeDecimals_ = threeDecimals;
+    trades_.clear();
+    trades_.reserve(expected);
+}
+
+GainTrade& GainRows::Add(int bar)
+{
+    trades_.emplace_back();
+    trades_.back().bar = bar;
+    return trades_.back();
+}
+
+void GainRows::DropEmptyLast()
+{
+    if (!trades_.empty() && trades_.back().buyQty == 0 && trades_.back().sellQty == 0)
+        trades_.pop_back();
+}
+
 BacktestResult RunBacktest(const K_DAY_BAR* bars, int count, int method, const TradeContext& ctx)
 {
     BacktestResult result;
@@ -291,29 +340,33 @@ BacktestResult RunBacktest(const K_DAY_BAR* bars, int count, int method, const T
         tradePrice = Round15(TradePrice(bar, rule, atClose, ctx));
         return NetAmount(tradePrice, lot, qty, sell, ctx);
     };
-    auto price = [&] { return FormatTradingPrice(tradePrice, ctx.threeDecimals); };
     auto closingProfit = [&](std::int64_t sell, std::int64_t buy, int contracts) {
         return ctx.futures ? FuturesProfit(sell, buy, fixedCost, contracts) : Add64(sell, -buy);
     };
 
     const int traded = (bars && count > 1) ? count - 1 : 0;
-    result.rows.resize(static_cast<std::size_t>(traded));
+    auto isMark = [](char mark) { return mark == 'B' || mark == 'b' || mark == 'S' || mark == 's'; };
+    // Room for every marked bar and the newest, so that no entry moves.
+    std::size_t marked = 1;
+    for (int i = 0; i < traded; ++i)
+        marked += isMark(bars[i].mark);
+    result.rows.Reset(static_cast<std::size_t>(traded), marked, ctx.threeDecimals);
     for (int i = 0; i < traded; ++i) {
         const K_DAY_BAR& bar = bars[i];
         const char mark = bar.mark;
         const bool newest = i == traded - 1;
-        // Most bars carry no mark and leave their row empty.
-        if (mark != 'B' && mark != 'b' && mark != 'S' && mark != 's' && !newest)
+        // Most bars carry no mark and have no row.
+        if (!isMark(mark) && !newest)
             continue;
-        GainRowCells& row = result.rows[static_cast<std::size_t>(i)];
+        GainTrade& row = result.rows.Add(i);
 
         if (mark == 'B') {
             if (ctx.futures && shortQty > 0) { // cover the short
-                row.sellQty = FormatInt(shortQty, 4);
+                row.sellQty = shortQty;
                 const std::int64_t cover = trade(bar, shortQty, false, false);
                 const std::int64_t profit = FuturesProfit(sellAmount, cover, fixedCost, shortQty);
-                row.profit = FormatInt(profit, 8);
-                row.sellPrice = price();
+                row.profit = profit;
+                row.sellPrice = tradePrice;
                 total = Add64(total, profit);
                 shortQty = 0;
                 sellAmount = 0; // a closed short leaves no proceeds behind
@@ -322,24 +375,24 @@ BacktestResult RunBacktest(const K_DAY_BAR* bars, int count, int method, const T
             longQty = opening;
             firstAddDone = false;
             buyAmount = trade(bar, longQty, false, false);
-            row.buyQty = FormatInt(longQty, 4);
-            row.buyPrice = price();
+            row.buyQty = longQty;
+            row.buyPrice = tradePrice;
         } else if (mark == 'b') {
             // Adds also when no long is open: such lots are bought on their own.
             const int add = AddQuantity(m.scheme, longQty, &firstAddDone);
             if (add > 0) {
                 buyAmount = Add64(buyAmount, trade(bar, add, false, false));
                 longQty += add;
-                row.buyQty = FormatInt(add, 4);
-                row.buyPrice = price();
+                row.buyQty = add;
+                row.buyPrice = tradePrice;
             }
         } else if (mark == 'S') {
             if (longQty > 0) {
-                row.sellQty = FormatInt(longQty, 4);
+                row.sellQty = longQty;
                 const std::int64_t proceeds = trade(bar, longQty, false, true);
                 const std::int64_t profit = closingProfit(proceeds, buyAmount, longQty);
-                row.profit = FormatInt(profit, 8);
-                row.sellPrice = price();
+                row.profit = profit;
+                row.sellPrice = tradePrice;
                 total = Add64(total, profit);
                 longQty = 0;
                 buyAmount = 0; // a closed long leaves no cost behind
@@ -351,16 +404,16 @@ BacktestResult RunBacktest(const K_DAY_BAR* bars, int count, int method, const T
                 firstAddDone = false;
                 shortQty = opening;
                 sellAmount = trade(bar, shortQty, false, true);
-                row.buyQty = FormatInt(shortQty, 4);
-                row.buyPrice = price();
+                row.buyQty = shortQty;
+                row.buyPrice = tradePrice;
             }
         } else if (mark == 's' && ctx.futures) {
             const int add = AddQuantity(m.scheme, shortQty, &firstAddDone);
             if (add > 0) {
                 sellAmount = Add64(sellAmount, trade(bar, add, false, true));
                 shortQty += add;
-                row.buyQty = FormatInt(add, 4);
-                row.buyPrice = price();
+                row.buyQty = add;
+                row.buyPrice = tradePrice;
             }
         }
 
@@ -378,11 +431,12 @@ BacktestResult RunBacktest(const K_DAY_BAR* bars, int count, int method, const T
                 const std::int64_t cover = trade(bar, shortQty, true, false);
                 profit = Add64(profit, closingProfit(sellAmount, cover, shortQty));
             }
-            row.sellQty = FormatInt(longQty + shortQty, 4);
-            row.profit = FormatInt(profit, 8);
-            row.sellPrice = price();
+            row.sellQty = longQty + shortQty;
+            row.profit = profit;
+            row.sellPrice = tradePrice;
             total = Add64(total, profit);
         }
+        result.rows.DropEmptyLast();
     }
 
     result.total = total;

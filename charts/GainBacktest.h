@@ -96,11 +96,6 @@ std::string FormatTradingPrice(double price, bool threeDecimals);
 // Back-test cells of one bar's row: grid columns 1 to 5. Empty text means an
 // empty cell.
 struct GainRowCells {
-    // User-provided, so that a table of rows is not zero-filled before its
-    // strings are made: most rows stay empty, and zeroing them cost more than
-    // the whole replay.
-    GainRowCells() {}
-
     std::string profit;    // column 1: profit of a closing trade
     std::string buyPrice;  // column 2: price of an opening trade
     std::string buyQty;    // column 3: quantity of an opening trade
@@ -109,13 +104,53 @@ struct GainRowCells {
 
     // Text of grid column col (1..5); empty text for any other column.
     const std::string& Cell(int col) const;
+    bool Empty() const;
+};
+
+// The figures of one traded bar, formatted only when a cell is asked for.
+// A quantity of 0 means that side was not traded on the bar.
+struct GainTrade {
+    int bar = 0;             // bar index, 0 .. count-2
+    int buyQty = 0;          // lots of the opening trade
+    int sellQty = 0;         // lots of the closing trade
+    double buyPrice = 0;     // price of the opening trade (already rounded to 15 digits)
+    double sellPrice = 0;    // price of the closing trade (already rounded to 15 digits)
+    std::int64_t profit = 0; // profit of the closing trade, unsaturated
+};
+
+// The rows of the traded bars, indexed by bar. Only bars that traded hold an
+// entry, as figures: real data marks about one bar in ten, and making and
+// freeing the texts of every row cost more than the whole replay.
+class GainRows {
+public:
+    // Number of traded bars, with or without a trade.
+    std::size_t size() const { return traded_; }
+    bool empty() const { return traded_ == 0; }
+    // Cells of bar; empty cells for a bar without a trade or out of range.
+    GainRowCells operator[](std::size_t bar) const;
+    // The bars that traded, oldest first, each once.
+    const std::vector<GainTrade>& Traded() const { return trades_; }
+    // The cells of one entry of Traded().
+    GainRowCells CellsOf(const GainTrade& trade) const;
+
+    // Starts a table of traded bars, with room for expected entries.
+    void Reset(std::size_t traded, std::size_t expected, bool threeDecimals);
+    // The figures of bar, a new entry after every earlier bar's.
+    GainTrade& Add(int bar);
+    // Drops the newest entry when neither side traded.
+    void DropEmptyLast();
+
+private:
+    std::size_t traded_ = 0;
+    bool threeDecimals_ = false;
+    std::vector<GainTrade> trades_;
 };
 
 struct BacktestResult {
-    bool ran = false;               // false for a method outside 0..5: nothing to write
-    std::vector<GainRowCells> rows; // one per traded bar, index = bar index (0 .. count-2)
-    std::int64_t total = 0;         // the sum of every closing profit, unsaturated
-    std::string totalText;          // "%8d" of total saturated to 32 bits, row 1 column 1
+    bool ran = false;       // false for a method outside 0..5: nothing to write
+    GainRows rows;          // one per traded bar, index = bar index (0 .. count-2)
+    std::int64_t total = 0; // the sum of every closing profit, unsaturated
+    std::string totalText;  // "%8d" of total saturated to 32 bits, row 1 column 1
 };
 
 // Replays the marks 'B', 'b', 'S' and 's' of bars 0 .. count-2 oldest first

@@ -375,9 +375,11 @@ TEST(GainBacktestEquivalence, RandomReplaysEqualTheTextForm)
             ASSERT_EQ(now.rows.size(), then.rows.size());
             // The figures stay far from the 32-bit ends, where the old form saturated.
             ASSERT_LT(std::abs(std::int64_t(then.total)), std::int64_t(1) << 30);
-            for (std::size_t i = 0; i < now.rows.size(); ++i)
+            for (std::size_t i = 0; i < now.rows.size(); ++i) {
+                const GainRowCells row = now.rows[i];
                 for (int col = 1; col <= 5; ++col)
-                    ASSERT_EQ(now.rows[i].Cell(col), then.rows[i].Cell(col)) << "bar " << i << " column " << col;
+                    ASSERT_EQ(row.Cell(col), then.rows[i].Cell(col)) << "bar " << i << " column " << col;
+            }
             EXPECT_EQ(now.total, then.total);
             EXPECT_EQ(now.totalText, then.totalText);
         }

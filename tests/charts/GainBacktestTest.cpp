@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "charts/GainBacktest.h"
+#include "charts/TradingTable.h"
 
 namespace {
 
@@ -375,9 +376,11 @@ TEST(GainBacktest, StockIgnoresShortMarks)
     bars[3] = Bar(50, 51, 49, 50, 50, 'S');
     bars[4] = Bar(50, 51, 49, 50, 50, 's');
     BacktestResult r = Replay(bars, 0, TaiwanStock());
-    for (const GainRowCells& row : r.rows)
+    EXPECT_EQ(r.rows.size(), 10u);
+    EXPECT_TRUE(r.rows.Traded().empty());
+    for (std::size_t i = 0; i < r.rows.size(); ++i)
         for (int col = 1; col <= 5; ++col)
-            EXPECT_EQ(row.Cell(col), "");
+            EXPECT_EQ(r.rows[i].Cell(col), "");
     EXPECT_EQ(r.totalText, "       0");
 }
 
@@ -515,4 +518,30 @@ TEST(GainBacktest, TotalNotSaturatedOnItsWay_OnlyWhereShown)
     r = Replay(bars, 2, China(0));
     EXPECT_EQ(r.total, 2999999980LL);
     EXPECT_EQ(r.totalText, "2147483647");
+}
+
+// Only bars that traded hold an entry, oldest first; a mark that trades
+// nothing (an add under the ten-lot scheme) leaves none, and the cells handed
+// to the grid are every row's, the empty ones included.
+TEST(GainBacktest, OnlyTradedBarsHoldEntries)
+{
+    std::vector<K_DAY_BAR> bars = QuietBars();
+    bars[5] = kB5;
+    bars[6].mark = 'b';
+    bars[9] = kS9;
+    BacktestResult r = Replay(bars, 2, TaiwanStock());
+    ASSERT_EQ(r.rows.Traded().size(), 2u);
+    EXPECT_EQ(r.rows.Traded()[0].bar, 5);
+    EXPECT_EQ(r.rows.Traded()[1].bar, 9);
+    EXPECT_EQ(r.rows[6].Cell(3), "");
+    EXPECT_EQ(r.rows[10].Cell(1), ""); // past the traded bars
+
+    std::vector<std::vector<std::string>> handed(12, std::vector<std::string>(6, "unset"));
+    ForEachBacktestCell(r, 11, [&](std::int32_t row, int col, const std::string& text) {
+        handed[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = text;
+    });
+    for (std::size_t i = 0; i < r.rows.size(); ++i)
+        for (int col = 1; col <= 5; ++col)
+            EXPECT_EQ(handed[11 - i][static_cast<std::size_t>(col)], r.rows[i].Cell(col)) << i << " " << col;
+    EXPECT_EQ(handed[1][1], r.totalText);
 }
