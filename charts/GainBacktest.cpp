@@ -263,11 +263,6 @@ const std::string& GainRowCells::Cell(int col) const
     return kEmpty;
 }
 
-bool GainRowCells::Empty() const
-{
-    return profit.empty() && buyPrice.empty() && buyQty.empty() && sellPrice.empty() && sellQty.empty();
-}
-
 GainRowCells GainRows::operator[](std::size_t bar) const
 {
     const auto it = std::lower_bound(trades_.begin(), trades_.end(), bar,

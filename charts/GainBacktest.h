@@ -104,7 +104,6 @@ struct GainRowCells {
 
     // Text of grid column col (1..5); empty text for any other column.
     const std::string& Cell(int col) const;
-    bool Empty() const;
 };
 
 // The figures of one traded bar, formatted only when a cell is asked for.
