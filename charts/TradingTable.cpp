@@ -335,13 +335,19 @@ void ForEachBacktestCell(const BacktestResult& result, std::int32_t count,
         return;
     // Rows without a trade get their empty texts too: they replace what an
     // earlier method left in the grid.
+    static const std::string kEmpty;
     const std::vector<GainTrade>& traded = result.rows.Traded();
     auto next = traded.begin();
     for (std::size_t i = 0; i < result.rows.size(); ++i) {
-        const bool hasTrade = next != traded.end() && std::size_t(next->bar) == i;
-        const GainRowCells row = hasTrade ? result.rows.CellsOf(*next++) : GainRowCells();
-        for (int col = TRADING_COL_PROFIT; col <= TRADING_COL_SELL_QTY; ++col)
-            cell(count - static_cast<std::int32_t>(i), col, row.Cell(col));
+        const std::int32_t row = count - static_cast<std::int32_t>(i);
+        if (next != traded.end() && std::size_t(next->bar) == i) {
+            const GainRowCells cells = result.rows.CellsOf(*next++);
+            for (int col = TRADING_COL_PROFIT; col <= TRADING_COL_SELL_QTY; ++col)
+                cell(row, col, cells.Cell(col));
+        } else {
+            for (int col = TRADING_COL_PROFIT; col <= TRADING_COL_SELL_QTY; ++col)
+                cell(row, col, kEmpty);
+        }
     }
     cell(1, TRADING_COL_PROFIT, result.totalText);
 }
