@@ -22,4 +22,5 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --schedule-random -j "$test_jobs" --output-on-failure --timeout 300
 
-bash scripts/fuzz.sh
+# A short bounded run of every fuzz target; longer runs: FUZZ_SECONDS=600 bash scripts/fuzz.sh
+FUZZ_SECONDS=${FUZZ_SECONDS:-20} bash scripts/fuzz.sh
