@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -474,6 +476,124 @@ QPolygonF ClipPolygon(const std::vector<Point>& points, const Box64& box)
     return poly;
 }
 
+// The coverage of a wide-pen stroke over runs of a polyline: Qt's round caps
+// and joins, centred on the pixel centres, with the mask's (0, 0) at (left, top).
+QImage StrokeMask(const std::vector<QPolygonF>& runs, int left, int top, int width, int height, int penWidth)
+{
+    QImage mask(width, height, QImage::Format_Grayscale8);
+    mask.fill(0);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(QColor(255, 255, 255), penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.translate(0.5 - left, 0.5 - top);
+    for (const QPolygonF& run : runs)
+        painter.drawPolyline(run);
+    return mask;
+}
+
+// The even-odd interior of a polygon, with the mask's (0, 0) at (left, top).
+template <typename Poly> QImage FillMask(const Poly& poly, int left, int top, int width, int height)
+{
+    QImage mask(width, height, QImage::Format_Grayscale8);
+    mask.fill(0);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255));
+    painter.translate(-left, -top);
+    painter.drawPolygon(poly, Qt::OddEvenFill);
+    return mask;
+}
+
+// One row's run of covered pixels, [dx0, dx1) on row dy, relative to a shape's anchor.
+struct MaskRun {
+    int dy, dx0, dx1;
+};
+
+// The covered pixels of a mask whose (0, 0) lies at (ox, oy) from the anchor.
+std::vector<MaskRun> RunsOf(const QImage& mask, int ox, int oy)
+{
+    std::vector<MaskRun> runs;
+    for (int my = 0; my < mask.height(); ++my) {
+        const uchar* row = mask.constScanLine(my);
+        for (int mx = 0; mx < mask.width();) {
+            if (!row[mx]) {
+                ++mx;
+                continue;
+            }
+            const int from = mx;
+            while (mx < mask.width() && row[mx])
+                ++mx;
+            runs.push_back({oy + my, ox + from, ox + mx});
+        }
+    }
+    return runs;
+}
+
+// Applies the pen to the runs of a shape anchored at (ax, ay), each pixel once.
+void ApplyRuns(QImage& image, const std::vector<MaskRun>& runs, i64 ax, i64 ay, const Rect& bounds, QRgb penRgb,
+               PenMode mode)
+{
+    for (const MaskRun& run : runs) {
+        const i64 y = ay + run.dy;
+        if (y < bounds.top || y >= bounds.bottom)
+            continue;
+        const int x0 = int(std::max<i64>(ax + run.dx0, bounds.left));
+        const int x1 = int(std::min<i64>(ax + run.dx1, bounds.right));
+        if (x0 >= x1)
+            continue;
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
+        switch (mode) {
+        case PenMode::Copy: std::fill(row + x0, row + x1, penRgb); break;
+        case PenMode::Xor:
+            for (int x = x0; x < x1; ++x)
+                row[x] = 0xFF000000u | ((row[x] ^ penRgb) & 0x00FFFFFFu);
+            break;
+        case PenMode::NotXor:
+            for (int x = x0; x < x1; ++x)
+                row[x] = 0xFF000000u | (~(row[x] ^ penRgb) & 0x00FFFFFFu);
+            break;
+        }
+    }
+}
+
+// Shapes are rasterised relative to their first point, so the same shape
+// anywhere on the canvas (a column's round end, a marker's arrow) is one
+// rasterisation. Only small shapes are kept, and only a bounded number.
+constexpr i64 kMaxCachedMaskPixels = 1 << 16;
+constexpr std::size_t kMaxCachedShapes = 512;
+
+enum class ShapeKind : int { Stroke, Fill };
+
+// Appends to key what Qt's rounding near v depends on: the power-of-two range
+// and sign that every value within reach of v shares, or v itself when they
+// span two ranges (a shape there is only reused at the same coordinate).
+void AppendRounding(std::vector<int>& key, i64 v, i64 reach)
+{
+    const i64 lo = v - reach, hi = v + reach;
+    auto log2 = [](i64 x) { return 63 - __builtin_clzll(static_cast<unsigned long long>(x)); };
+    if (lo > 0 && log2(lo) == log2(hi))
+        key.insert(key.end(), {log2(lo) + 1, 0});
+    else if (hi < 0 && log2(-hi) == log2(-lo))
+        key.insert(key.end(), {-(log2(-hi) + 1), 0});
+    else
+        key.insert(key.end(), {0, int(v)});
+}
+
+// The runs of the shape that key names; make() gives them on a miss.
+template <typename Make> const std::vector<MaskRun>& CachedRuns(const std::vector<int>& key, Make&& make)
+{
+    thread_local std::unordered_map<std::string, std::vector<MaskRun>> cache;
+    std::string bytes(sizeof(int) * key.size(), '\0');
+    std::memcpy(bytes.data(), key.data(), bytes.size());
+    auto it = cache.find(bytes);
+    if (it != cache.end())
+        return it->second;
+    if (cache.size() >= kMaxCachedShapes)
+        cache.clear();
+    return cache.emplace(std::move(bytes), make()).first->second;
+}
+
 } // namespace
 
 void ImageCanvas::DrawLine(Point from, Point to)
@@ -512,7 +632,46 @@ void ImageCanvas::DrawPolyline(const std::vector<Point>& points)
         return;
     const int w = Pen.Width;
     const i64 pad = w / 2 + 2;
-    const std::vector<QPolygonF> runs = ClipPolyline(points, Grown(bounds, pad + kClipMargin));
+    const Box64 near = Grown(bounds, pad + kClipMargin);
+    const bool within =
+        std::all_of(points.begin(), points.end(), [&](const Point& p) { return near.Contains(p.x, p.y); });
+    if (within && !ReferenceMasks) {
+        i64 minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+        for (const Point& p : points) {
+            minX = std::min<i64>(minX, p.x);
+            maxX = std::max<i64>(maxX, p.x);
+            minY = std::min<i64>(minY, p.y);
+            maxY = std::max<i64>(maxY, p.y);
+        }
+        const Box64 whole{minX - pad, minY - pad, maxX + pad + 1, maxY + pad + 1};
+        // A stroke the mask does not cut, drawn where it first appeared, covers
+        // the same pixels shifted by whole pixels: Qt's stroker computes in
+        // floating point near each point, and the shift rounds alike wherever
+        // the values near a coordinate keep their power-of-two range.
+        const i64 pixels = (whole.right - whole.left) * (whole.bottom - whole.top);
+        if (whole.left >= bounds.left && whole.right <= bounds.right && whole.top >= bounds.top &&
+            whole.bottom <= bounds.bottom && pixels <= kMaxCachedMaskPixels) {
+            std::vector<int> key{int(ShapeKind::Stroke), w};
+            for (const Point& p : points) {
+                key.insert(key.end(), {int(i64(p.x) - points[0].x), int(i64(p.y) - points[0].y)});
+                AppendRounding(key, p.x, pad + 2);
+                AppendRounding(key, p.y, pad + 2);
+            }
+            const auto& runs = CachedRuns(key, [&] {
+                QPolygonF line;
+                for (const Point& p : points)
+                    line << QPointF(p.x, p.y);
+                const int left = int(whole.left), top = int(whole.top);
+                return RunsOf(
+                    StrokeMask({line}, left, top, int(whole.right - whole.left), int(whole.bottom - whole.top), w),
+                    int(left - points[0].x), int(top - points[0].y));
+            });
+            ApplyRuns(image_, runs, points[0].x, points[0].y, bounds, ToRgb(Pen.Color), Pen.Mode);
+            Changed();
+            return;
+        }
+    }
+    const std::vector<QPolygonF> runs = ClipPolyline(points, near);
     if (runs.empty())
         return;
     double minX = runs[0][0].x(), maxX = minX, minY = runs[0][0].y(), maxY = minY;
@@ -528,17 +687,7 @@ void ImageCanvas::DrawPolyline(const std::vector<Point>& points)
                               bounds);
     if (IsEmpty(area))
         return;
-    QImage mask(area.Width(), area.Height(), QImage::Format_Grayscale8);
-    mask.fill(0);
-    {
-        QPainter painter(&mask);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(QColor(255, 255, 255), w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        // Stroke centred on the pixel centres.
-        painter.translate(0.5 - area.left, 0.5 - area.top);
-        for (const QPolygonF& run : runs)
-            painter.drawPolyline(run);
-    }
+    const QImage mask = StrokeMask(runs, area.left, area.top, area.Width(), area.Height(), w);
     ApplyMask(image_, mask, {area.left, area.top}, bounds, ToRgb(Pen.Color), Pen.Mode);
     Changed();
 }
@@ -658,37 +807,61 @@ void ImageCanvas::Ellipse(int left, int top, int right, int bottom)
     Changed();
 }
 
+void ImageCanvas::FillPolygon(const std::vector<Point>& points, const Rect& b)
+{
+    const QRgb rgb = ToRgb(Brush.Color);
+    const Box64 near = Grown(b, kClipMargin);
+    const bool within =
+        std::all_of(points.begin(), points.end(), [&](const Point& p) { return near.Contains(p.x, p.y); });
+    if (!within) {
+        const QPolygonF poly = ClipPolygon(points, near);
+        if (poly.size() >= 3)
+            ApplyMask(image_, FillMask(poly, b.left, b.top, b.Width(), b.Height()), {b.left, b.top}, b, rgb,
+                      PenMode::Copy);
+        return;
+    }
+    i64 minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    for (const Point& p : points) {
+        minX = std::min<i64>(minX, p.x);
+        maxX = std::max<i64>(maxX, p.x);
+        minY = std::min<i64>(minY, p.y);
+        maxY = std::max<i64>(maxY, p.y);
+    }
+    // Pixels are sampled at their centres, so the interior lies inside the
+    // points' box; one pixel of slack around it. Integer corners shift exactly.
+    const Box64 whole{minX - 1, minY - 1, maxX + 2, maxY + 2};
+    const i64 pixels = (whole.right - whole.left) * (whole.bottom - whole.top);
+    if (ReferenceMasks || whole.left < b.left || whole.right > b.right || whole.top < b.top || whole.bottom > b.bottom ||
+        pixels > kMaxCachedMaskPixels) {
+        QPolygon poly;
+        for (const Point& p : points)
+            poly << QPoint(p.x, p.y);
+        ApplyMask(image_, FillMask(poly, b.left, b.top, b.Width(), b.Height()), {b.left, b.top}, b, rgb,
+                  PenMode::Copy);
+        return;
+    }
+    std::vector<int> key{int(ShapeKind::Fill)};
+    for (const Point& p : points)
+        key.insert(key.end(), {int(i64(p.x) - points[0].x), int(i64(p.y) - points[0].y)});
+    const auto& runs = CachedRuns(key, [&] {
+        QPolygon poly;
+        for (const Point& p : points)
+            poly << QPoint(int(i64(p.x) - points[0].x), int(i64(p.y) - points[0].y));
+        const int left = int(whole.left - points[0].x), top = int(whole.top - points[0].y);
+        return RunsOf(FillMask(poly, left, top, int(whole.right - whole.left), int(whole.bottom - whole.top)), left,
+                      top);
+    });
+    ApplyRuns(image_, runs, points[0].x, points[0].y, b, rgb, PenMode::Copy);
+}
+
 void ImageCanvas::Polygon(const std::vector<Point>& points)
 {
     if (points.size() < 2)
         return;
     if (Brush.Style != BrushStyle::Clear && points.size() >= 3) {
         const Rect b = Bounds();
-        if (!IsEmpty(b)) {
-            QImage mask(b.Width(), b.Height(), QImage::Format_Grayscale8);
-            mask.fill(0);
-            {
-                QPainter painter(&mask);
-                painter.setRenderHint(QPainter::Antialiasing, false);
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(QColor(255, 255, 255));
-                painter.translate(-b.left, -b.top);
-                const Box64 near = Grown(b, kClipMargin);
-                const bool within = std::all_of(points.begin(), points.end(),
-                                                [&](const Point& p) { return near.Contains(p.x, p.y); });
-                if (within) {
-                    QPolygon poly;
-                    for (const Point& p : points)
-                        poly << QPoint(p.x, p.y);
-                    painter.drawPolygon(poly, Qt::OddEvenFill);
-                } else {
-                    const QPolygonF poly = ClipPolygon(points, near);
-                    if (poly.size() >= 3)
-                        painter.drawPolygon(poly, Qt::OddEvenFill);
-                }
-            }
-            ApplyMask(image_, mask, {b.left, b.top}, b, ToRgb(Brush.Color), PenMode::Copy);
-        }
+        if (!IsEmpty(b))
+            FillPolygon(points, b);
     }
     std::vector<Point> closed = points;
     if (!(closed.front() == closed.back()))

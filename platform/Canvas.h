@@ -185,6 +185,11 @@ public:
     // Called after every operation that changed pixels (the image widget repaints).
     std::function<void()> OnChange;
 
+    // Wide pens and polygon interiors drawn through a coverage mask over the
+    // whole visible box for every shape, without the shifted, cached masks:
+    // the slow form whose pixels the fast one reproduces.
+    bool ReferenceMasks = false;
+
 protected:
     void DrawLine(Point from, Point to) override;
     void DrawPolyline(const std::vector<Point>& points) override;
@@ -192,6 +197,7 @@ protected:
 private:
     Rect Bounds() const;
     void Changed();
+    void FillPolygon(const std::vector<Point>& points, const Rect& bounds);
     QImage image_;
     Rect clip_;
     bool clipped_ = false;

@@ -1,0 +1,132 @@
+// Wide pens and polygon interiors are drawn from masks made relative to the
+// shape's first point and kept for shapes seen before; the pixels must be the
+// ones of a mask over the whole visible box made for every shape afresh.
+#include "platform/Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <climits>
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kW = 97;
+constexpr int kH = 61;
+
+ImageCanvas Noise()
+{
+    ImageCanvas c(kW, kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            c.SetPixel(x, y, TColor((std::uint32_t(x) * 2654435761u) ^ (std::uint32_t(y) * 40503u) ^ 0x5A5A5Au) & 0xFFFFFF);
+    return c;
+}
+
+struct Shape {
+    bool polygon = false;
+    std::vector<Point> points; // relative to the placement
+    CanvasPen pen;
+    bool brush = true;
+};
+
+std::string Describe(const Shape& s, Point at, bool clipped)
+{
+    std::ostringstream o;
+    o << (s.polygon ? "polygon" : "polyline") << " at " << at.x << "," << at.y << (clipped ? " clipped" : "")
+      << " pen " << s.pen.Width << "/" << int(s.pen.Mode) << (s.brush ? "" : " no brush") << ":";
+    for (const Point& p : s.points)
+        o << " " << p.x << "," << p.y;
+    return o.str();
+}
+
+Shape RandomShape(std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> coin(0, 1);
+    std::uniform_int_distribution<int> count(2, 6);
+    std::uniform_int_distribution<int> reach(-30, 30);
+    std::uniform_int_distribution<int> width(1, 12);
+    std::uniform_int_distribution<int> mode(0, 2);
+    Shape s;
+    s.polygon = coin(rng) == 1;
+    const int n = count(rng) + (s.polygon ? 1 : 0);
+    for (int i = 0; i < n; ++i)
+        s.points.push_back(i == 0 ? Point{0, 0} : Point{reach(rng), reach(rng)});
+    // Short strokes, the round ends of columns, and repeated points.
+    if (!s.polygon && coin(rng) == 1)
+        s.points = {{0, 0}, {0, reach(rng) / 3}};
+    s.pen.Color = 0x30C0F0;
+    s.pen.Width = s.polygon && coin(rng) == 1 ? 1 : width(rng);
+    s.pen.Mode = PenMode(mode(rng));
+    s.brush = !s.polygon || coin(rng) == 1;
+    return s;
+}
+
+void Draw(ImageCanvas& c, const Shape& s, Point at)
+{
+    c.Pen = s.pen;
+    c.Brush.Color = 0x8040C0;
+    c.Brush.Style = s.brush ? BrushStyle::Solid : BrushStyle::Clear;
+    std::vector<Point> pts;
+    for (const Point& p : s.points)
+        pts.push_back({int(std::int64_t(p.x) + at.x), int(std::int64_t(p.y) + at.y)});
+    if (s.polygon)
+        c.Polygon(pts);
+    else
+        c.Polyline(pts);
+}
+
+::testing::AssertionResult SamePixels(const ImageCanvas& fast, const ImageCanvas& reference)
+{
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (fast.Pixel(x, y) != reference.Pixel(x, y))
+                return ::testing::AssertionFailure() << "first difference at " << x << "," << y << ": 0x" << std::hex
+                                                     << fast.Pixel(x, y) << " instead of 0x" << reference.Pixel(x, y);
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(CanvasMasks, CachedShiftedMasksDrawThePixelsOfTheWholeBoxMask)
+{
+    std::mt19937 rng(20261219);
+    std::uniform_int_distribution<int> inside(-8, kW + 8);
+    std::uniform_int_distribution<int> insideY(-8, kH + 8);
+    // Near the origin, crossing every edge, just past the cut margin, and at
+    // the ends of the int range.
+    const std::vector<Point> fixedPlaces = {{0, 0},     {kW - 1, kH - 1}, {-5, 20},      {kW + 3, 30},
+                                            {40, -4},   {40, kH + 2},     {1100, 20},    {-1090, 30},
+                                            {30, 1095}, {INT_MAX - 20, 5}, {INT_MIN + 20, INT_MAX - 10}};
+    int drawn = 0;
+    for (int round = 0; round < 400; ++round) {
+        const Shape s = RandomShape(rng);
+        std::vector<Point> places = fixedPlaces;
+        for (int k = 0; k < 4; ++k)
+            places.push_back({inside(rng), insideY(rng)});
+        for (const bool clipped : {false, true}) {
+            ImageCanvas fast = Noise();
+            ImageCanvas reference = Noise();
+            reference.ReferenceMasks = true;
+            if (clipped) {
+                fast.SetClipRect({11, 7, 70, 50});
+                reference.SetClipRect({11, 7, 70, 50});
+            }
+            // Each shape at every place, twice over: the second time it comes
+            // from the cache, and in the XOR modes it restores the pixels.
+            for (int pass = 0; pass < 2; ++pass)
+                for (const Point& at : places) {
+                    Draw(fast, s, at);
+                    Draw(reference, s, at);
+                    ASSERT_TRUE(SamePixels(fast, reference)) << Describe(s, at, clipped) << " pass " << pass;
+                    ++drawn;
+                }
+        }
+    }
+    EXPECT_GT(drawn, 0);
+}
