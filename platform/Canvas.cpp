@@ -241,10 +241,19 @@ using i128 = __int128;
 // the margin nothing is cut, so what lies on the canvas is drawn as before.
 constexpr i64 kClipMargin = 1024;
 
+// The rows of an RGB32 image for writing, detached once: QImage::scanLine
+// checks for sharing at every call, which costs more than a pixel.
+struct Rows {
+    explicit Rows(QImage& image) : bits(image.bits()), stride(image.bytesPerLine()) {}
+    QRgb* operator[](int y) const { return reinterpret_cast<QRgb*>(bits + stride * y); }
+    uchar* bits;
+    qsizetype stride;
+};
+
 // Writes one pen pixel; the caller has checked the bounds.
-inline void PlotPen(QImage& image, int x, int y, QRgb penRgb, PenMode mode)
+inline void PlotPen(const Rows& rows, int x, int y, QRgb penRgb, PenMode mode)
 {
-    QRgb* p = reinterpret_cast<QRgb*>(image.scanLine(y)) + x;
+    QRgb* p = rows[y] + x;
     switch (mode) {
     case PenMode::Copy: *p = penRgb; break;
     case PenMode::Xor: *p = 0xFF000000u | ((*p ^ penRgb) & 0x00FFFFFFu); break;
@@ -255,6 +264,7 @@ inline void PlotPen(QImage& image, int x, int y, QRgb penRgb, PenMode mode)
 // Applies the pen to every set pixel of a coverage mask whose (0, 0) lies at origin.
 void ApplyMask(QImage& image, const QImage& mask, Point origin, const Rect& bounds, QRgb penRgb, PenMode mode)
 {
+    const Rows rows(image);
     for (int my = 0; my < mask.height(); ++my) {
         const int y = origin.y + my;
         if (y < bounds.top || y >= bounds.bottom)
@@ -263,7 +273,7 @@ void ApplyMask(QImage& image, const QImage& mask, Point origin, const Rect& boun
         for (int mx = 0; mx < mask.width(); ++mx) {
             const int x = origin.x + mx;
             if (row[mx] && x >= bounds.left && x < bounds.right)
-                PlotPen(image, x, y, penRgb, mode);
+                PlotPen(rows, x, y, penRgb, mode);
         }
     }
 }
@@ -294,8 +304,11 @@ Rect ClipBox(const Box64& box, const Rect& bounds)
 
 void FillRows(QImage& image, const Rect& r, QRgb rgb)
 {
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    const Rows rows(image);
     for (int y = r.top; y < r.bottom; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        QRgb* row = rows[y];
         std::fill(row + r.left, row + r.right, rgb);
     }
 }
@@ -534,6 +547,7 @@ std::vector<MaskRun> RunsOf(const QImage& mask, int ox, int oy)
 void ApplyRuns(QImage& image, const std::vector<MaskRun>& runs, i64 ax, i64 ay, const Rect& bounds, QRgb penRgb,
                PenMode mode)
 {
+    const Rows rows(image);
     for (const MaskRun& run : runs) {
         const i64 y = ay + run.dy;
         if (y < bounds.top || y >= bounds.bottom)
@@ -542,7 +556,7 @@ void ApplyRuns(QImage& image, const std::vector<MaskRun>& runs, i64 ax, i64 ay, 
         const int x1 = int(std::min<i64>(ax + run.dx1, bounds.right));
         if (x0 >= x1)
             continue;
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
+        QRgb* row = rows[int(y)];
         switch (mode) {
         case PenMode::Copy: std::fill(row + x0, row + x1, penRgb); break;
         case PenMode::Xor:
@@ -607,9 +621,10 @@ void ImageCanvas::DrawLine(Point from, Point to)
     const QRgb rgb = ToRgb(Pen.Color);
     const std::vector<int>& pattern = StylePattern(Pen.Style);
     bool any = false;
+    const Rows rows(image_);
     ForVisibleLinePixels(from, to, Bounds(), [&](int x, int y, i64 n) {
         if (StyleOn(pattern, n)) {
-            PlotPen(image_, x, y, rgb, Pen.Mode);
+            PlotPen(rows, x, y, rgb, Pen.Mode);
             any = true;
         }
     });
@@ -719,6 +734,7 @@ void ImageCanvas::Rectangle(int left, int top, int right, int bottom)
     }
     if (outline) {
         const QRgb rgb = ToRgb(Pen.Color);
+        const Rows rows(image_);
         const i64 l = box.left, t = box.top, r = i64(box.right) - 1, btm = i64(box.bottom) - 1;
         // Plots the visible pixels of a row (or column) from..to, both included;
         // pixel k of it has index first + k along the outline (or first - k
@@ -735,7 +751,7 @@ void ImageCanvas::Rectangle(int left, int top, int right, int bottom)
                 const i64 n = to >= from ? first + (v - from) : first + (from - v);
                 if (!StyleOn(pattern, n))
                     continue;
-                PlotPen(image_, int(horizontal ? v : at), int(horizontal ? at : v), rgb, Pen.Mode);
+                PlotPen(rows, int(horizontal ? v : at), int(horizontal ? at : v), rgb, Pen.Mode);
             }
         };
         if (pw == 1) {
@@ -758,7 +774,7 @@ void ImageCanvas::Rectangle(int left, int top, int right, int bottom)
             const Rect vis = ClipBox({l, t, i64(box.right), i64(box.bottom)}, b);
             auto span = [&](int y, i64 from, i64 to) {
                 for (i64 x = std::max<i64>(from, vis.left); x < std::min<i64>(to, vis.right); ++x)
-                    PlotPen(image_, int(x), y, rgb, Pen.Mode);
+                    PlotPen(rows, int(x), y, rgb, Pen.Mode);
             };
             for (int y = vis.top; y < vis.bottom; ++y) {
                 if (hollow && y >= inner.top && y < inner.bottom) {
@@ -788,6 +804,7 @@ void ImageCanvas::Ellipse(int left, int top, int right, int bottom)
     const Rect bounds = Intersect(box, Bounds());
     const QRgb penRgb = ToRgb(Pen.Color);
     const QRgb brushRgb = ToRgb(Brush.Color);
+    const Rows rows(image_);
     for (int y = bounds.top; y < bounds.bottom; ++y) {
         for (int x = bounds.left; x < bounds.right; ++x) {
             if (!InEllipse(cx, cy, a, b, x, y))
@@ -799,9 +816,9 @@ void ImageCanvas::Ellipse(int left, int top, int right, int bottom)
             else
                 edge = !InEllipse(cx, cy, a - pw, b - pw, x, y);
             if (edge && outline)
-                PlotPen(image_, x, y, penRgb, Pen.Mode);
+                PlotPen(rows, x, y, penRgb, Pen.Mode);
             else if (fill)
-                reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = brushRgb;
+                rows[y][x] = brushRgb;
         }
     }
     Changed();
