@@ -890,10 +890,26 @@ void ImageCanvas::Polygon(const std::vector<Point>& points)
     Changed();
 }
 
+struct ImageCanvas::FontEntry {
+    CanvasFont from;
+    QFont font;
+    QFontMetrics metrics;
+};
+
+const ImageCanvas::FontEntry& ImageCanvas::CurrentFont()
+{
+    if (!font_ || !(font_->from == Font)) {
+        const QFont font = MakeFont(Font);
+        font_ = std::make_shared<const FontEntry>(FontEntry{Font, font, QFontMetrics(font)});
+    }
+    return *font_;
+}
+
 void ImageCanvas::TextOut(int x, int y, const QString& text)
 {
-    const QFont font = MakeFont(Font);
-    const QFontMetrics fm(font);
+    const FontEntry& entry = CurrentFont();
+    const QFont& font = entry.font;
+    const QFontMetrics& fm = entry.metrics;
     const int w = fm.horizontalAdvance(text);
     const int h = fm.height();
     const Rect b = Bounds();
@@ -917,9 +933,9 @@ void ImageCanvas::TextOut(int x, int y, const QString& text)
     Changed();
 }
 
-int ImageCanvas::TextWidth(const QString& text) { return QFontMetrics(MakeFont(Font)).horizontalAdvance(text); }
+int ImageCanvas::TextWidth(const QString& text) { return CurrentFont().metrics.horizontalAdvance(text); }
 
-int ImageCanvas::TextHeight(const QString&) { return QFontMetrics(MakeFont(Font)).height(); }
+int ImageCanvas::TextHeight(const QString&) { return CurrentFont().metrics.height(); }
 
 TColor ImageCanvas::Pixel(int x, int y) const
 {

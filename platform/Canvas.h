@@ -25,6 +25,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,11 @@ private:
     Rect Bounds() const;
     void Changed();
     void FillPolygon(const std::vector<Point>& points, const Rect& bounds);
+    // The Qt font and metrics of the last Font used: looking a face up costs
+    // more than drawing a short text.
+    struct FontEntry;
+    const FontEntry& CurrentFont();
+    std::shared_ptr<const FontEntry> font_;
     QImage image_;
     Rect clip_;
     bool clipped_ = false;
