@@ -288,6 +288,22 @@ struct Box64 {
 };
 
 Box64 Grown(const Rect& r, i64 by) { return {r.left - by, r.top - by, i64(r.right) + by, i64(r.bottom) + by}; }
+Box64 Grown(const Box64& r, i64 by) { return {r.left - by, r.top - by, r.right + by, r.bottom + by}; }
+
+// The box of the pixels at the points (points not empty).
+Box64 Hull(const std::vector<Point>& points)
+{
+    Box64 box{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const Point& p : points) {
+        box.left = std::min<i64>(box.left, p.x);
+        box.right = std::max<i64>(box.right, p.x);
+        box.top = std::min<i64>(box.top, p.y);
+        box.bottom = std::max<i64>(box.bottom, p.y);
+    }
+    ++box.right;
+    ++box.bottom;
+    return box;
+}
 
 // The part of box inside bounds (an empty box when they do not meet).
 Rect ClipBox(const Box64& box, const Rect& bounds)
@@ -651,14 +667,7 @@ void ImageCanvas::DrawPolyline(const std::vector<Point>& points)
     const bool within =
         std::all_of(points.begin(), points.end(), [&](const Point& p) { return near.Contains(p.x, p.y); });
     if (within && !ReferenceMasks) {
-        i64 minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
-        for (const Point& p : points) {
-            minX = std::min<i64>(minX, p.x);
-            maxX = std::max<i64>(maxX, p.x);
-            minY = std::min<i64>(minY, p.y);
-            maxY = std::max<i64>(maxY, p.y);
-        }
-        const Box64 whole{minX - pad, minY - pad, maxX + pad + 1, maxY + pad + 1};
+        const Box64 whole = Grown(Hull(points), pad);
         // A stroke the mask does not cut, drawn where it first appeared, covers
         // the same pixels shifted by whole pixels: Qt's stroker computes in
         // floating point near each point, and the shift rounds alike wherever
@@ -837,16 +846,9 @@ void ImageCanvas::FillPolygon(const std::vector<Point>& points, const Rect& b)
                       PenMode::Copy);
         return;
     }
-    i64 minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
-    for (const Point& p : points) {
-        minX = std::min<i64>(minX, p.x);
-        maxX = std::max<i64>(maxX, p.x);
-        minY = std::min<i64>(minY, p.y);
-        maxY = std::max<i64>(maxY, p.y);
-    }
     // Pixels are sampled at their centres, so the interior lies inside the
     // points' box; one pixel of slack around it. Integer corners shift exactly.
-    const Box64 whole{minX - 1, minY - 1, maxX + 2, maxY + 2};
+    const Box64 whole = Grown(Hull(points), 1);
     const i64 pixels = (whole.right - whole.left) * (whole.bottom - whole.top);
     if (ReferenceMasks || whole.left < b.left || whole.right > b.right || whole.top < b.top || whole.bottom > b.bottom ||
         pixels > kMaxCachedMaskPixels) {
