@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 
@@ -595,33 +596,45 @@ constexpr std::size_t kMaxCachedShapes = 512;
 
 enum class ShapeKind : int { Stroke, Fill };
 
+// A shape's name in the cache, built in one buffer that keeps its room.
+std::string& ClearedShapeKey()
+{
+    thread_local std::string key;
+    key.clear();
+    return key;
+}
+
+void AppendInts(std::string& key, std::initializer_list<int> values)
+{
+    for (int v : values)
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
 // Appends to key what Qt's rounding near v depends on: the power-of-two range
 // and sign that every value within reach of v shares, or v itself when they
 // span two ranges (a shape there is only reused at the same coordinate).
-void AppendRounding(std::vector<int>& key, i64 v, i64 reach)
+void AppendRounding(std::string& key, i64 v, i64 reach)
 {
     const i64 lo = v - reach, hi = v + reach;
     auto log2 = [](i64 x) { return 63 - __builtin_clzll(static_cast<unsigned long long>(x)); };
     if (lo > 0 && log2(lo) == log2(hi))
-        key.insert(key.end(), {log2(lo) + 1, 0});
+        AppendInts(key, {log2(lo) + 1, 0});
     else if (hi < 0 && log2(-hi) == log2(-lo))
-        key.insert(key.end(), {-(log2(-hi) + 1), 0});
+        AppendInts(key, {-(log2(-hi) + 1), 0});
     else
-        key.insert(key.end(), {0, int(v)});
+        AppendInts(key, {0, int(v)});
 }
 
 // The runs of the shape that key names; make() gives them on a miss.
-template <typename Make> const std::vector<MaskRun>& CachedRuns(const std::vector<int>& key, Make&& make)
+template <typename Make> const std::vector<MaskRun>& CachedRuns(const std::string& key, Make&& make)
 {
     thread_local std::unordered_map<std::string, std::vector<MaskRun>> cache;
-    std::string bytes(sizeof(int) * key.size(), '\0');
-    std::memcpy(bytes.data(), key.data(), bytes.size());
-    auto it = cache.find(bytes);
+    auto it = cache.find(key);
     if (it != cache.end())
         return it->second;
     if (cache.size() >= kMaxCachedShapes)
         cache.clear();
-    return cache.emplace(std::move(bytes), make()).first->second;
+    return cache.emplace(key, make()).first->second;
 }
 
 } // namespace
@@ -675,9 +688,10 @@ void ImageCanvas::DrawPolyline(const std::vector<Point>& points)
         const i64 pixels = (whole.right - whole.left) * (whole.bottom - whole.top);
         if (whole.left >= bounds.left && whole.right <= bounds.right && whole.top >= bounds.top &&
             whole.bottom <= bounds.bottom && pixels <= kMaxCachedMaskPixels) {
-            std::vector<int> key{int(ShapeKind::Stroke), w};
+            std::string& key = ClearedShapeKey();
+            AppendInts(key, {int(ShapeKind::Stroke), w});
             for (const Point& p : points) {
-                key.insert(key.end(), {int(i64(p.x) - points[0].x), int(i64(p.y) - points[0].y)});
+                AppendInts(key, {int(i64(p.x) - points[0].x), int(i64(p.y) - points[0].y)});
                 AppendRounding(key, p.x, pad + 2);
                 AppendRounding(key, p.y, pad + 2);
             }
@@ -859,9 +873,10 @@ void ImageCanvas::FillPolygon(const std::vector<Point>& points, const Rect& b)
                   PenMode::Copy);
         return;
     }
-    std::vector<int> key{int(ShapeKind::Fill)};
+    std::string& key = ClearedShapeKey();
+    AppendInts(key, {int(ShapeKind::Fill)});
     for (const Point& p : points)
-        key.insert(key.end(), {int(i64(p.x) - points[0].x), int(i64(p.y) - points[0].y)});
+        AppendInts(key, {int(i64(p.x) - points[0].x), int(i64(p.y) - points[0].y)});
     const auto& runs = CachedRuns(key, [&] {
         QPolygon poly;
         for (const Point& p : points)
