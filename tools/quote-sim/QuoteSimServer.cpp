@@ -376,18 +376,18 @@ void QuoteSimServer::Queue(Connection& c, int type, const std::string& payload)
     if (c.dead || c.closing)
         return;
     const double rate = config_.faults.corruptRate;
+    std::string mutated;
+    const std::string* out = &payload;
     if (rate > 0 && type != kReplyKeepAlive) {
         if (corrupt_.Roll(rate))
             QueueFrame(c, corrupt_.InjectedType(), corrupt_.InjectedPayload(payload, kSimMaxInflated));
         if (corrupt_.Roll(rate)) {
-            std::string mutated = payload;
+            mutated = payload;
             corrupt_.Mutate(mutated, SimIsPlainType(type) ? kSimMaxReplyLength : kSimMaxInflated);
-            QueueFrame(c, type, mutated);
-            Pump(c);
-            return;
+            out = &mutated;
         }
     }
-    QueueFrame(c, type, payload);
+    QueueFrame(c, type, *out);
     Pump(c);
 }
 
