@@ -110,23 +110,23 @@ void ClientSocket::HandleDisconnected()
     if (!rest.isEmpty()) {
         draining_ = true;
         tail_.assign(rest.begin(), rest.end());
-        drainAsked_ = false;
         ArmDrainTimeout();
         return;
     }
     FinishPeerClose();
 }
 
-// The time-out only ends a drain nobody reads: while the reader keeps asking,
-// however slowly a loaded machine lets it, the last bytes wait for it.
+// The time-out only ends a drain that no longer moves: while the reader keeps
+// taking bytes, however slowly a loaded machine lets it, the rest waits for it.
+// A reader that asks and takes nothing (its ring full) cannot hold a dead peer.
 void ClientSocket::ArmDrainTimeout()
 {
     const unsigned generation = generation_;
-    QTimer::singleShot(kPeerCloseDrainMs, this, [this, generation] {
+    const std::size_t left = tail_.size();
+    QTimer::singleShot(kPeerCloseDrainMs, this, [this, generation, left] {
         if (generation != generation_)
             return;
-        if (drainAsked_ && !tail_.empty()) {
-            drainAsked_ = false;
+        if (!tail_.empty() && tail_.size() < left) {
             ArmDrainTimeout();
             return;
         }
@@ -164,7 +164,6 @@ int ClientSocket::ReceiveLength()
     if (!active_)
         return -1;
     if (draining_) {
-        drainAsked_ = true;
         if (tail_.empty()) {
             // The reader has taken the last bytes and asks again: the
             // disconnect follows, after whatever it posted for those bytes.

@@ -12,9 +12,9 @@
 //              connection never came up.
 //   A peer that closes the connection gives OnDisconnect only. Bytes it sent
 //   before closing stay readable first: the socket counts as connected until
-//   a ReceiveLength after the last of them has been read (or, when nobody
-//   asks for them, for kPeerCloseDrainMs), and OnDisconnect is queued behind
-//   what the reader posted for them.
+//   a ReceiveLength after the last of them has been read (or until
+//   kPeerCloseDrainMs pass without any of them being read), and OnDisconnect
+//   is queued behind what the reader posted for them.
 // Events are delivered on the thread that owns the socket; nothing throws.
 #include <QObject>
 
@@ -102,11 +102,10 @@ private:
     bool active_ = false;
     bool draining_ = false;   // the peer has closed; tail_ holds its last bytes
     std::vector<char> tail_;
-    bool drainAsked_ = false; // the reader asked for the length since the time-out was armed
     unsigned generation_ = 0; // tells a stale drain time-out from the current one
 };
 
-// How long the last bytes of a closed peer wait when nobody asks for them.
+// How long the last bytes of a closed peer wait while none of them is read.
 inline constexpr int kPeerCloseDrainMs = 1000;
 
 // A socket for tests: records what is sent, hands out scripted bytes and

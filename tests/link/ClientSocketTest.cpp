@@ -1,7 +1,6 @@
 // The client socket on loopback: the order of its events and its data path.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -140,30 +139,21 @@ TEST_F(ClientSocketTest, PeerCloseKeepsItsLastBytesReadable)
     EXPECT_EQ(events, (std::vector<std::string>{"connecting", "connect", "disconnect"}));
 }
 
-// A reader that keeps asking, however slowly a loaded machine lets it run,
-// still gets the peer's last bytes: only a drain nobody asks for times out.
-TEST_F(ClientSocketTest, PeerCloseLastBytesWaitForAReaderThatKeepsAsking)
+// A reader that asks for the peer's last bytes but takes none of them (its
+// ring full) must not keep a dead peer connected: the drain times out.
+TEST_F(ClientSocketTest, PeerCloseDrainThatTakesNothingStillEndsInADisconnect)
 {
     ListenAndOpen();
     peer->write("redirect");
     peer->flush();
     peer->disconnectFromHost();
     ASSERT_TRUE(WaitUntil([&] { return !socket.Connected() || socket.ReceiveLength() > 0; }));
-    ASSERT_EQ(socket.ReceiveLength(), 8);
-    // Ask, without reading, past several drain time-outs. The elapsed time
-    // is only a lower bound: a slower machine waits longer, never less.
-    QElapsedTimer asked;
-    asked.start();
     ASSERT_TRUE(WaitUntil([&] {
-        EXPECT_EQ(socket.ReceiveLength(), 8);
-        return asked.elapsed() > 3 * kPeerCloseDrainMs;
+        if (socket.Active()) {
+            EXPECT_EQ(socket.ReceiveLength(), 8);
+        }
+        return !socket.Active();
     }));
-    ASSERT_TRUE(socket.Active());
-    char b[16];
-    ASSERT_EQ(socket.ReceiveBuf(b, 16), 8);
-    EXPECT_EQ(std::string(b, 8), "redirect");
-    ASSERT_TRUE(WaitUntil([&] { return socket.ReceiveLength() == -1 || !socket.Active(); }));
-    ASSERT_TRUE(WaitUntil([&] { return !socket.Active(); }));
     EXPECT_EQ(events, (std::vector<std::string>{"connecting", "connect", "disconnect"}));
 }
 
