@@ -56,9 +56,7 @@ public:
     void DrawMarker(int x, int y, Canvas& canvas, int type, int size);
     void DrawHeader();
     void DrawBands();
-    void DrawBlinkingMarkers();
     void DrawReadout(std::int32_t i) override;
-    void DrawCursorOverlay();
     std::int32_t RandomBelow(std::int32_t n);
 
     // State, for the stock window and the tests.

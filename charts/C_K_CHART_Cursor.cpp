@@ -37,18 +37,14 @@ C_K_CHART::CursorOverlay C_K_CHART::CursorOverlayNow() const
     return o;
 }
 
-void C_K_CHART::DrawCursorOverlay()
-{
-    DrawCursorOverlay(CursorOverlayNow(), Rect{0, 0, compositeImage->Width(), compositeImage->Height()});
-}
-
 void C_K_CHART::DrawCursorOverlay(const CursorOverlay& o, const Rect& within)
 {
     if (!o.cursor)
         return;
     // Parts that miss the box are left out: within it they draw nothing.
     auto meets = [&](const Rect& r) {
-        return r.left < within.right && within.left < r.right && r.top < within.bottom && within.top < r.bottom;
+        const Rect shared = Intersect(r, within);
+        return shared.Width() > 0 && shared.Height() > 0;
     };
     const bool whole = within == Rect{0, 0, compositeImage->Width(), compositeImage->Height()};
     Canvas& c = *compositeImage;
@@ -84,7 +80,7 @@ void C_K_CHART::RecomposeBox(const Rect& box, const std::vector<BlinkingMarker>&
 {
     const int PW = frame.plotWidth;
     const int PH = frame.priceHeight;
-    const Rect r{std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, PW), std::min(box.bottom, PH)};
+    const Rect r = Intersect(box, Rect{0, 0, PW, PH});
     if (r.Width() <= 0 || r.Height() <= 0)
         return;
     // The box is drawn as the whole frame draws it, in the same order, and

@@ -268,21 +268,13 @@ void C_K_CHART::DrawBlinkingMarker(const BlinkingMarker& m, const Rect& within)
 {
     ImageCanvas& c = *compositeImage;
     // Clipped to its own box: a filled shape then costs its box, not the canvas.
-    const Rect clip{std::max(m.box.left, within.left), std::max(m.box.top, within.top),
-                    std::min(m.box.right, within.right), std::min(m.box.bottom, within.bottom)};
+    const Rect clip = Intersect(m.box, within);
     if (clip.Width() <= 0 || clip.Height() <= 0)
         return;
     c.SetClipRect(clip);
     frame.bounceStep = m.bounce;
     DrawMarker(m.x, m.y, c, m.type, ToPixel(frame.barWidth));
     c.ClearClipRect();
-}
-
-void C_K_CHART::DrawBlinkingMarkers()
-{
-    const Rect all{0, 0, compositeImage->Width(), compositeImage->Height()};
-    for (const BlinkingMarker& m : NextBlinkingMarkers())
-        DrawBlinkingMarker(m, all);
 }
 
 void C_K_CHART::DrawHeader()

@@ -154,8 +154,8 @@ BarBody KChartCore<Bar>::LayOutSlot(Bar& b, std::int32_t i) const
     // The range runs from the slot's own left edge to the pixel before the
     // next slot's: truncating x + w after x was truncated would lose a pixel
     // between narrow slots, which then belongs to no bar.
-    const int left = ToPixel(L + i * w);
-    const int next = ToPixel(L + (i + 1) * w);
+    const int left = XAt(i);
+    const int next = XAt(i + 1);
     b.xLeft = left;
     b.xRight = next - 1;
     return BarBody{w > 2 ? ToPixel(L + i * w + 1) : left, next};

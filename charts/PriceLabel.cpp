@@ -42,8 +42,7 @@ void DrawPriceLabel(Canvas& canvas, Point at, Size box, const QString& text, con
     canvas.Font.Color = 0x000000;
     Rect clip{at.x, at.y, at.x + box.width, at.y + box.height};
     if (within != nullptr)
-        clip = Rect{std::max(clip.left, within->left), std::max(clip.top, within->top),
-                    std::min(clip.right, within->right), std::min(clip.bottom, within->bottom)};
+        clip = Intersect(clip, *within);
     if (clip.Width() > 0 && clip.Height() > 0) {
         canvas.SetClipRect(clip);
         canvas.TextOut(at.x + 1, at.y, text);

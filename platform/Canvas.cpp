@@ -16,6 +16,17 @@
 #include <string>
 #include <unordered_map>
 
+Rect Intersect(const Rect& a, const Rect& b)
+{
+    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (r.right < r.left)
+        r.right = r.left;
+    if (r.bottom < r.top)
+        r.bottom = r.top;
+    return r;
+}
+
 namespace {
 
 QRgb ToRgb(TColor c)
@@ -26,17 +37,6 @@ QRgb ToRgb(TColor c)
 TColor FromRgb(QRgb p)
 {
     return TColor(qRed(p)) | (TColor(qGreen(p)) << 8) | (TColor(qBlue(p)) << 16);
-}
-
-Rect Intersect(const Rect& a, const Rect& b)
-{
-    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (r.right < r.left)
-        r.right = r.left;
-    if (r.bottom < r.top)
-        r.bottom = r.top;
-    return r;
 }
 
 // On/off run lengths of the styled 1-pixel pens, starting with "on".
@@ -321,7 +321,7 @@ Rect ClipBox(const Box64& box, const Rect& bounds)
 
 void FillRows(QImage& image, const Rect& r, QRgb rgb)
 {
-    if (r.right <= r.left || r.bottom <= r.top)
+    if (IsEmpty(r))
         return;
     const Rows rows(image);
     for (int y = r.top; y < r.bottom; ++y) {

@@ -58,6 +58,9 @@ private:
     }
 };
 
+// The part two boxes share; an empty box where they do not meet.
+Rect Intersect(const Rect& a, const Rect& b);
+
 struct Size {
     int width = 0;
     int height = 0;
