@@ -67,7 +67,7 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
         std::snprintf(ModeFlags.FontName, sizeof ModeFlags.FontName, "%s", FONT_NAME_TAIWAN);
     }
     // Title and menu captions in the texts of the market and language.
-    ApplicationTitle = QString::fromUtf8(Pick(TextRule::G, kApplicationTitle));
+    ApplicationTitle = QString::fromUtf8(ApplicationTitleText());
     ui.ApplyMenuTexts(UsesGb(TextRule::G));
     // The caption: the title and this version.
     setWindowTitle(MainCaption(ModeFlags, Link.OwnVersion));

@@ -89,8 +89,10 @@ int W_TCP_Client::Resolve(const char* text, std::uint32_t* address, std::uint16_
         std::uint32_t looked = 0;
         const bool ok = lookup_ ? lookup_(hostPart.c_str(), &looked)
                                 : LookupHostIPv4(hostPart.c_str(), &looked);
-        if (ok)
-            found = ParseDottedQuad(AddressText(looked), &hostOrder);
+        if (ok) {
+            hostOrder = looked;
+            found = true;
+        }
     }
     if (!found)
         return 0;
