@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once plain, once
-# with AddressSanitizer and UndefinedBehaviorSanitizer. Tests run in random
+# Installs what is missing, builds, and runs every test: once plain, the
+# cache-writing tests under valgrind's memcheck, once with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then every fuzz target for a short bounded time
+# (clang, libFuzzer). Tests run in random
 # order with twice as many jobs as cores, so that a test depending on the
 # order or on an idle machine fails here and not on a user's machine.
 set -euo pipefail
