@@ -50,6 +50,13 @@ public:
     void Present() override { engine.Present(); }
     void OnKey(std::uint16_t key) override { engine.OnKey(key); }
     void ToggleTracking() override { engine.ToggleTracking(); }
+    bool SelectNewest() const override
+    {
+        if constexpr (requires { engine.SelectNewest(); })
+            return engine.SelectNewest();
+        else
+            return false;
+    }
 
 protected:
     Engine engine;

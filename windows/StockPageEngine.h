@@ -67,6 +67,9 @@ public:
     virtual void OnFlowMessage(const char*, std::size_t) {}
     // The chart's frame with its layer switches (decision charts only).
     virtual K_CHAR_FRAME_INFO* Frame() { return nullptr; }
+    // True from a request until the answer has put the chart's cursor on its
+    // newest bar (charts with a cursor only).
+    virtual bool SelectNewest() const { return false; }
 
     // The quote table's operations.
     virtual void SetWindowNumber(int) {}

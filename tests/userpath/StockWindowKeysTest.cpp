@@ -33,14 +33,31 @@ protected:
     // A stock chosen as a user does: a digit opens the picker, Enter takes its choice.
     void PickFirstStockOf(char digit)
     {
+        // The page's earlier answer first, so that the pick's is the only one to come.
+        ASSERT_NO_FATAL_FAILURE(AwaitTheAnswer());
         TDlgUserSelectStock* picker = Main().StockPickerDlg;
         QTest::keyClick(Top()->windowHandle(), digit);
         ASSERT_TRUE(RunUntil([&] { return picker->isVisible() && !picker->ui.EditUserStock->text().isEmpty(); }));
         ASSERT_TRUE(Activate(picker));
+        const int before = Requests(sim.get());
         KeyTo(picker, Qt::Key_Return);
         ASSERT_TRUE(RunUntil([&] { return Window().CurrentStock.code[0] != '\0'; }));
+        // The picked stock's request is made once the picker has closed.
+        ASSERT_TRUE(RunUntil([&] { return Requests(sim.get()) > before; }));
+        ASSERT_NO_FATAL_FAILURE(AwaitTheAnswer());
         ASSERT_TRUE(Activate(&Main()));
         Settle();
+    }
+
+    // The active page has the answer to its request: a chart has put its cursor
+    // on the newest bar, so no later part of the answer moves a cursor that a
+    // key has set. A page change makes its request before it returns; with one
+    // request open at a time, the first drawn answer is the one asked for.
+    void AwaitTheAnswer()
+    {
+        StockPageEngine* engine = Window().Engine(Window().ActivePage());
+        ASSERT_NE(engine, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return !engine->SelectNewest(); })) << PageLabel(Window().ActivePage());
     }
 };
 
@@ -124,7 +141,8 @@ TEST_P(StockWindowKeys, HomeEndAndArrowsMoveTheSelectedBarOnEveryChartPage)
         Key(c.key);
         ASSERT_EQ(Window().ActivePage(), c.page);
         ImageWidget* image = Window().ui.*(c.image);
-        ASSERT_TRUE(RunUntil([&] { return ShowsMoreThanBackground(image); })) << PageLabel(c.page);
+        ASSERT_NO_FATAL_FAILURE(AwaitTheAnswer());
+        ASSERT_TRUE(ShowsMoreThanBackground(image)) << PageLabel(c.page);
         Settle();
         if (c.page == ClientPage::Tick) {
             // The tick chart's cursor shows in its picture.
@@ -177,8 +195,7 @@ TEST_P(StockWindowKeys, ArrowsStillMoveTheCursorAfterAPressReleasedOffTheChart_F
     Key(Qt::Key_F5);
     ASSERT_NO_FATAL_FAILURE(PickFirstStockOf(GetParam().market == SimMarketKind::China ? '6' : '1'));
     ImageWidget* image = Window().ui.ImageDayK;
-    ASSERT_TRUE(RunUntil([&] { return ShowsMoreThanBackground(image); }));
-    Settle();
+    ASSERT_TRUE(ShowsMoreThanBackground(image));
     QWindow* top = Top()->windowHandle();
     QTest::mousePress(top, Qt::LeftButton, Qt::NoModifier, InWindow(image, QPoint(20, 20)));
     QTest::mouseRelease(top, Qt::LeftButton, Qt::NoModifier, InWindow(Window().ui.StringGridStockName, QPoint(5, 5)));
