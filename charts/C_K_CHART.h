@@ -50,8 +50,10 @@ public:
     // Writes the DAY file of code, only from bars received or loaded for code.
     bool SaveCache();
 
-    // Drawing.
-    bool Layout();
+    // Drawing. A render leaves the band rows under the plot to the bands,
+    // which paint all of them; every other layout clears the whole target.
+    bool Layout(bool bandsPaintTheirRows = false);
+    void ClearBandRows();
     void Render() override;
     void DrawMarker(int x, int y, Canvas& canvas, int type, int size);
     void DrawHeader();

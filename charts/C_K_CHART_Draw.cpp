@@ -28,7 +28,7 @@ void C_K_CHART::SetTargetFont(int size, bool bold)
     targetCanvas->Font.Bold = bold;
 }
 
-bool C_K_CHART::Layout()
+bool C_K_CHART::Layout(bool bandsPaintTheirRows)
 {
     // The target is cleared below: the next frame is composed in full.
     frameShown = false;
@@ -39,7 +39,18 @@ bool C_K_CHART::Layout()
     Canvas& t = *targetCanvas;
     t.Brush.Style = BrushStyle::Solid;
     t.Brush.Color = services.Colors().K_BackColor;
-    t.FillRect(0, 0, W, H);
+    // Clears the target, or all of it but the band rows left of the read-out.
+    const auto clear = [&](bool all) {
+        t.Brush.Style = BrushStyle::Solid;
+        t.Brush.Color = services.Colors().K_BackColor;
+        const int bandTop = frame.plotTop + frame.priceHeight;
+        if (all || bandTop >= H) {
+            t.FillRect(0, 0, W, H);
+            return;
+        }
+        t.FillRect(0, 0, W, bandTop);
+        t.FillRect(frame.plotWidth, bandTop, W, H);
+    };
 
     frame.areaLeft = 0;
     frame.areaTop = 0;
@@ -67,6 +78,7 @@ bool C_K_CHART::Layout()
     frame.bandArea = split.bandArea;
     frame.bandUnit = split.bandUnit;
     const int PH = frame.priceHeight;
+    clear(!bandsPaintTheirRows || PW <= 0 || PH <= 0);
     if (PW <= 0 || PH <= 0)
         return false;
     for (ImageCanvas* image : {compositeImage.get(), cleanImage.get()}) {
@@ -82,11 +94,23 @@ bool C_K_CHART::Layout()
     return true;
 }
 
+void C_K_CHART::ClearBandRows()
+{
+    Canvas& t = *targetCanvas;
+    t.Brush.Style = BrushStyle::Solid;
+    t.Brush.Color = services.Colors().K_BackColor;
+    t.FillRect(0, frame.plotTop + frame.priceHeight, frame.plotWidth, frame.areaTop + frame.areaHeight);
+}
+
 void C_K_CHART::Render()
 {
     rendered = true;
     plotStale = true;
-    if (!Layout() || bars.empty() || frame.plotWidth < barCount || barCount < 2) {
+    if (!Layout(true))
+        return void(rendered = false);
+    // The bands paint their rows only when the bars are drawn.
+    if (bars.empty() || frame.plotWidth < barCount || barCount < 2) {
+        ClearBandRows();
         rendered = false;
         return;
     }
@@ -111,11 +135,13 @@ void C_K_CHART::Render()
                 lo = v;
     }
     if (!(hi - lo > 0) || !std::isfinite(hi - lo)) {
+        ClearBandRows();
         rendered = false;
         return;
     }
     MarkDaySignals(barCount, bars.data(), services.China());
     if (!SetScale(hi, lo, kPriceMargin)) {
+        ClearBandRows();
         rendered = false;
         return;
     }

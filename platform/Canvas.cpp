@@ -324,6 +324,16 @@ void FillRows(QImage& image, const Rect& r, QRgb rgb)
     if (IsEmpty(r))
         return;
     const Rows rows(image);
+    const int n = r.right - r.left;
+    if (n <= 8) {
+        // A column a few pixels wide: plain stores beat a vector fill's set-up on every row.
+        for (int y = r.top; y < r.bottom; ++y) {
+            QRgb* row = rows[y] + r.left;
+            for (int k = 0; k < n; ++k)
+                row[k] = rgb;
+        }
+        return;
+    }
     for (int y = r.top; y < r.bottom; ++y) {
         QRgb* row = rows[y];
         std::fill(row + r.left, row + r.right, rgb);
@@ -649,6 +659,13 @@ void ImageCanvas::DrawLine(Point from, Point to)
     }
     const QRgb rgb = ToRgb(Pen.Color);
     const std::vector<int>& pattern = StylePattern(Pen.Style);
+    if (pattern.empty() && (from.x == to.x || from.y == to.y)) {
+        // A solid straight line (a wick, a grid or zero line): its pixels are
+        // the run from `from` up to the end pixel, left out as by the walk.
+        if (DrawStraightRun(from, to, rgb))
+            Changed();
+        return;
+    }
     bool any = false;
     const Rows rows(image_);
     ForVisibleLinePixels(from, to, Bounds(), [&](int x, int y, i64 n) {
@@ -659,6 +676,45 @@ void ImageCanvas::DrawLine(Point from, Point to)
     });
     if (any)
         Changed();
+}
+
+bool ImageCanvas::DrawStraightRun(Point from, Point to, QRgb rgb)
+{
+    const Rect b = Bounds();
+    if (from == to || IsEmpty(b))
+        return false;
+    const bool horizontal = from.y == to.y;
+    const i64 at = horizontal ? from.y : from.x;
+    if (at < (horizontal ? b.top : b.left) || at >= (horizontal ? b.bottom : b.right))
+        return false;
+    const i64 start = horizontal ? from.x : from.y;
+    const i64 end = horizontal ? to.x : to.y;
+    // [lo, hi) along the line: the end pixel is not drawn.
+    i64 lo = end > start ? start : end + 1;
+    i64 hi = end > start ? end : start + 1;
+    lo = std::max<i64>(lo, horizontal ? b.left : b.top);
+    hi = std::min<i64>(hi, horizontal ? b.right : b.bottom);
+    if (lo >= hi)
+        return false;
+    const Rows rows(image_);
+    if (horizontal) {
+        QRgb* row = rows[int(at)];
+        switch (Pen.Mode) {
+        case PenMode::Copy: std::fill(row + lo, row + hi, rgb); break;
+        case PenMode::Xor:
+            for (i64 x = lo; x < hi; ++x)
+                row[x] = 0xFF000000u | ((row[x] ^ rgb) & 0x00FFFFFFu);
+            break;
+        case PenMode::NotXor:
+            for (i64 x = lo; x < hi; ++x)
+                row[x] = 0xFF000000u | (~(row[x] ^ rgb) & 0x00FFFFFFu);
+            break;
+        }
+    } else {
+        for (i64 y = lo; y < hi; ++y)
+            PlotPen(rows, int(at), int(y), rgb, Pen.Mode);
+    }
+    return true;
 }
 
 void ImageCanvas::DrawPolyline(const std::vector<Point>& points)
@@ -913,9 +969,92 @@ struct ImageCanvas::FontEntry {
     QFontMetrics metrics;
 };
 
+namespace {
+
+// The Qt font depends on the face, size and weight; the colour is the pen's.
+bool SameFace(const CanvasFont& a, const CanvasFont& b)
+{
+    return a.Size == b.Size && a.Bold == b.Bold && a.Name == b.Name;
+}
+
+// A text as the canvas's fonts draw it: without antialiasing every glyph pixel
+// is the font colour and the rest is left alone, so the pixels drawn at (0, 0)
+// are the pixels drawn anywhere else, moved. Shaping the text costs more than
+// drawing it, and a page draws the same labels at every render.
+struct TextShape {
+    int width = 0;
+    bool built = false;
+    bool exact = false; // the runs reproduce the text; otherwise Qt draws it
+    std::vector<MaskRun> runs;
+};
+
+constexpr std::size_t kMaxCachedTexts = 1024;
+
+TextShape& CachedText(const CanvasFont& face, const QFontMetrics& fm, const QString& text)
+{
+    thread_local std::unordered_map<QString, TextShape> cache;
+    thread_local QString key;
+    key.clear();
+    key += face.Name;
+    key += QChar(0);
+    key += QString::number(face.Size);
+    key += face.Bold ? QLatin1Char('b') : QLatin1Char('n');
+    key += QChar(0);
+    key += text;
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return it->second;
+    if (cache.size() >= kMaxCachedTexts)
+        cache.clear();
+    TextShape shape;
+    shape.width = fm.horizontalAdvance(text);
+    return cache.emplace(key, std::move(shape)).first->second;
+}
+
+// Draws the text once, white on black, with room on every side, and keeps its
+// pixels as runs from the text's top left. A pixel that is neither colour, or
+// one on the edge of the room, leaves the text to Qt.
+void BuildTextRuns(TextShape& shape, const QFont& font, const QFontMetrics& fm, const QString& text)
+{
+    shape.built = true;
+    const int h = fm.height();
+    const int pad = h + 8;
+    const i64 width = i64(shape.width) + 2 * pad, height = i64(h) + 2 * pad;
+    if (shape.width < 0 || width * height > kMaxCachedMaskPixels * 4)
+        return;
+    QImage scratch(int(width), int(height), QImage::Format_RGB32);
+    scratch.fill(0xFF000000u);
+    {
+        QPainter painter(&scratch);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(font);
+        painter.setPen(QColor(255, 255, 255));
+        painter.drawText(QPoint(pad, pad + fm.ascent()), text);
+    }
+    QImage mask(scratch.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < scratch.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        uchar* out = mask.scanLine(y);
+        const bool edgeRow = y == 0 || y == scratch.height() - 1;
+        for (int x = 0; x < scratch.width(); ++x) {
+            const QRgb v = row[x];
+            if (v != 0xFF000000u && v != 0xFFFFFFFFu)
+                return;
+            out[x] = v == 0xFFFFFFFFu ? 1 : 0;
+            if (out[x] && (edgeRow || x == 0 || x == scratch.width() - 1))
+                return;
+        }
+    }
+    shape.runs = RunsOf(mask, -pad, -pad);
+    shape.exact = true;
+}
+
+} // namespace
+
 const ImageCanvas::FontEntry& ImageCanvas::CurrentFont()
 {
-    if (!font_ || !(font_->from == Font)) {
+    if (!font_ || !SameFace(font_->from, Font)) {
         const QFont font = MakeFont(Font);
         font_ = std::make_shared<const FontEntry>(FontEntry{Font, font, QFontMetrics(font)});
     }
@@ -927,7 +1066,8 @@ void ImageCanvas::TextOut(int x, int y, const QString& text)
     const FontEntry& entry = CurrentFont();
     const QFont& font = entry.font;
     const QFontMetrics& fm = entry.metrics;
-    const int w = fm.horizontalAdvance(text);
+    TextShape& shape = CachedText(entry.from, fm, text);
+    const int w = shape.width;
     const int h = fm.height();
     const Rect b = Bounds();
     if (IsEmpty(b))
@@ -936,6 +1076,19 @@ void ImageCanvas::TextOut(int x, int y, const QString& text)
     // a line's height of slack keeps overhanging glyphs.
     if (i64(x) + w + h <= b.left || i64(x) - h >= b.right || i64(y) + 2 * i64(h) <= b.top || i64(y) - h >= b.bottom)
         return;
+    // The kept pixels are used where Qt's glyph positions are the same sums
+    // as at the place they were drawn (no negative coordinates).
+    if (!ReferenceText && x >= 0 && y >= 0) {
+        if (!shape.built)
+            BuildTextRuns(shape, font, fm, text);
+        if (shape.exact) {
+            if (Brush.Style != BrushStyle::Clear)
+                FillRows(image_, Intersect(Rect{x, y, x + w, y + h}, b), ToRgb(Brush.Color));
+            ApplyRuns(image_, shape.runs, x, y, b, ToRgb(Font.Color), PenMode::Copy);
+            Changed();
+            return;
+        }
+    }
     {
         QPainter painter(&image_);
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -950,7 +1103,11 @@ void ImageCanvas::TextOut(int x, int y, const QString& text)
     Changed();
 }
 
-int ImageCanvas::TextWidth(const QString& text) { return CurrentFont().metrics.horizontalAdvance(text); }
+int ImageCanvas::TextWidth(const QString& text)
+{
+    const FontEntry& entry = CurrentFont();
+    return CachedText(entry.from, entry.metrics, text).width;
+}
 
 int ImageCanvas::TextHeight(const QString&) { return CurrentFont().metrics.height(); }
 

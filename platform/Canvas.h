@@ -193,6 +193,8 @@ public:
     // whole visible box for every shape, without the shifted, cached masks:
     // the slow form whose pixels the fast one reproduces.
     bool ReferenceMasks = false;
+    // Every text drawn by Qt, without the kept pixels of texts drawn before.
+    bool ReferenceText = false;
 
 protected:
     void DrawLine(Point from, Point to) override;
@@ -202,6 +204,8 @@ private:
     Rect Bounds() const;
     void Changed();
     void FillPolygon(const std::vector<Point>& points, const Rect& bounds);
+    // A solid one-pixel line along a row or a column; false when nothing was visible.
+    bool DrawStraightRun(Point from, Point to, QRgb rgb);
     // The Qt font and metrics of the last Font used: looking a face up costs
     // more than drawing a short text.
     struct FontEntry;

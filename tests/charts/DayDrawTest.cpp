@@ -257,4 +257,60 @@ TEST(DayBands, StripsColumnsAndStorage)
         ADD_FAILURE() << SaveFailureImage(canvas.Pixels(), "DayBands");
 }
 
+// A render leaves the rows under the plot to the bands, which paint them: the
+// picture must not depend on what the target held before, with any band off,
+// in either market, and when the bars cannot be drawn at all.
+TEST(DayBands, NothingOfThePreviousPictureStaysInTheBandRows)
+{
+    struct Case {
+        const char* name;
+        bool china;
+        const char* off; // s storage, e energy, r bar trend
+        int bars;        // of the six marked bars
+        bool flat;       // every price the same: no scale
+    };
+    const Case cases[] = {
+        {"every layer", false, "", 6, false},  {"no storage band", false, "s", 6, false},
+        {"no energy bands", false, "e", 6, false}, {"no bar-trend band", false, "r", 6, false},
+        {"no band", false, "ser", 6, false},  {"China", true, "", 6, false},
+        {"one bar", false, "", 1, false},     {"flat prices", false, "", 6, true},
+    };
+    ImageCanvas source(640, 400);
+    DayChartHarness fed(source);
+    fed.Feed(MarkedBars());
+    const std::vector<K_DAY_BAR> marked(fed.chart->Bars(), fed.chart->Bars() + 6);
+    for (const Case& c : cases) {
+        auto render = [&](ImageCanvas& canvas) {
+            DayChartHarness h(canvas, c.china);
+            h.AllLayers(true);
+            for (const char* k = c.off; *k != '\0'; ++k) {
+                K_CHAR_FRAME_INFO& f = h.chart->Frame();
+                (*k == 's' ? f.StorageMark : *k == 'e' ? f.EnergyMark : f.BarTrend) = 0;
+            }
+            h.chart->SetStock(c.china ? "P600000" : "2330", "X");
+            h.chart->SetBarCount(c.bars);
+            for (int i = 0; i < c.bars; ++i) {
+                K_DAY_BAR b = marked[static_cast<std::size_t>(i)];
+                b.classEnergy[0] = i % 2 == 0 ? 5 : -5;
+                b.storageEnergy = i;
+                if (c.flat)
+                    b.open = b.high = b.low = b.close = b.decision = b.navigation = 100;
+                h.chart->SetBar(b, i);
+            }
+            h.chart->Render();
+            return c.bars > 1 && !c.flat ? h.chart->Rendered() : !h.chart->Rendered();
+        };
+        ImageCanvas noisy(640, 400), plain(640, 400);
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 640; ++x)
+                noisy.SetPixel(x, y, (TColor(x) * 2654435761u ^ TColor(y) * 40503u) & 0xFFFFFF);
+        plain.Brush.Color = 0x3366CC;
+        plain.FillRect(0, 0, 640, 400);
+        ASSERT_TRUE(render(noisy)) << c.name;
+        ASSERT_TRUE(render(plain)) << c.name;
+        EXPECT_TRUE(noisy.Pixels() == plain.Pixels())
+            << c.name << ": " << SaveFailureImage(noisy.Pixels(), std::string("DayBandRows-") + c.name);
+    }
+}
+
 } // namespace
