@@ -983,6 +983,7 @@ bool SameFace(const CanvasFont& a, const CanvasFont& b)
 // drawing it, and a page draws the same labels at every render.
 struct TextShape {
     int width = 0;
+    int drawn = 0; // times drawn before its runs were made
     bool built = false;
     bool exact = false; // the runs reproduce the text; otherwise Qt draws it
     std::vector<MaskRun> runs;
@@ -1018,11 +1019,12 @@ void BuildTextRuns(TextShape& shape, const QFont& font, const QFontMetrics& fm, 
 {
     shape.built = true;
     const int h = fm.height();
-    const int pad = h + 8;
+    const int pad = h / 2 + 4;
     const i64 width = i64(shape.width) + 2 * pad, height = i64(h) + 2 * pad;
     if (shape.width < 0 || width * height > kMaxCachedMaskPixels * 4)
         return;
-    QImage scratch(int(width), int(height), QImage::Format_RGB32);
+    const int W = int(width), H = int(height);
+    QImage scratch(W, H, QImage::Format_RGB32);
     scratch.fill(0xFF000000u);
     {
         QPainter painter(&scratch);
@@ -1032,21 +1034,25 @@ void BuildTextRuns(TextShape& shape, const QFont& font, const QFontMetrics& fm, 
         painter.setPen(QColor(255, 255, 255));
         painter.drawText(QPoint(pad, pad + fm.ascent()), text);
     }
-    QImage mask(scratch.size(), QImage::Format_Grayscale8);
-    for (int y = 0; y < scratch.height(); ++y) {
+    constexpr QRgb kOff = 0xFF000000u, kOn = 0xFFFFFFFFu;
+    std::vector<MaskRun> runs;
+    for (int y = 0; y < H; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-        uchar* out = mask.scanLine(y);
-        const bool edgeRow = y == 0 || y == scratch.height() - 1;
-        for (int x = 0; x < scratch.width(); ++x) {
-            const QRgb v = row[x];
-            if (v != 0xFF000000u && v != 0xFFFFFFFFu)
+        for (int x = 0; x < W;) {
+            if (row[x] == kOff) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < W && row[x] == kOn)
+                ++x;
+            // A blended pixel, or a glyph reaching the edge of the room.
+            if (x == from || y == 0 || y == H - 1 || from == 0 || x == W)
                 return;
-            out[x] = v == 0xFFFFFFFFu ? 1 : 0;
-            if (out[x] && (edgeRow || x == 0 || x == scratch.width() - 1))
-                return;
+            runs.push_back({y - pad, from - pad, x - pad});
         }
     }
-    shape.runs = RunsOf(mask, -pad, -pad);
+    shape.runs = std::move(runs);
     shape.exact = true;
 }
 
@@ -1078,7 +1084,9 @@ void ImageCanvas::TextOut(int x, int y, const QString& text)
         return;
     // The kept pixels are used where Qt's glyph positions are the same sums
     // as at the place they were drawn (no negative coordinates).
-    if (!ReferenceText && x >= 0 && y >= 0) {
+    // A text is kept from its second drawing on: a label drawn once (the price
+    // under a moving pointer) costs no more than Qt's drawing.
+    if (!ReferenceText && x >= 0 && y >= 0 && (shape.built || ++shape.drawn >= 2)) {
         if (!shape.built)
             BuildTextRuns(shape, font, fm, text);
         if (shape.exact) {
