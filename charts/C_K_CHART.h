@@ -50,10 +50,13 @@ public:
     // Writes the DAY file of code, only from bars received or loaded for code.
     bool SaveCache();
 
-    // Drawing. A render leaves the band rows under the plot to the bands,
-    // which paint all of them; every other layout clears the whole target.
-    bool Layout(bool bandsPaintTheirRows = false);
-    void ClearBandRows();
+    // Drawing. A render clears only the price rows left of the read-out: the
+    // header, the read-out and the bands paint all of theirs. Every other
+    // layout clears the whole target.
+    bool Layout(bool othersPaintTheirRows = false);
+    // Clears what the header, the read-out and the bands paint, when they do not.
+    void ClearHeaderReadoutAndBands();
+    void ClearReadout();
     void Render() override;
     void DrawMarker(int x, int y, Canvas& canvas, int type, int size);
     void DrawHeader();
@@ -106,6 +109,7 @@ private:
     void RecomposeBox(const Rect& box, const std::vector<BlinkingMarker>& markers, const CursorOverlay& overlay);
 
     bool plotStale = true;
+    bool readoutPainted = false; // since the last render began
     std::int32_t profit = 0;
     std::int32_t profitRate = 0;
     std::unique_ptr<ImageCanvas> compositeImage;

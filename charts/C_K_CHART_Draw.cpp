@@ -28,7 +28,7 @@ void C_K_CHART::SetTargetFont(int size, bool bold)
     targetCanvas->Font.Bold = bold;
 }
 
-bool C_K_CHART::Layout(bool bandsPaintTheirRows)
+bool C_K_CHART::Layout(bool othersPaintTheirRows)
 {
     // The target is cleared below: the next frame is composed in full.
     frameShown = false;
@@ -39,17 +39,15 @@ bool C_K_CHART::Layout(bool bandsPaintTheirRows)
     Canvas& t = *targetCanvas;
     t.Brush.Style = BrushStyle::Solid;
     t.Brush.Color = services.Colors().K_BackColor;
-    // Clears the target, or all of it but the band rows left of the read-out.
+    // Clears the target, or only its price rows left of the read-out.
     const auto clear = [&](bool all) {
         t.Brush.Style = BrushStyle::Solid;
         t.Brush.Color = services.Colors().K_BackColor;
-        const int bandTop = frame.plotTop + frame.priceHeight;
-        if (all || bandTop >= H) {
+        if (all) {
             t.FillRect(0, 0, W, H);
             return;
         }
-        t.FillRect(0, 0, W, bandTop);
-        t.FillRect(frame.plotWidth, bandTop, W, H);
+        t.FillRect(0, frame.plotTop, frame.plotWidth, frame.plotTop + frame.priceHeight);
     };
 
     frame.areaLeft = 0;
@@ -78,7 +76,7 @@ bool C_K_CHART::Layout(bool bandsPaintTheirRows)
     frame.bandArea = split.bandArea;
     frame.bandUnit = split.bandUnit;
     const int PH = frame.priceHeight;
-    clear(!bandsPaintTheirRows || PW <= 0 || PH <= 0);
+    clear(!othersPaintTheirRows || PW <= 0 || PH <= 0);
     if (PW <= 0 || PH <= 0)
         return false;
     for (ImageCanvas* image : {compositeImage.get(), cleanImage.get()}) {
@@ -94,12 +92,24 @@ bool C_K_CHART::Layout(bool bandsPaintTheirRows)
     return true;
 }
 
-void C_K_CHART::ClearBandRows()
+void C_K_CHART::ClearHeaderReadoutAndBands()
 {
     Canvas& t = *targetCanvas;
     t.Brush.Style = BrushStyle::Solid;
     t.Brush.Color = services.Colors().K_BackColor;
-    t.FillRect(0, frame.plotTop + frame.priceHeight, frame.plotWidth, frame.areaTop + frame.areaHeight);
+    const int W = frame.areaWidth;
+    const int bottom = frame.areaTop + frame.areaHeight;
+    t.FillRect(0, 0, W, frame.plotTop);
+    t.FillRect(0, frame.plotTop + frame.priceHeight, frame.plotWidth, bottom);
+    ClearReadout();
+}
+
+void C_K_CHART::ClearReadout()
+{
+    Canvas& t = *targetCanvas;
+    t.Brush.Style = BrushStyle::Solid;
+    t.Brush.Color = services.Colors().K_BackColor;
+    t.FillRect(frame.plotWidth, frame.plotTop, frame.areaWidth, frame.areaTop + frame.areaHeight);
 }
 
 void C_K_CHART::Render()
@@ -108,9 +118,9 @@ void C_K_CHART::Render()
     plotStale = true;
     if (!Layout(true))
         return void(rendered = false);
-    // The bands paint their rows only when the bars are drawn.
+    // The header, the read-out and the bands paint their rows only when the bars are drawn.
     if (bars.empty() || frame.plotWidth < barCount || barCount < 2) {
-        ClearBandRows();
+        ClearHeaderReadoutAndBands();
         rendered = false;
         return;
     }
@@ -135,13 +145,13 @@ void C_K_CHART::Render()
                 lo = v;
     }
     if (!(hi - lo > 0) || !std::isfinite(hi - lo)) {
-        ClearBandRows();
+        ClearHeaderReadoutAndBands();
         rendered = false;
         return;
     }
     MarkDaySignals(barCount, bars.data(), services.China());
     if (!SetScale(hi, lo, kPriceMargin)) {
-        ClearBandRows();
+        ClearHeaderReadoutAndBands();
         rendered = false;
         return;
     }
@@ -192,7 +202,10 @@ void C_K_CHART::Render()
         frame.selectedBar = barCount - 1;
     if (frame.selectedBar < 0)
         frame.selectedBar = 0;
+    readoutPainted = false;
     OnMouseMove(bars[static_cast<std::size_t>(frame.selectedBar)].xLeft, frame.priceLineY, false);
+    if (!readoutPainted)
+        ClearReadout();
 
     plotRect = Rect{0, T, frame.plotWidth, T + PH};
     cleanImage->CopyRect(Rect{0, 0, frame.plotWidth, PH}, t, plotRect);
