@@ -251,15 +251,26 @@ struct Rows {
     qsizetype stride;
 };
 
+// Writes the pen over the pixels [x0, x1) of one row; the caller has cut the run.
+inline void PaintRun(QRgb* row, int x0, int x1, QRgb penRgb, PenMode mode)
+{
+    switch (mode) {
+    case PenMode::Copy: std::fill(row + x0, row + x1, penRgb); break;
+    case PenMode::Xor:
+        for (int x = x0; x < x1; ++x)
+            row[x] = 0xFF000000u | ((row[x] ^ penRgb) & 0x00FFFFFFu);
+        break;
+    case PenMode::NotXor:
+        for (int x = x0; x < x1; ++x)
+            row[x] = 0xFF000000u | (~(row[x] ^ penRgb) & 0x00FFFFFFu);
+        break;
+    }
+}
+
 // Writes one pen pixel; the caller has checked the bounds.
 inline void PlotPen(const Rows& rows, int x, int y, QRgb penRgb, PenMode mode)
 {
-    QRgb* p = rows[y] + x;
-    switch (mode) {
-    case PenMode::Copy: *p = penRgb; break;
-    case PenMode::Xor: *p = 0xFF000000u | ((*p ^ penRgb) & 0x00FFFFFFu); break;
-    case PenMode::NotXor: *p = 0xFF000000u | (~(*p ^ penRgb) & 0x00FFFFFFu); break;
-    }
+    PaintRun(rows[y], x, x + 1, penRgb, mode);
 }
 
 // Applies the pen to every set pixel of a coverage mask whose (0, 0) lies at origin.
@@ -583,18 +594,7 @@ void ApplyRuns(QImage& image, const std::vector<MaskRun>& runs, i64 ax, i64 ay, 
         const int x1 = int(std::min<i64>(ax + run.dx1, bounds.right));
         if (x0 >= x1)
             continue;
-        QRgb* row = rows[int(y)];
-        switch (mode) {
-        case PenMode::Copy: std::fill(row + x0, row + x1, penRgb); break;
-        case PenMode::Xor:
-            for (int x = x0; x < x1; ++x)
-                row[x] = 0xFF000000u | ((row[x] ^ penRgb) & 0x00FFFFFFu);
-            break;
-        case PenMode::NotXor:
-            for (int x = x0; x < x1; ++x)
-                row[x] = 0xFF000000u | (~(row[x] ^ penRgb) & 0x00FFFFFFu);
-            break;
-        }
+        PaintRun(rows[int(y)], x0, x1, penRgb, mode);
     }
 }
 
@@ -698,18 +698,7 @@ bool ImageCanvas::DrawStraightRun(Point from, Point to, QRgb rgb)
         return false;
     const Rows rows(image_);
     if (horizontal) {
-        QRgb* row = rows[int(at)];
-        switch (Pen.Mode) {
-        case PenMode::Copy: std::fill(row + lo, row + hi, rgb); break;
-        case PenMode::Xor:
-            for (i64 x = lo; x < hi; ++x)
-                row[x] = 0xFF000000u | ((row[x] ^ rgb) & 0x00FFFFFFu);
-            break;
-        case PenMode::NotXor:
-            for (i64 x = lo; x < hi; ++x)
-                row[x] = 0xFF000000u | (~(row[x] ^ rgb) & 0x00FFFFFFu);
-            break;
-        }
+        PaintRun(rows[int(at)], int(lo), int(hi), rgb, Pen.Mode);
     } else {
         for (i64 y = lo; y < hi; ++y)
             PlotPen(rows, int(at), int(y), rgb, Pen.Mode);
