@@ -56,6 +56,7 @@ public:
     bool Layout(bool othersPaintTheirRows = false);
     // Clears what the header, the read-out and the bands paint, when they do not.
     void ClearHeaderReadoutAndBands();
+    void FillBackground(const Rect& r); // in the page colour
     void ClearReadout();
     void Render() override;
     void DrawMarker(int x, int y, Canvas& canvas, int type, int size);
@@ -109,7 +110,6 @@ private:
     void RecomposeBox(const Rect& box, const std::vector<BlinkingMarker>& markers, const CursorOverlay& overlay);
 
     bool plotStale = true;
-    bool readoutPainted = false; // since the last render began
     std::int32_t profit = 0;
     std::int32_t profitRate = 0;
     std::unique_ptr<ImageCanvas> compositeImage;

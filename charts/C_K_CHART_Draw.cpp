@@ -37,18 +37,6 @@ bool C_K_CHART::Layout(bool othersPaintTheirRows)
     if (!SizeTarget(W, H))
         return false;
     Canvas& t = *targetCanvas;
-    t.Brush.Style = BrushStyle::Solid;
-    t.Brush.Color = services.Colors().K_BackColor;
-    // Clears the target, or only its price rows left of the read-out.
-    const auto clear = [&](bool all) {
-        t.Brush.Style = BrushStyle::Solid;
-        t.Brush.Color = services.Colors().K_BackColor;
-        if (all) {
-            t.FillRect(0, 0, W, H);
-            return;
-        }
-        t.FillRect(0, frame.plotTop, frame.plotWidth, frame.plotTop + frame.priceHeight);
-    };
 
     frame.areaLeft = 0;
     frame.areaTop = 0;
@@ -76,7 +64,11 @@ bool C_K_CHART::Layout(bool othersPaintTheirRows)
     frame.bandArea = split.bandArea;
     frame.bandUnit = split.bandUnit;
     const int PH = frame.priceHeight;
-    clear(!othersPaintTheirRows || PW <= 0 || PH <= 0);
+    // The whole target, or only its price rows left of the read-out.
+    if (!othersPaintTheirRows || PW <= 0 || PH <= 0)
+        FillBackground(Rect{0, 0, W, H});
+    else
+        FillBackground(Rect{0, frame.plotTop, PW, frame.plotTop + PH});
     if (PW <= 0 || PH <= 0)
         return false;
     for (ImageCanvas* image : {compositeImage.get(), cleanImage.get()}) {
@@ -92,24 +84,25 @@ bool C_K_CHART::Layout(bool othersPaintTheirRows)
     return true;
 }
 
-void C_K_CHART::ClearHeaderReadoutAndBands()
+void C_K_CHART::FillBackground(const Rect& r)
 {
     Canvas& t = *targetCanvas;
     t.Brush.Style = BrushStyle::Solid;
     t.Brush.Color = services.Colors().K_BackColor;
-    const int W = frame.areaWidth;
+    t.FillRect(r);
+}
+
+void C_K_CHART::ClearHeaderReadoutAndBands()
+{
     const int bottom = frame.areaTop + frame.areaHeight;
-    t.FillRect(0, 0, W, frame.plotTop);
-    t.FillRect(0, frame.plotTop + frame.priceHeight, frame.plotWidth, bottom);
+    FillBackground(Rect{0, 0, frame.areaWidth, frame.plotTop});
+    FillBackground(Rect{0, frame.plotTop + frame.priceHeight, frame.plotWidth, bottom});
     ClearReadout();
 }
 
 void C_K_CHART::ClearReadout()
 {
-    Canvas& t = *targetCanvas;
-    t.Brush.Style = BrushStyle::Solid;
-    t.Brush.Color = services.Colors().K_BackColor;
-    t.FillRect(frame.plotWidth, frame.plotTop, frame.areaWidth, frame.areaTop + frame.areaHeight);
+    FillBackground(Rect{frame.plotWidth, frame.plotTop, frame.areaWidth, frame.areaTop + frame.areaHeight});
 }
 
 void C_K_CHART::Render()
@@ -202,9 +195,8 @@ void C_K_CHART::Render()
         frame.selectedBar = barCount - 1;
     if (frame.selectedBar < 0)
         frame.selectedBar = 0;
-    readoutPainted = false;
-    OnMouseMove(bars[static_cast<std::size_t>(frame.selectedBar)].xLeft, frame.priceLineY, false);
-    if (!readoutPainted)
+    // A cursor that hits its bar draws the read-out.
+    if (!OnMouseMove(bars[static_cast<std::size_t>(frame.selectedBar)].xLeft, frame.priceLineY, false))
         ClearReadout();
 
     plotRect = Rect{0, T, frame.plotWidth, T + PH};

@@ -45,7 +45,6 @@ void C_K_CHART::DrawReadout(std::int32_t i)
 {
     if (i < 0 || i >= barCount || bars.empty())
         return;
-    readoutPainted = true;
     if (services.readoutDrawn)
         services.readoutDrawn(i);
     Canvas& t = *targetCanvas;
