@@ -470,6 +470,44 @@ TEST_F(CanvasPixels, ResizeKeepsTheOverlapAndFillsTheRest)
     canvas.TextOut(0, 0, QStringLiteral("x"));
 }
 
+// Canvases of a megabyte and more keep their pixels in a block of their own:
+// growing into one and shrinking out of it keeps the overlap, and a copy of
+// the pixels stays as it was taken, also after the canvas drew on or ended.
+TEST_F(CanvasPixels, LargeCanvasKeepsItsPixelsAndCopiesStayApart)
+{
+    canvas.Brush.Color = kRed;
+    canvas.FillRect(0, 0, 64, 48);
+    canvas.Brush.Color = kBlue;
+    canvas.Resize(1300, 900);
+    EXPECT_EQ(canvas.Pixels().bytesPerLine(), 1300 * 4);
+    EXPECT_EQ(CountColour(kRed, {0, 0, 64, 48}), 64 * 48);
+    EXPECT_EQ(CountColour(kBlue, {64, 0, 1300, 900}), (1300 - 64) * 900);
+    EXPECT_EQ(CountColour(kBlue, {0, 48, 64, 900}), 64 * (900 - 48));
+    canvas.Pen.Color = kRed;
+    canvas.MoveTo(0, 899);
+    canvas.LineTo(1300, 899);
+    EXPECT_EQ(canvas.Pixel(1299, 899), kRed);
+
+    const QImage before = canvas.Pixels();
+    canvas.Brush.Color = kWhite;
+    canvas.FillRect(0, 0, 1300, 900);
+    EXPECT_EQ(CountColour(kWhite, {0, 0, 1300, 900}), 1300 * 900);
+    EXPECT_EQ(before.pixel(10, 10), QColor(Qt::red).rgb() | 0xFF000000u);
+    EXPECT_EQ(before.pixel(1299, 899), QColor(Qt::red).rgb() | 0xFF000000u);
+
+    QImage kept;
+    {
+        ImageCanvas large(1400, 1000);
+        large.Brush.Color = kRed;
+        large.FillRect(0, 0, 1400, 1000);
+        kept = large.Pixels();
+    }
+    EXPECT_EQ(kept.pixel(1399, 999), QColor(Qt::red).rgb() | 0xFF000000u);
+
+    canvas.Resize(30, 20);
+    EXPECT_EQ(CountColour(kWhite, {0, 0, 30, 20}), 30 * 20);
+}
+
 TEST(ImageCanvasChange, EveryDrawingCallNotifies)
 {
     ImageCanvas canvas(20, 20);
