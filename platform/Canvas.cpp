@@ -16,7 +16,9 @@
 #include <cstring>
 #include <cstdlib>
 #include <initializer_list>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 Rect Intersect(const Rect& a, const Rect& b)
@@ -333,7 +335,7 @@ Box64 Grown(const Rect& r, i64 by) { return {r.left - by, r.top - by, i64(r.righ
 Box64 Grown(const Box64& r, i64 by) { return {r.left - by, r.top - by, r.right + by, r.bottom + by}; }
 
 // The box of the pixels at the points (points not empty).
-Box64 Hull(const std::vector<Point>& points)
+Box64 Hull(std::span<const Point> points)
 {
     Box64 box{points[0].x, points[0].y, points[0].x, points[0].y};
     for (const Point& p : points) {
@@ -478,7 +480,7 @@ bool ClipSegment(QPointF p, QPointF q, const Box64& box, double& t0, double& t1)
 
 // The polyline cut to box: the runs of it that lie inside, each with its
 // joins as they were; a run ends where the polyline leaves the box.
-std::vector<QPolygonF> ClipPolyline(const std::vector<Point>& points, const Box64& box)
+std::vector<QPolygonF> ClipPolyline(std::span<const Point> points, const Box64& box)
 {
     std::vector<QPolygonF> runs;
     QPolygonF run;
@@ -636,24 +638,22 @@ constexpr std::size_t kMaxCachedShapes = 512;
 
 enum class ShapeKind : int { Stroke, Fill };
 
-// A shape's name in the cache, built in one buffer that keeps its room.
-std::string& ClearedShapeKey()
+// A shape's name in the cache: its numbers, in one buffer that keeps its room.
+using ShapeKey = std::vector<int>;
+
+ShapeKey& ClearedShapeKey()
 {
-    thread_local std::string key;
+    thread_local ShapeKey key;
     key.clear();
     return key;
 }
 
-void AppendInts(std::string& key, std::initializer_list<int> values)
-{
-    for (int v : values)
-        key.append(reinterpret_cast<const char*>(&v), sizeof v);
-}
+void AppendInts(ShapeKey& key, std::initializer_list<int> values) { key.insert(key.end(), values); }
 
 // Appends to key what Qt's rounding near v depends on: the power-of-two range
 // and sign that every value within reach of v shares, or v itself when they
 // span two ranges (a shape there is only reused at the same coordinate).
-void AppendRounding(std::string& key, i64 v, i64 reach)
+void AppendRounding(ShapeKey& key, i64 v, i64 reach)
 {
     const i64 lo = v - reach, hi = v + reach;
     auto log2 = [](i64 x) { return 63 - __builtin_clzll(static_cast<unsigned long long>(x)); };
@@ -666,15 +666,22 @@ void AppendRounding(std::string& key, i64 v, i64 reach)
 }
 
 // The runs of the shape that key names; make() gives them on a miss.
-template <typename Make> const std::vector<MaskRun>& CachedRuns(const std::string& key, Make&& make)
+// The key's bytes are looked up as they lie, without a string made for it.
+struct KeyBytesHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
+};
+
+template <typename Make> const std::vector<MaskRun>& CachedRuns(const ShapeKey& key, Make&& make)
 {
-    thread_local std::unordered_map<std::string, std::vector<MaskRun>> cache;
-    auto it = cache.find(key);
+    thread_local std::unordered_map<std::string, std::vector<MaskRun>, KeyBytesHash, std::equal_to<>> cache;
+    const std::string_view bytes(reinterpret_cast<const char*>(key.data()), key.size() * sizeof(int));
+    auto it = cache.find(bytes);
     if (it != cache.end())
         return it->second;
     if (cache.size() >= kMaxCachedShapes)
         cache.clear();
-    return cache.emplace(key, make()).first->second;
+    return cache.emplace(std::string(bytes), make()).first->second;
 }
 
 } // namespace
@@ -684,7 +691,8 @@ void ImageCanvas::DrawLine(Point from, Point to)
     if (Pen.Style == PenStyle::Clear)
         return;
     if (Pen.Width > 1) {
-        DrawPolyline({from, to});
+        const Point line[2] = {from, to};
+        StrokeWide(line);
         return;
     }
     const QRgb rgb = ToRgb(Pen.Color);
@@ -744,6 +752,11 @@ void ImageCanvas::DrawPolyline(const std::vector<Point>& points)
         Canvas::DrawPolyline(points);
         return;
     }
+    StrokeWide(points);
+}
+
+void ImageCanvas::StrokeWide(std::span<const Point> points)
+{
     // A wide pen: rasterise the whole stroke as one shape, so that in the XOR
     // modes the joints of a polyline are not inverted twice.
     const Rect bounds = Bounds();
@@ -763,7 +776,7 @@ void ImageCanvas::DrawPolyline(const std::vector<Point>& points)
         const i64 pixels = (whole.right - whole.left) * (whole.bottom - whole.top);
         if (whole.left >= bounds.left && whole.right <= bounds.right && whole.top >= bounds.top &&
             whole.bottom <= bounds.bottom && pixels <= kMaxCachedMaskPixels) {
-            std::string& key = ClearedShapeKey();
+            ShapeKey& key = ClearedShapeKey();
             AppendInts(key, {int(ShapeKind::Stroke), w});
             for (const Point& p : points) {
                 AppendInts(key, {int(i64(p.x) - points[0].x), int(i64(p.y) - points[0].y)});
@@ -948,7 +961,7 @@ void ImageCanvas::FillPolygon(const std::vector<Point>& points, const Rect& b)
                   PenMode::Copy);
         return;
     }
-    std::string& key = ClearedShapeKey();
+    ShapeKey& key = ClearedShapeKey();
     AppendInts(key, {int(ShapeKind::Fill)});
     for (const Point& p : points)
         AppendInts(key, {int(i64(p.x) - points[0].x), int(i64(p.y) - points[0].y)});

@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <span>
 #include <vector>
 
 using TColor = std::uint32_t;
@@ -204,6 +205,8 @@ private:
     Rect Bounds() const;
     void Changed();
     void FillPolygon(const std::vector<Point>& points, const Rect& bounds);
+    // A line or polyline of two or more points with a pen wider than one pixel.
+    void StrokeWide(std::span<const Point> points);
     // A solid one-pixel line along a row or a column; false when nothing was visible.
     bool DrawStraightRun(Point from, Point to, QRgb rgb);
     // The Qt font and metrics of the last Font used: looking a face up costs
