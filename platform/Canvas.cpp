@@ -283,11 +283,41 @@ struct Rows {
     qsizetype stride;
 };
 
+// Stores of 8 and 16 bytes that cover a run of 2 to 8 pixels from both ends;
+// they overlap in the middle. A column a few pixels wide is many such runs,
+// and a vector fill's set-up costs more than its stores.
+struct ShortRun {
+    explicit ShortRun(QRgb rgb) : pattern{rgb, rgb, rgb, rgb} {}
+    void Write(QRgb* at, int n) const
+    {
+        if (n >= 4) {
+            std::memcpy(at, pattern, 16);
+            std::memcpy(at + n - 4, pattern, 16);
+        } else if (n >= 2) {
+            std::memcpy(at, pattern, 8);
+            std::memcpy(at + n - 2, pattern, 8);
+        } else if (n == 1) {
+            *at = pattern[0];
+        }
+    }
+    QRgb pattern[4];
+};
+constexpr int kShortRun = 8;
+
+// Sets the pixels [x0, x1) of one row to rgb.
+inline void FillRun(QRgb* row, int x0, int x1, QRgb rgb)
+{
+    if (x1 - x0 <= kShortRun)
+        ShortRun(rgb).Write(row + x0, x1 - x0);
+    else
+        std::fill(row + x0, row + x1, rgb);
+}
+
 // Writes the pen over the pixels [x0, x1) of one row; the caller has cut the run.
 inline void PaintRun(QRgb* row, int x0, int x1, QRgb penRgb, PenMode mode)
 {
     switch (mode) {
-    case PenMode::Copy: std::fill(row + x0, row + x1, penRgb); break;
+    case PenMode::Copy: FillRun(row, x0, x1, penRgb); break;
     case PenMode::Xor:
         for (int x = x0; x < x1; ++x)
             row[x] = 0xFF000000u | ((row[x] ^ penRgb) & 0x00FFFFFFu);
@@ -368,13 +398,10 @@ void FillRows(QImage& image, const Rect& r, QRgb rgb)
         return;
     const Rows rows(image);
     const int n = r.right - r.left;
-    if (n <= 8) {
-        // A column a few pixels wide: plain stores beat a vector fill's set-up on every row.
-        for (int y = r.top; y < r.bottom; ++y) {
-            QRgb* row = rows[y] + r.left;
-            for (int k = 0; k < n; ++k)
-                row[k] = rgb;
-        }
+    if (n <= kShortRun) {
+        const ShortRun run(rgb);
+        for (int y = r.top; y < r.bottom; ++y)
+            run.Write(rows[y] + r.left, n);
         return;
     }
     for (int y = r.top; y < r.bottom; ++y) {
@@ -648,7 +675,11 @@ ShapeKey& ClearedShapeKey()
     return key;
 }
 
-void AppendInts(ShapeKey& key, std::initializer_list<int> values) { key.insert(key.end(), values); }
+void AppendInts(ShapeKey& key, std::initializer_list<int> values)
+{
+    for (int v : values)
+        key.push_back(v);
+}
 
 // Appends to key what Qt's rounding near v depends on: the power-of-two range
 // and sign that every value within reach of v shares, or v itself when they
@@ -777,6 +808,7 @@ void ImageCanvas::StrokeWide(std::span<const Point> points)
         if (whole.left >= bounds.left && whole.right <= bounds.right && whole.top >= bounds.top &&
             whole.bottom <= bounds.bottom && pixels <= kMaxCachedMaskPixels) {
             ShapeKey& key = ClearedShapeKey();
+            key.reserve(2 + 6 * points.size());
             AppendInts(key, {int(ShapeKind::Stroke), w});
             for (const Point& p : points) {
                 AppendInts(key, {int(i64(p.x) - points[0].x), int(i64(p.y) - points[0].y)});

@@ -470,6 +470,30 @@ TEST_F(CanvasPixels, ResizeKeepsTheOverlapAndFillsTheRest)
     canvas.TextOut(0, 0, QStringLiteral("x"));
 }
 
+// Fills of every width up to past the short runs, at every offset within a
+// 16-byte span, on a background where every pixel differs: exactly the box
+// changes, and every pixel of it.
+TEST_F(CanvasPixels, FillsOfEveryNarrowWidthCoverExactlyTheirBox)
+{
+    for (int width = 0; width <= 12; ++width) {
+        for (int left = 0; left < 4; ++left) {
+            Noise();
+            const QImage before = canvas.Pixels();
+            const Rect box{left + 20, 5, left + 20 + width, 9};
+            canvas.Brush.Color = kYellow;
+            canvas.FillRect(box);
+            int wrong = 0;
+            for (int y = 0; y < canvas.Height(); ++y)
+                for (int x = 0; x < canvas.Width(); ++x) {
+                    const bool inside = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+                    const QRgb want = inside ? QColor(Qt::yellow).rgb() : before.pixel(x, y);
+                    wrong += canvas.Pixels().pixel(x, y) != want;
+                }
+            EXPECT_EQ(wrong, 0) << "width " << width << " at " << box.left;
+        }
+    }
+}
+
 // Canvases of a megabyte and more keep their pixels in a block of their own:
 // growing into one and shrinking out of it keeps the overlap, and a copy of
 // the pixels stays as it was taken, also after the canvas drew on or ended.
