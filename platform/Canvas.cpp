@@ -10,6 +10,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -696,23 +697,43 @@ void AppendRounding(ShapeKey& key, i64 v, i64 reach)
         AppendInts(key, {0, int(v)});
 }
 
-// The runs of the shape that key names; make() gives them on a miss.
 // The key's bytes are looked up as they lie, without a string made for it.
 struct KeyBytesHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
 };
 
+// The runs of the shape that key names; make() gives them on a miss. A page
+// draws a few shapes hundreds of times (a column's two round ends), so a
+// small table of the last shapes, picked by a cheap sum of the key, answers
+// most calls before the map is asked.
 template <typename Make> const std::vector<MaskRun>& CachedRuns(const ShapeKey& key, Make&& make)
 {
+    struct Recent {
+        ShapeKey key;
+        const std::vector<MaskRun>* runs = nullptr;
+    };
     thread_local std::unordered_map<std::string, std::vector<MaskRun>, KeyBytesHash, std::equal_to<>> cache;
+    thread_local std::array<Recent, 64> recent;
+    std::uint32_t sum = 0;
+    for (int v : key)
+        sum = sum * 31u + static_cast<std::uint32_t>(v);
+    Recent& slot = recent[(sum ^ (sum >> 11)) % recent.size()];
+    if (slot.runs != nullptr && slot.key == key)
+        return *slot.runs;
     const std::string_view bytes(reinterpret_cast<const char*>(key.data()), key.size() * sizeof(int));
     auto it = cache.find(bytes);
-    if (it != cache.end())
-        return it->second;
-    if (cache.size() >= kMaxCachedShapes)
-        cache.clear();
-    return cache.emplace(std::string(bytes), make()).first->second;
+    if (it == cache.end()) {
+        if (cache.size() >= kMaxCachedShapes) {
+            cache.clear();
+            for (Recent& r : recent)
+                r.runs = nullptr;
+        }
+        it = cache.emplace(std::string(bytes), make()).first;
+    }
+    slot.key = key;
+    slot.runs = &it->second;
+    return it->second;
 }
 
 } // namespace
