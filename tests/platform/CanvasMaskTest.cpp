@@ -130,3 +130,29 @@ TEST(CanvasMasks, CachedShiftedMasksDrawThePixelsOfTheWholeBoxMask)
     }
     EXPECT_GT(drawn, 0);
 }
+
+// More shapes than are kept: when the kept shapes are let go, none of them
+// may still be answered for, and a shape drawn again is made afresh.
+TEST(CanvasMasks, ShapesDrawnAgainAfterTheKeptOnesWereLetGoAreMadeAfresh)
+{
+    constexpr int kLong = 700;
+    ImageCanvas fast(40, kLong + 20);
+    ImageCanvas reference(40, kLong + 20);
+    reference.ReferenceMasks = true;
+    auto stroke = [](ImageCanvas& c, int length) {
+        c.Pen.Width = 3;
+        c.Pen.Mode = PenMode::Xor;
+        c.Pen.Color = 0x102030 + length;
+        c.MoveTo(12, 8);
+        c.LineTo(12, 8 + length);
+    };
+    // Every length is a shape of its own, drawn with the few before it again:
+    // whenever the kept shapes are let go, the next ones asked for were drawn
+    // just before.
+    for (int length = 1; length <= kLong; ++length)
+        for (int back = 0; back < 4 && back < length; ++back) {
+            stroke(fast, length - back);
+            stroke(reference, length - back);
+        }
+    EXPECT_EQ(fast.Pixels(), reference.Pixels());
+}
