@@ -437,6 +437,24 @@ template <typename Plot> void ForVisibleLinePixels(Point from, Point to, const R
     const i64 majorLo = xMajor ? bounds.left : bounds.top, majorHi = xMajor ? bounds.right : bounds.bottom;
     const i64 minorLo = xMajor ? bounds.top : bounds.left, minorHi = xMajor ? bounds.bottom : bounds.right;
 
+    const i64 twiceLength = 2 * length;
+    if (bounds.Contains(from.x, from.y) && bounds.Contains(to.x, to.y)) {
+        // The whole line is visible (its pixels lie in the box of its ends):
+        // the walk from its start, with no division to find where it enters.
+        i64 rest = length;
+        i64 major = major0, minor = minor0;
+        for (i64 n = 0; n < length; ++n) {
+            plot(int(xMajor ? major : minor), int(xMajor ? minor : major), n);
+            major += majorStep;
+            rest += 2 * minorRun;
+            if (rest >= twiceLength) {
+                rest -= twiceLength;
+                minor += minorStep;
+            }
+        }
+        return;
+    }
+
     // Steps whose major coordinate is visible: [nLo, nHi).
     i64 nLo = majorStep > 0 ? majorLo - major0 : major0 - majorHi + 1;
     i64 nHi = majorStep > 0 ? majorHi - major0 : major0 - majorLo + 1;
@@ -456,7 +474,6 @@ template <typename Plot> void ForVisibleLinePixels(Point from, Point to, const R
     if (nLo >= nHi)
         return;
 
-    const i64 twiceLength = 2 * length;
     const i128 start = 2 * i128(nLo) * minorRun + length;
     i64 j = i64(start / twiceLength);
     i64 rest = i64(start % twiceLength);

@@ -257,15 +257,18 @@ std::vector<Point> PlainWalk(Point from, Point to)
 TEST(CanvasClipping, ThinLinesCutAtTheEdgeKeepThePixelsOfThePlainWalk)
 {
     // Many slopes and directions through and near a small canvas, so that
-    // every octant and every edge is entered and left at many phases.
+    // every octant and every edge is entered and left at many phases; then
+    // as many lines that lie wholly on the canvas.
     std::uint32_t seed = 12345;
     auto next = [&](int range) {
         seed = seed * 1103515245u + 12345u;
         return int((seed >> 8) % std::uint32_t(2 * range + 1)) - range;
     };
-    for (int i = 0; i < 3000; ++i) {
-        const Point from{next(150) + 32, next(150) + 24};
-        const Point to{next(150) + 32, next(150) + 24};
+    for (int i = 0; i < 6000; ++i) {
+        const bool within = i >= 3000;
+        auto place = [&](int size) { return within ? next(size / 2 - 1) + size / 2 : next(150) + size / 2; };
+        const Point from{place(kW), place(kH)};
+        const Point to{place(kW), place(kH)};
         ImageCanvas canvas(kW, kH);
         canvas.Pen.Color = kRed;
         canvas.MoveTo(from.x, from.y);
