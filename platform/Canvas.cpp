@@ -683,20 +683,26 @@ constexpr std::size_t kMaxCachedShapes = 512;
 
 enum class ShapeKind : int { Stroke, Fill };
 
-// A shape's name in the cache: its numbers, in one buffer that keeps its room.
-using ShapeKey = std::vector<int>;
+// A shape's name in the cache: its numbers. Strokes and polygons of more
+// points than a name holds are not kept (the pages draw none).
+struct ShapeKey {
+    static constexpr std::size_t kMaxStrokePoints = 8;
+    static constexpr std::size_t kMaxFillPoints = 24;
+    int size = 0;
+    int values[2 + 6 * kMaxStrokePoints];
+    static_assert(1 + 2 * kMaxFillPoints <= 2 + 6 * kMaxStrokePoints);
 
-ShapeKey& ClearedShapeKey()
-{
-    thread_local ShapeKey key;
-    key.clear();
-    return key;
-}
+    std::string_view Bytes() const
+    {
+        return {reinterpret_cast<const char*>(values), static_cast<std::size_t>(size) * sizeof(int)};
+    }
+    bool operator==(const ShapeKey& other) const { return Bytes() == other.Bytes(); }
+};
 
 void AppendInts(ShapeKey& key, std::initializer_list<int> values)
 {
     for (int v : values)
-        key.push_back(v);
+        key.values[key.size++] = v;
 }
 
 // Appends to key what Qt's rounding near v depends on: the power-of-two range
@@ -733,12 +739,12 @@ template <typename Make> const std::vector<MaskRun>& CachedRuns(const ShapeKey& 
     thread_local std::unordered_map<std::string, std::vector<MaskRun>, KeyBytesHash, std::equal_to<>> cache;
     thread_local std::array<Recent, 64> recent;
     std::uint32_t sum = 0;
-    for (int v : key)
-        sum = sum * 31u + static_cast<std::uint32_t>(v);
+    for (int k = 0; k < key.size; ++k)
+        sum = sum * 31u + static_cast<std::uint32_t>(key.values[k]);
     Recent& slot = recent[(sum ^ (sum >> 11)) % recent.size()];
     if (slot.runs != nullptr && slot.key == key)
         return *slot.runs;
-    const std::string_view bytes(reinterpret_cast<const char*>(key.data()), key.size() * sizeof(int));
+    const std::string_view bytes = key.Bytes();
     auto it = cache.find(bytes);
     if (it == cache.end()) {
         if (cache.size() >= kMaxCachedShapes) {
@@ -844,9 +850,9 @@ void ImageCanvas::StrokeWide(std::span<const Point> points)
         // the values near a coordinate keep their power-of-two range.
         const i64 pixels = (whole.right - whole.left) * (whole.bottom - whole.top);
         if (whole.left >= bounds.left && whole.right <= bounds.right && whole.top >= bounds.top &&
-            whole.bottom <= bounds.bottom && pixels <= kMaxCachedMaskPixels) {
-            ShapeKey& key = ClearedShapeKey();
-            key.reserve(2 + 6 * points.size());
+            whole.bottom <= bounds.bottom && pixels <= kMaxCachedMaskPixels &&
+            points.size() <= ShapeKey::kMaxStrokePoints) {
+            ShapeKey key;
             AppendInts(key, {int(ShapeKind::Stroke), w});
             for (const Point& p : points) {
                 AppendInts(key, {int(i64(p.x) - points[0].x), int(i64(p.y) - points[0].y)});
@@ -1023,7 +1029,7 @@ void ImageCanvas::FillPolygon(const std::vector<Point>& points, const Rect& b)
     const Box64 whole = Grown(Hull(points), 1);
     const i64 pixels = (whole.right - whole.left) * (whole.bottom - whole.top);
     if (ReferenceMasks || whole.left < b.left || whole.right > b.right || whole.top < b.top || whole.bottom > b.bottom ||
-        pixels > kMaxCachedMaskPixels) {
+        pixels > kMaxCachedMaskPixels || points.size() > ShapeKey::kMaxFillPoints) {
         QPolygon poly;
         for (const Point& p : points)
             poly << QPoint(p.x, p.y);
@@ -1031,7 +1037,7 @@ void ImageCanvas::FillPolygon(const std::vector<Point>& points, const Rect& b)
                   PenMode::Copy);
         return;
     }
-    ShapeKey& key = ClearedShapeKey();
+    ShapeKey key;
     AppendInts(key, {int(ShapeKind::Fill)});
     for (const Point& p : points)
         AppendInts(key, {int(i64(p.x) - points[0].x), int(i64(p.y) - points[0].y)});

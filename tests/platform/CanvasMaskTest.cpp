@@ -48,7 +48,7 @@ std::string Describe(const Shape& s, Point at, bool clipped)
 Shape RandomShape(std::mt19937& rng)
 {
     std::uniform_int_distribution<int> coin(0, 1);
-    std::uniform_int_distribution<int> count(2, 6);
+    std::uniform_int_distribution<int> count(2, 10); // past the points a kept shape may have
     std::uniform_int_distribution<int> reach(-30, 30);
     std::uniform_int_distribution<int> width(1, 12);
     std::uniform_int_distribution<int> mode(0, 2);
