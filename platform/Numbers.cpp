@@ -189,17 +189,6 @@ double Round15(double value)
     return Round15ByText(value);
 }
 
-int ToPixel(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= PIXEL_LIMIT)
-        return PIXEL_LIMIT;
-    if (value <= -PIXEL_LIMIT)
-        return -PIXEL_LIMIT;
-    return static_cast<int>(value);
-}
-
 std::string FormatFixed(double value, int decimals)
 {
     if (decimals < 0)

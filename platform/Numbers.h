@@ -28,8 +28,18 @@ double Round15(double value);
 constexpr int PIXEL_LIMIT = 1 << 24;
 
 // A pixel position from a double: truncation toward zero, NaN gives 0, values
-// beyond +-PIXEL_LIMIT give the limit.
-int ToPixel(double value);
+// beyond +-PIXEL_LIMIT give the limit. Inline: the charts call it a few
+// times for every bar they draw.
+inline int ToPixel(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= PIXEL_LIMIT)
+        return PIXEL_LIMIT;
+    if (value <= -PIXEL_LIMIT)
+        return -PIXEL_LIMIT;
+    return static_cast<int>(value);
+}
 
 // A figure read from binary data as the rules use it: NaN and infinite values
 // count as 0, the value of a missing figure.
