@@ -194,9 +194,11 @@ namespace {
 // Pixels of a large canvas lie in 2 MiB pages where the system grants them:
 // the charts draw column by column (candles, trend columns, bands, the
 // read-out), and with 4 KiB pages every row of a column lands on another
-// page, so the page lookups cost more than the pixels written. The block is
-// a whole number of large pages, so the advice covers only the canvas's own
-// memory; where the advice is refused the pages are the usual ones.
+// page, so the page lookups cost more than the pixels written. Canvases
+// under half a large page keep the usual pages. The block is a whole number
+// of large pages (less than one more than the pixels need), so the
+// advice covers only the canvas's own memory; where the advice is refused
+// the pages are the usual ones.
 constexpr std::size_t kLargePage = std::size_t(2) << 20;
 
 QImage NewPixels(int width, int height)
