@@ -440,45 +440,32 @@ template <typename Plot> void ForVisibleLinePixels(Point from, Point to, const R
     const i64 minorLo = xMajor ? bounds.top : bounds.left, minorHi = xMajor ? bounds.bottom : bounds.right;
 
     const i64 twiceLength = 2 * length;
-    if (bounds.Contains(from.x, from.y) && bounds.Contains(to.x, to.y)) {
-        // The whole line is visible (its pixels lie in the box of its ends):
-        // the walk from its start, with no division to find where it enters.
-        i64 rest = length;
-        i64 major = major0, minor = minor0;
-        for (i64 n = 0; n < length; ++n) {
-            plot(int(xMajor ? major : minor), int(xMajor ? minor : major), n);
-            major += majorStep;
-            rest += 2 * minorRun;
-            if (rest >= twiceLength) {
-                rest -= twiceLength;
-                minor += minorStep;
-            }
-        }
-        return;
+    // A line that lies wholly in bounds (its pixels lie in the box of its
+    // ends) is walked from its start: no division finds where it enters.
+    i64 nLo = 0, nHi = length, j = 0, rest = length;
+    if (!bounds.Contains(from.x, from.y) || !bounds.Contains(to.x, to.y)) {
+        // Steps whose major coordinate is visible: [nLo, nHi).
+        nLo = majorStep > 0 ? majorLo - major0 : major0 - majorHi + 1;
+        nHi = majorStep > 0 ? majorHi - major0 : major0 - majorLo + 1;
+        // Minor offsets that are visible: [jLo, jHi).
+        const i64 jLo = minorStep > 0 ? minorLo - minor0 : minor0 - minorHi + 1;
+        const i64 jHi = minorStep > 0 ? minorHi - minor0 : minor0 - minorLo + 1;
+        // The first step whose minor offset reaches j.
+        auto firstStep = [&](i64 k) -> i64 {
+            if (k <= 0)
+                return 0;
+            if (minorRun == 0)
+                return length;
+            return i64(std::min<i128>(CeilDiv(i128(length) * (2 * i128(k) - 1), 2 * i128(minorRun)), length));
+        };
+        nLo = std::max({nLo, i64(0), firstStep(jLo)});
+        nHi = std::min({nHi, length, firstStep(jHi)});
+        if (nLo >= nHi)
+            return;
+        const i128 start = 2 * i128(nLo) * minorRun + length;
+        j = i64(start / twiceLength);
+        rest = i64(start % twiceLength);
     }
-
-    // Steps whose major coordinate is visible: [nLo, nHi).
-    i64 nLo = majorStep > 0 ? majorLo - major0 : major0 - majorHi + 1;
-    i64 nHi = majorStep > 0 ? majorHi - major0 : major0 - majorLo + 1;
-    // Minor offsets that are visible: [jLo, jHi).
-    const i64 jLo = minorStep > 0 ? minorLo - minor0 : minor0 - minorHi + 1;
-    const i64 jHi = minorStep > 0 ? minorHi - minor0 : minor0 - minorLo + 1;
-    // The first step whose minor offset reaches j.
-    auto firstStep = [&](i64 j) -> i64 {
-        if (j <= 0)
-            return 0;
-        if (minorRun == 0)
-            return length;
-        return i64(std::min<i128>(CeilDiv(i128(length) * (2 * i128(j) - 1), 2 * i128(minorRun)), length));
-    };
-    nLo = std::max({nLo, i64(0), firstStep(jLo)});
-    nHi = std::min({nHi, length, firstStep(jHi)});
-    if (nLo >= nHi)
-        return;
-
-    const i128 start = 2 * i128(nLo) * minorRun + length;
-    i64 j = i64(start / twiceLength);
-    i64 rest = i64(start % twiceLength);
     for (i64 n = nLo; n < nHi; ++n) {
         const i64 major = major0 + majorStep * n;
         const i64 minor = minor0 + minorStep * j;
