@@ -400,9 +400,10 @@ void C_K_TRADING::LoadCache(const char* c)
         computed = false;
         profit = contents.profit;
         profitRate = contents.profitRate;
+        // A file without bars still leaves the one empty bar of SetBarCount.
         SetBarCount(static_cast<std::int32_t>(contents.bars.size()));
-        for (std::int32_t i = 0; i < barCount; ++i)
-            bars[static_cast<std::size_t>(i)] = contents.bars[static_cast<std::size_t>(i)];
+        for (std::size_t i = 0; i < contents.bars.size(); ++i)
+            SetBar(contents.bars[i], static_cast<std::int32_t>(i));
         std::memcpy(barsCode, code, sizeof barsCode);
     }
     Compute();

@@ -343,6 +343,8 @@ TEST_F(KTradingPage, CacheFilesAcceptedOnlyWhole)
         std::int32_t barCount;
     } cases[] = {
         {"whole", good, 30},
+        {"no bars", SerializeDayCache(1, 2, nullptr, 0), 1},
+        {"one bar", SerializeDayCache(1, 2, bars.data(), 1), 1},
         {"one byte more", [&] { auto b = good; b.push_back(0); return b; }(), 1},
         {"ten bytes", std::vector<unsigned char>(good.begin(), good.begin() + 10), 1},
         {"version 1.03", [&] { auto b = good; double v = 1.03; std::memcpy(b.data(), &v, 8); return b; }(), 1},

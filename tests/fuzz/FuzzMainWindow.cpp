@@ -2,6 +2,7 @@
 // it over: in the message buffer, NUL after its last byte.
 #include "FuzzSupport.h"
 
+#include "charts/C_WEIGHT_INDEX.h"
 #include "frame/MainAP.h"
 #include "frame/RegistryKeys.h"
 #include "frame/ShowMsg.h"
@@ -68,7 +69,12 @@ int FuzzMainReply(const std::uint8_t* data, std::size_t size, int which)
         main.ShowServerMessage(which == 10, p, length);
         main.HandleMessage(UM_SHOW_SERVER_MESSAGE, 0, 0);
         break;
-    case 11: main.ReceiveWeightPacket(p, length); break;
+    case 11:
+        // Each input starts from a fresh chart: points an earlier input left
+        // would make a finding depend on what ran before it.
+        main.WeightChart = std::make_unique<C_WEIGHT_INDEX>(*main.ui.ImageWeight);
+        main.ReceiveWeightPacket(p, length);
+        break;
     default: break;
     }
     FuzzPumpEvents();

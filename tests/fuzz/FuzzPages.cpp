@@ -250,6 +250,9 @@ int FuzzCacheFile(const std::uint8_t* data, std::size_t size, int which)
         {"DAY/", {ClientPage::DayK, ClientPage::Trading}}, {"MIN10/", {ClientPage::Min10K}},
         {"MIN20/", {ClientPage::Min20K}},                 {"TICK/", {ClientPage::Tick}},
         {"QUOTE/WIN0", {ClientPage::Quote}},              {"STOCK_MSG/", {ClientPage::Msg}},
+        {nullptr, {}}, // the trend chart's file, below
+        // The record page alone: its own corpus of DAY files.
+        {"DAY/", {ClientPage::Trading}},
     };
     if (which == 6) {
         // The trend chart's file.

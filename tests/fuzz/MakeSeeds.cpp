@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,54 @@ std::string ReadFile(const std::string& path)
         return {};
     const QByteArray b = f.readAll();
     return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+// The longest input scripts/fuzz.sh lets libFuzzer make: a longer seed is cut.
+constexpr std::size_t kMaxInput = 65536;
+
+// How a cache file is laid out after its version: the header's size, the
+// record's, the most records its reader takes, and where a stored count sits.
+struct CacheLayout {
+    const char* target;
+    std::size_t header;
+    std::size_t record;
+    std::size_t most;
+    std::size_t countAt; // 0: the count follows from the length
+};
+
+const CacheLayout kCacheLayouts[] = {
+    {"cache_day", 16, 168, 32767, 0},   {"cache_record", 16, 168, 32767, 0}, {"cache_min10", 8, 240, 32767, 0},
+    {"cache_min20", 8, 240, 32767, 0},  {"cache_tick", 216, 32, 65536, 0},   {"cache_quote", 12, 208, 20000, 8},
+    {"cache_stock_msg", 8, 3000, 1, 0}, {"cache_trend", 8, 8, 1 << 20, 0},
+};
+
+// The file a page wrote, and from its records the files of none, of one and
+// of as many as a fuzz input can hold (the readers' own bound is tested in
+// the unit tests: their largest files are megabytes).
+void CacheSeeds(const std::string& target, const std::string& t, const std::string& written)
+{
+    Seed(target, t + "written", written);
+    for (const CacheLayout& l : kCacheLayouts) {
+        if (target != l.target || written.size() < l.header + l.record)
+            continue;
+        const std::size_t have = (written.size() - l.header) / l.record;
+        auto file = [&](std::size_t n) {
+            std::string bytes = written.substr(0, l.header);
+            for (std::size_t i = 0; i < n; ++i)
+                bytes += written.substr(l.header + (i % have) * l.record, l.record);
+            if (l.countAt != 0) {
+                const std::int32_t count = static_cast<std::int32_t>(n);
+                std::memcpy(bytes.data() + l.countAt, &count, sizeof count);
+            }
+            return bytes;
+        };
+        Seed(target, t + "none", file(0));
+        if (l.most > 1) {
+            Seed(target, t + "one", file(1));
+            const std::size_t fit = (kMaxInput - l.header) / l.record;
+            Seed(target, t + "full", file(fit < l.most ? fit : l.most));
+        }
+    }
 }
 
 // Page scripts: the market, the second size (120 x 90), the stock, the data, the redraw, a pointer
@@ -135,6 +184,64 @@ void MarketSeeds(SimMarketKind kind, const char* tag)
     Seed("page_info", t + "info", kHead + Op(0, msg) + kLook);
     Seed("page_quote", t + "quote", kHead + Op(0, quote) + kLook);
 
+    // Pages of no record and of one: where every count ends.
+    const SimStock& stock = m.Stocks()[1];
+    for (int n : {0, 1}) {
+        const std::string tag = n == 0 ? "-none" : "-one";
+        const std::string dayN = n == 0 ? code + ";" + U16(0) : SimDayDataPayload(m, code, n);
+        const std::string flowN = SimFlowPayload(m, code, n);
+        Seed("page_day", t + "day" + tag, kHead + Op(0, dayN) + Op(3, profit) + Op(2, flowN) + kLook);
+        Seed("page_record", t + "record" + tag, kHead + Op(0, dayN) + Op(3, profit) + Op(2, flowN) + kLook);
+        for (int minutes : {10, 20}) {
+            std::vector<SimMinuteBar> bars = SimMinuteBars(code, stock.basePrice, m.Seed(), minutes, m.China());
+            bars.resize(static_cast<std::size_t>(n));
+            Seed(minutes == 10 ? "page_min10" : "page_min20", t + "min" + std::to_string(minutes) + tag,
+                 kHead + Op(0, SimMinuteDataPayload(code, bars)) + Op(2, SimMinuteFlowPayload(code, bars)) + kLook);
+        }
+        Seed("page_tick", t + "tick" + tag,
+             kHead + Op(0, SimTickText(code, stock.basePrice, m.Seed(), static_cast<std::int32_t>(SimMarket::kLastTradingDay), n))
+                 + kLook);
+        Seed("page_quote", t + "quote" + tag, kHead + Op(0, n == 0 ? std::string() : SimQuotePayload(m, "0;" + code + ";")) + kLook);
+    }
+    // And of as many records as one input holds (a payload field is at most 65535 bytes).
+    auto most = [](int upTo, const std::function<std::string(int)>& script) {
+        int lo = 1, hi = upTo;
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            if (script(mid).size() <= kMaxInput - 8)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        return script(lo);
+    };
+    const auto dayScript = [&](int n) {
+        return kHead + Op(0, SimDayDataPayload(m, code, n)) + Op(3, profit) + kLook;
+    };
+    Seed("page_day", t + "day-full", most(32767, dayScript));
+    Seed("page_record", t + "record-full", most(32767, dayScript));
+    for (int minutes : {10, 20}) {
+        const std::vector<SimMinuteBar> bars =
+            SimMinuteBars(code, stock.basePrice, m.Seed(), minutes, m.China(), kSimMaxMinuteBars);
+        Seed(minutes == 10 ? "page_min10" : "page_min20", t + "min" + std::to_string(minutes) + "-full",
+             most(static_cast<int>(bars.size()), [&](int n) {
+                 const std::vector<SimMinuteBar> first(bars.begin(), bars.begin() + n);
+                 return kHead + Op(0, SimMinuteDataPayload(code, first)) + kLook;
+             }));
+    }
+    Seed("page_tick", t + "tick-full", most(65535, [&](int n) {
+             return kHead
+                  + Op(0, SimTickText(code, stock.basePrice, m.Seed(),
+                                      static_cast<std::int32_t>(SimMarket::kLastTradingDay), n))
+                  + kLook;
+         }));
+    std::string everyCode = "0;";
+    for (const SimStock& s : m.Stocks())
+        everyCode += s.code + ";";
+    Seed("page_quote", t + "quote-full", kHead + Op(0, SimQuotePayload(m, everyCode)) + kLook);
+    Seed("reply_trend", t + "trend-none", SimWeightPayload(m, 0));
+    Seed("reply_trend", t + "trend-one", SimWeightPayload(m, 1));
+
     // The cache files, as the pages write them from the payloads above.
     struct PageFile {
         int page;
@@ -155,8 +262,9 @@ void MarketSeeds(SimMarketKind kind, const char* tag)
         if (bytes.empty())
             std::fprintf(stderr, "fuzz-seeds: no %s from the %s page\n", f.file.c_str(), tag);
         else
-            Seed(f.target, t + "written", bytes);
+            CacheSeeds(f.target, t, bytes);
     }
+    CacheSeeds("cache_record", t, ReadFile(FuzzDataDir() + "/DAY/" + std::string(internal)));
     // The trend file, as the chart writes it from the packet.
     {
         ImageCanvas canvas(300, 120);
@@ -165,7 +273,7 @@ void MarketSeeds(SimMarketKind kind, const char* tag)
         C_WEIGHT_INDEX chart(canvas, services);
         chart.ReceivePacket(reinterpret_cast<const unsigned char*>(trend.data()), trend.size());
         chart.SaveCache();
-        Seed("cache_trend", t + "written", ReadFile(FuzzDataDir() + "/" + chart.FileName()));
+        CacheSeeds("cache_trend", t, ReadFile(FuzzDataDir() + "/" + chart.FileName()));
     }
 
     // The list caches hold the payloads as they came.
