@@ -95,10 +95,8 @@ void C_K_CHART::OnPageData(const char* payload, std::size_t length, const char* 
     char n[16];
     if (!services.FindStock(c, n))
         return;
-    // The screen positions belong to the chart still shown: until the new bars
-    // are drawn, no pointer may hit one of them.
+    // The price area shown belongs to the old bars (SetBarCount marks them undrawn).
     plotStale = true;
-    rendered = false;
     SetStock(c, n);
 
     std::int16_t count = 0;
@@ -325,7 +323,6 @@ bool C_K_CHART::Clear()
     // No animation frame may paste the previous stock's price area onto the
     // cleared page.
     plotStale = true;
-    rendered = false;
     return Layout();
 }
 

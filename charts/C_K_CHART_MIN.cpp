@@ -278,7 +278,6 @@ void C_K_CHART_MIN::LoadCache(const char* c)
 bool C_K_CHART_MIN::Clear()
 {
     SetBarCount(0);
-    rendered = false;
     return Layout();
 }
 

@@ -72,6 +72,9 @@ void KChartCore<Bar>::SetBarCount(std::int32_t n)
     barCount = n <= 0 ? 1 : std::min(n, K_CHART_MAX_BARS);
     bars.assign(static_cast<std::size_t>(barCount), Bar{});
     std::memset(barsCode, 0, sizeof barsCode);
+    // The screen positions belong to the chart still shown: until the new
+    // bars are drawn, no pointer may hit one of them.
+    rendered = false;
 }
 
 template <class Bar>

@@ -74,7 +74,8 @@ public:
     virtual void DrawReadout(std::int32_t i) = 0;
     // The cursor onto bar barCount - 2, the newest real bar.
     void SelectLastBar();
-    // n zeroed bars (one when n <= 0, at most K_CHART_MAX_BARS), received for no code yet.
+    // n zeroed bars (one when n <= 0, at most K_CHART_MAX_BARS), received for
+    // no code yet and not drawn.
     void SetBarCount(std::int32_t n);
     // Both texts zero-filled; each stored only when shorter than 16 characters.
     void SetStock(const char* code, const char* name);

@@ -324,26 +324,3 @@ TEST(DayMarkers, ShapesByTypeBounceAndMinimumSize)
 
 } // namespace
 
-// New bars carry no screen positions yet: until they are drawn, a pointer at
-// x = 0 hits nothing, so the read-out never shows them beside the old chart.
-TEST(DayCursor, NewBarsAreNotHitBeforeTheyAreDrawn_FaultPointerHitsUndrawnBar)
-{
-    RecordingCanvas canvas(640, 400);
-    DayChartHarness h(canvas);
-    DayPayload first("2330", 5);
-    for (int i = 0; i < 5; ++i)
-        first.Bar(kJan2 + i * kDay, 10 + i, 11 + i, 9 + i, 10.5 + i);
-    h.Feed(first);
-    h.chart->Render();
-    ASSERT_TRUE(h.chart->OnMouseMove(h.chart->Bars()[2].xLeft, 50, true));
-    DayPayload next("2330", 8);
-    for (int i = 0; i < 8; ++i)
-        next.Bar(kJan2 + i * kDay, 20 + i, 21 + i, 19 + i, 20.5 + i);
-    h.Feed(next);
-    EXPECT_FALSE(h.chart->Rendered());
-    EXPECT_FALSE(h.chart->OnMouseMove(0, 50, true));
-    EXPECT_EQ(h.chart->Frame().selectedBar, 2) << "the cursor stays where the drawn chart has it";
-    h.chart->Render();
-    EXPECT_TRUE(h.chart->OnMouseMove(h.chart->Bars()[0].xLeft, 50, true));
-    EXPECT_EQ(h.chart->Frame().selectedBar, 0);
-}

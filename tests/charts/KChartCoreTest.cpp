@@ -2,6 +2,7 @@
 // storage band, the price label, the selection of the newest bar and the
 // filter of updates. Each case runs on both charts.
 #include "DayChartSupport.h"
+#include "tools/quote-sim/MinutePayloads.h"
 
 #include "charts/C_K_CHART.h"
 #include "charts/C_K_CHART_MIN.h"
@@ -58,6 +59,32 @@ struct Fixture {
             b.decision = p;
             chart->SetBar(b, i);
         }
+    }
+
+    // n bars of the stock 2330 from base up as page data, which replaces the bars.
+    void Feed(int n, double base)
+    {
+        std::string payload;
+        if constexpr (std::is_same_v<Chart, C_K_CHART>) {
+            DayPayload p("2330", n);
+            for (int i = 0; i < n; ++i)
+                p.Bar(kJan2 + i * kDay, base + i, base + 1 + i, base - 1 + i, base + 0.5 + i);
+            payload = p.Bytes();
+        } else {
+            std::vector<SimMinuteBar> bars(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                SimMinuteBar& b = bars[static_cast<std::size_t>(i)];
+                b.time = i + 1 < n ? 1735808400 + 600 * i : -1;
+                b.open = base + i;
+                b.high = base + 1 + i;
+                b.low = base - 1 + i;
+                b.close = base + 0.5 + i;
+                b.value = "1";
+                b.comment = "c";
+            }
+            payload = SimMinuteDataPayload("2330", bars);
+        }
+        chart->OnPageData(payload.data(), payload.size(), "2330");
     }
 
     QTemporaryDir dir;
@@ -228,6 +255,27 @@ TYPED_TEST(SharedChartCore, UpdateForAnotherStockFaultIsDropped)
     EXPECT_EQ(f.chart->Bars()[8].close, closeBefore);
     EXPECT_TRUE(canvas.Calls().empty()) << "nothing is drawn";
     EXPECT_STREQ(f.chart->Code(), "2330");
+}
+
+// New bars carry no screen positions yet: until they are drawn, a pointer at
+// x = 0 hits nothing, so the read-out never shows them beside the old chart.
+TYPED_TEST(SharedChartCore, NewBarsAreNotHitBeforeTheyAreDrawn_FaultPointerHitsUndrawnBar)
+{
+    RecordingCanvas canvas(640, 400);
+    Fixture<TypeParam> f(canvas);
+    f.Feed(5, 10);
+    ASSERT_EQ(f.chart->BarCount(), 5);
+    f.chart->Render();
+    ASSERT_TRUE(f.chart->OnMouseMove(f.chart->Bars()[2].xLeft, 50, true));
+    ASSERT_EQ(f.chart->Frame().selectedBar, 2);
+    f.Feed(8, 20);
+    ASSERT_EQ(f.chart->BarCount(), 8);
+    EXPECT_FALSE(f.chart->Rendered());
+    EXPECT_FALSE(f.chart->OnMouseMove(0, 50, true));
+    EXPECT_EQ(f.chart->Frame().selectedBar, 2) << "the cursor stays where the drawn chart has it";
+    f.chart->Render();
+    EXPECT_TRUE(f.chart->OnMouseMove(f.chart->Bars()[0].xLeft, 50, true));
+    EXPECT_EQ(f.chart->Frame().selectedBar, 0);
 }
 
 // Offline, a page whose cache file cannot be opened stays as it is: the day
