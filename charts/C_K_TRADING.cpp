@@ -350,8 +350,10 @@ void C_K_TRADING::CalcGain()
     ForEachBacktestCell(result, barCount, [this](std::int32_t row, int col, const std::string& text) {
         grid->SetCell(col, row, QString::fromStdString(text));
     });
-    if (grid->isVisible())
-        grid->setFocus();
+    // The table takes the keys through the stock window, which moves the
+    // focus only inside the window the user is looking at.
+    if (focusHelper && grid->isVisible())
+        focusHelper(grid);
 }
 
 void C_K_TRADING::DrawCell(int col, int row, const Rect& rect, const GridDrawState& state)

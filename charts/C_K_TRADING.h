@@ -68,8 +68,11 @@ public:
     // Writes the DAY file of code, only from bars received or loaded for code.
     bool SaveCache();
     void DrawCell(int col, int row, const Rect& rect, const GridDrawState& state);
-    // The combo's change (user selection only) and the last step of Compute.
+    // The combo's change (user selection only) and the last step of Compute,
+    // which gives the table the keys through helper (without one, nothing moves).
     void CalcGain();
+    // The stock window's one way of moving the input focus to a control of the page.
+    void SetFocusHelper(std::function<void(QWidget*)> helper) { focusHelper = std::move(helper); }
 
     // State, for the stock window and the tests.
     bool Computed() const { return computed; }
@@ -118,4 +121,5 @@ private:
     // The combo outlives the page in tests and may be handed to a new page.
     QMetaObject::Connection comboChange;
     TradingServices services;
+    std::function<void(QWidget*)> focusHelper;
 };

@@ -52,6 +52,9 @@ TFormClient::TFormClient(StockWindowHost& host, QWidget* owner, StockPageEngineF
     if (factory)
         for (ClientPage page : kCreationOrder)
             engines_[static_cast<std::size_t>(page)] = factory(page, ui, host_);
+    for (const std::unique_ptr<StockPageEngine>& engine : engines_)
+        if (engine)
+            engine->SetFocusHelper([this](QWidget* control) { FocusControl(control); });
     // 8.
     std::memset(&CurrentStock, 0, sizeof CurrentStock);
     FocusOnPages = 1;

@@ -143,6 +143,7 @@ public:
     void LoadCache(const char* code) override { page.LoadCache(code); }
     void OnProfitMessage(const char* p, std::size_t n) override { page.OnProfitMessage(p, n); }
     void OnFlowMessage(const char* p, std::size_t n) override { page.OnFlowMessage(p, n); }
+    void SetFocusHelper(std::function<void(QWidget*)> helper) override { page.SetFocusHelper(std::move(helper)); }
 
 private:
     C_K_TRADING page;

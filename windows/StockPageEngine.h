@@ -16,6 +16,7 @@
 
 struct ClientForm;
 struct GridDrawState;
+class QWidget;
 class StockWindowHost;
 
 // The pages of PageControlFunc, in tab order.
@@ -65,6 +66,10 @@ public:
     // UM_PROFIT, and UM_FLOW / UM_MIN10_FLOW / UM_MIN20_FLOW.
     virtual void OnProfitMessage(const char*, std::size_t) {}
     virtual void OnFlowMessage(const char*, std::size_t) {}
+    // The stock window's one way of moving the input focus to a control of
+    // its pages: an engine that wants a control to take the keys asks through
+    // it and never moves the focus by itself.
+    virtual void SetFocusHelper(std::function<void(QWidget*)>) {}
     // The chart's frame with its layer switches (decision charts only).
     virtual K_CHAR_FRAME_INFO* Frame() { return nullptr; }
     // True from a request until the answer has put the chart's cursor on its

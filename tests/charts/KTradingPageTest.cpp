@@ -482,3 +482,25 @@ TEST_F(KTradingPage, PageCellsEqualTheTableAsShown)
         engine.reset();
     }
 }
+
+// The back-test ends with the table taking the keys; the page asks the stock
+// window's helper for that and never moves the focus itself, so a page in a
+// window behind the others cannot take the keys from the one in front.
+TEST_F(KTradingPage, TableAsksForTheKeysThroughTheHelperOnly_FaultPageTakesTheFocusItself)
+{
+    page.show();
+    C_K_TRADING& t = Make();
+    Feed(t, "2330", OneTradeBars());
+    ASSERT_TRUE(t.Computed());
+    EXPECT_FALSE(grid.hasFocus()) << "no helper: nothing moves";
+    std::vector<QWidget*> asked;
+    t.SetFocusHelper([&asked](QWidget* w) { asked.push_back(w); });
+    t.Compute();
+    EXPECT_EQ(asked, std::vector<QWidget*>{&grid});
+    EXPECT_FALSE(grid.hasFocus());
+    // A hidden table is not offered the keys.
+    page.hide();
+    asked.clear();
+    t.Compute();
+    EXPECT_TRUE(asked.empty());
+}

@@ -31,6 +31,19 @@ protected:
     // Main menu, New.
     void NewWindowByKeys() { ASSERT_TRUE(MenuByKeys(Top(), Qt::Key_M, Qt::Key_N)); }
 
+    // A window showing the record page of its first stock, computed: every
+    // redraw of it runs the back-test again.
+    void ShowRecordPage(TFormClient* w)
+    {
+        ClickAt(w->ui.StringGridStockName, QPoint(5, 5));
+        ASSERT_EQ(ActiveWindow(), w);
+        DoubleClickAt(w->ui.StringGridStockName, QPoint(5, 5));
+        Key(Qt::Key_F8);
+        ASSERT_EQ(w->ActivePage(), ClientPage::Trading);
+        ASSERT_TRUE(RunUntil([w] { return !w->ui.StringGridTrading->Cell(1, 1).trimmed().isEmpty(); }));
+        Settle();
+    }
+
     // The stock window whose sub-window has the focus inside it.
     TFormClient* FocusedWindow()
     {
@@ -101,6 +114,61 @@ TEST_F(MainWindowPaths, ArrangingThreeWindowsKeepsTheActiveWindowActive_FaultFoc
             // The keys go to the window that stayed active.
             Key(Qt::Key_F6);
             EXPECT_EQ(target->ActivePage(), ClientPage::Msg) << c.name;
+            Key(Qt::Key_F2);
+        }
+    }
+}
+
+// A window behind the others that shows the record page recomputes it at
+// every redraw; the new window stays in front with the keys.
+TEST_F(MainWindowPaths, MainMenuNewWithARecordPageBehindKeepsTheKeysInTheNewWindow_FaultRecordPageTakesTheFocus)
+{
+    TFormClient* record = Windows()[0];
+    ASSERT_NO_FATAL_FAILURE(ShowRecordPage(record));
+    NewWindowByKeys();
+    ASSERT_TRUE(RunUntil([&] { return Windows().size() == 2; }));
+    TFormClient* second = Windows()[1];
+    ASSERT_TRUE(RunUntil([&] { return second->NameCount > 0; }));
+    Settle();
+    EXPECT_EQ(ActiveWindow(), second);
+    EXPECT_EQ(FocusedWindow(), second);
+    Key(Qt::Key_F5);
+    EXPECT_EQ(second->ActivePage(), ClientPage::DayK);
+    EXPECT_EQ(record->ActivePage(), ClientPage::Trading) << "the record window got no key";
+}
+
+// Tile, cascade and the names-right switch redraw every window, the record
+// window behind too: the window in front keeps the keys.
+TEST_F(MainWindowPaths, ArrangingWithARecordPageBehindKeepsTheActiveWindowActive_FaultRecordPageTakesTheFocus)
+{
+    NewWindowByKeys();
+    NewWindowByKeys();
+    ASSERT_TRUE(RunUntil([&] { return Windows().size() == 3; }));
+    for (TFormClient* w : Windows())
+        ASSERT_TRUE(RunUntil([w] { return w->NameCount > 0; }));
+    ASSERT_TRUE(MenuByKeys(Top(), Qt::Key_W, Qt::Key_V));
+    TFormClient* record = Windows()[0];
+    ASSERT_NO_FATAL_FAILURE(ShowRecordPage(record));
+    const ArrangeCase cases[] = {
+        {"horizontal tile", Qt::Key_W, Qt::Key_H},
+        {"vertical tile", Qt::Key_W, Qt::Key_V},
+        {"cascade", Qt::Key_W, Qt::Key_C},
+        {"names right", Qt::Key_S, Qt::Key_R},
+        {"names left again", Qt::Key_S, Qt::Key_R},
+    };
+    for (int active = 1; active < 3; ++active) {
+        for (const ArrangeCase& c : cases) {
+            ASSERT_TRUE(MenuByKeys(Top(), Qt::Key_W, Qt::Key_V));
+            TFormClient* target = Windows()[static_cast<std::size_t>(active)];
+            ClickAt(target->ui.StringGridStockName, QPoint(5, 5));
+            ASSERT_EQ(ActiveWindow(), target) << c.name;
+            ASSERT_TRUE(MenuByKeys(Top(), c.menu, c.item)) << c.name;
+            Settle();
+            EXPECT_EQ(ActiveWindow(), target) << c.name << " with window " << active + 1 << " active";
+            EXPECT_EQ(FocusedWindow(), target) << c.name << " with window " << active + 1 << " active";
+            Key(Qt::Key_F6);
+            EXPECT_EQ(target->ActivePage(), ClientPage::Msg) << c.name;
+            EXPECT_EQ(record->ActivePage(), ClientPage::Trading) << c.name << ": the record window got no key";
             Key(Qt::Key_F2);
         }
     }
