@@ -78,18 +78,26 @@ void C_K_CHART_MIN::Render()
     frame.barWidth = w;
 
     // The range covers every bar, the prediction included, with the decision
-    // and navigation prices (a navigation of 0 means none).
+    // and navigation prices (a navigation of 0 means none). A zero low is no
+    // price, but a zero decision is drawn, so it pulls the minimum to 0; once
+    // there, a later low must not start the minimum afresh and leave the
+    // earlier bars below the price area.
     double hi = 0, lo = 0;
+    bool taken = false; // lo holds a price of a bar
     for (const K_MIN_BAR& b : bars) {
         const double high = FiniteOrZero(b.high), low = FiniteOrZero(b.low);
         const double decision = FiniteOrZero(b.decision), navigation = FiniteOrZero(b.navigation);
         hi = std::max({hi, high, decision});
         if (navigation > 0 && navigation > hi)
             hi = navigation;
-        if (low < lo || lo == 0)
+        if (low < lo || !taken) {
             lo = low;
-        if (decision < lo)
+            taken = low != 0;
+        }
+        if (decision < lo) {
             lo = decision;
+            taken = true;
+        }
         if (navigation > 0 && navigation < lo)
             lo = navigation;
     }

@@ -362,7 +362,10 @@ TEST(KChartMinDraw, TrendDecisionLayersAndBreakoutTrianglesInRender)
     const K_CHAR_FRAME_INFO& f = m.chart->Frame();
     const double w = f.barWidth;
     auto cx = [&](int i) { return ToPixel(ToPixel(i * w) + w * 0.5); };
-    auto y = [&](double p) { return (f.plotTop + f.priceHeight - 30) - (p - 99) / f.pricePerPixel; };
+    // Prices 99 (the lowest low and a navigation) to 104 (the highest high),
+    // 30 px inside the price area: Y(p) = trunc(base - (p - min) x s).
+    const double s = (f.priceHeight - 60) / (104.0 - 99.0);
+    auto y = [&](double p) { return ToPixel((f.plotTop + f.priceHeight - 30) - (p - 99) * s); };
 
     std::vector<CanvasCall> trend;
     for (const CanvasCall& c : canvas.CallsOf(CanvasOp::LineTo))
@@ -371,11 +374,11 @@ TEST(KChartMinDraw, TrendDecisionLayersAndBreakoutTrianglesInRender)
     ASSERT_EQ(trend.size(), 2u);
     EXPECT_EQ(trend[0].pen.Color, m.colors.TrendUpColor);
     EXPECT_EQ(trend[0].points[0].x, cx(0));
-    EXPECT_NEAR(trend[0].points[0].y, ToPixel(ToPixel(y(99)) + w * 0.5), 1.0);
+    EXPECT_EQ(trend[0].points[0].y, ToPixel(y(99) + w * 0.5));
     EXPECT_EQ(trend[0].points[1], (Point{cx(0), f.plotTop + f.priceHeight}));
     EXPECT_EQ(trend[1].pen.Color, m.colors.TrendDownColor);
     EXPECT_EQ(trend[1].points[0], (Point{cx(2), f.plotTop}));
-    EXPECT_NEAR(trend[1].points[1].y, ToPixel(ToPixel(y(103)) - w * 0.5 + 1), 1.0);
+    EXPECT_EQ(trend[1].points[1].y, ToPixel(y(103) - w * 0.5 + 1));
 
     std::vector<CanvasCall> decision;
     for (const CanvasCall& c : canvas.CallsOf(CanvasOp::Polyline))
@@ -385,7 +388,7 @@ TEST(KChartMinDraw, TrendDecisionLayersAndBreakoutTrianglesInRender)
     ASSERT_EQ(decision[0].points.size(), bars.size());
     for (std::size_t i = 0; i < bars.size(); ++i) {
         EXPECT_EQ(decision[0].points[i].x, cx(static_cast<int>(i))) << i;
-        EXPECT_NEAR(decision[0].points[i].y, y(bars[i].decision), 1.0) << i;
+        EXPECT_EQ(decision[0].points[i].y, y(bars[i].decision)) << i;
     }
 
     // Two stacked triangles 12 px above the high, pointing down at it.
@@ -398,6 +401,41 @@ TEST(KChartMinDraw, TrendDecisionLayersAndBreakoutTrianglesInRender)
     EXPECT_EQ(triangles[0].points[0], (Point{cx(3), top - 5}));
     EXPECT_EQ(triangles[1].points[0], (Point{cx(3), top - 10}));
     EXPECT_EQ(triangles[1].points[1].y, top - 15);
+}
+
+// The price range takes every decision, a zero one too (a bar the server sent
+// without one): the scale then reaches down to 0, where the decision line
+// goes, and the candles sit high. The next bar's low once started the minimum
+// afresh, so the lows before it fell below the price area.
+TEST(KChartMinDraw, AZeroDecisionPullsTheScaleDownToZero_FaultNextLowRestartsTheMinimum)
+{
+    struct Case {
+        const char* what;
+        int bar;
+        double min;
+    } cases[] = {
+        {"every bar with a decision", -1, 9},
+        {"bar 2 without one", 2, 0},
+        {"the prediction without one", 5, 0},
+    };
+    for (const Case& c : cases) {
+        RecordingCanvas canvas;
+        MinChart m(canvas);
+        m.Layers(true, false, false, false, false, false, false);
+        std::vector<Bar> bars = Rising(6); // lows 9..14, highs 11..16
+        for (std::size_t i = 0; i < bars.size(); ++i)
+            bars[i].decision = bars[i].c;
+        if (c.bar >= 0)
+            bars[static_cast<std::size_t>(c.bar)].decision = 0;
+        m.Load(bars);
+        m.chart->Refresh();
+        ASSERT_TRUE(m.chart->Rendered()) << c.what;
+        const K_CHAR_FRAME_INFO& f = m.chart->Frame();
+        const double s = (f.priceHeight - 60) / (16 - c.min);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(m.At(i).yHigh, ToPixel((f.plotTop + f.priceHeight - 30) - (11 + i - c.min) * s))
+                << c.what << ", bar " << i;
+    }
 }
 
 TEST(KChartMinDraw, BandsStackStorageEnergyInventoryAndBarTrend)
