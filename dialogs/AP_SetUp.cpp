@@ -201,8 +201,10 @@ void TUserSetup::OKBtnClick(QObject* Sender)
 
 bool TUserSetup::FolderAccepted()
 {
+    // The wizard's check: a folder the data cannot live in is not stored,
+    // since later starts could not enter it either.
     const QString folder = ui.EditSaveDir->text();
-    if (folder.isEmpty() || CheckDataFolder(folder) != FolderProblem::NotAbsolute)
+    if (CheckDataFolder(folder) == FolderProblem::None)
         return true;
     ui.PageControlSetup->setCurrentWidget(ui.TabSheetOther);
     ShowMessageBox(this, QString::fromUtf8(Pick(TextRule::G, DATA_FOLDER_REFUSED_TEXT)).arg(folder), windowTitle(),

@@ -63,7 +63,7 @@ public:
     // Sender: ui.OKBtn (applies, saves) or ui.SpeedButtonApply (applies only).
     void OKBtnClick(QObject* Sender);
     // Before OK: false, with a message and the folder's page shown, for a
-    // folder text that is not absolute (an empty text is stored as empty).
+    // folder text the data cannot live in (CheckDataFolder), an empty one too.
     bool FolderAccepted();
     void CancelBtnClick();
     void FormClose();

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -75,6 +76,8 @@ protected:
         // The record as it is before the dialog exists.
         colors = CHART_COLORS{};
         colors.K_BackColor = 0xFFFFFF;
+        // The data folder the first start chose: OK takes only a usable one.
+        Store(REG_KEY_PROGRAM, "WorkDir", dataFolder_.path().toUtf8().constData());
     }
     ~SetUpDialogTest() override
     {
@@ -152,6 +155,7 @@ protected:
     }
 
     QTemporaryDir config_;
+    QTemporaryDir dataFolder_;
     MODE_FLAGS savedFlags_;
     QString savedCwd_;
     bool hadConfig_ = false;
@@ -263,7 +267,7 @@ TEST_F(SetUpDialogTest, OkWithNothingChangedWritesEveryValue)
     for (int k = 0; k < CHART_COLOR_COUNT; ++k)
         EXPECT_EQ(Stored(REG_KEY_SETUP, CHART_COLOR_NAMES[k]), expected[k]) << CHART_COLOR_NAMES[k];
     EXPECT_EQ(Stored(REG_KEY_SETUP, "QuoteItem"), "1,2,3,4,5,6,7,8,9,10,");
-    EXPECT_EQ(Stored(REG_KEY_PROGRAM, "WorkDir"), "");
+    EXPECT_EQ(Stored(REG_KEY_PROGRAM, "WorkDir"), dataFolder_.path().toStdString());
 }
 
 TEST_F(SetUpDialogTest, ApplyThenCancelAnnouncesThreeTimesAndRestores)
@@ -354,6 +358,21 @@ TEST_F(SetUpDialogTest, ColourDefaultThenCancelKeepsTheDefaultsInForceButNotStor
     dialog.reset();
     Make();
     EXPECT_EQ(colors.K_UpColor, kNavy) << "the next start shows the stored colours again";
+}
+
+// Default sets all ten colours to their defaults, the text background too,
+// though no list item edits it.
+TEST_F(SetUpDialogTest, ColourDefaultResetsTheTextBackgroundToo)
+{
+    Store(REG_KEY_SETUP, "TextBackColor", "4210752");
+    Make();
+    ASSERT_EQ(colors.TextBackColor, 0x404040u);
+    Show(dialog->ui.TabSheetColor, [&](TUserSetup& d) {
+        d.ui.SpeedButtonDefault->click();
+        d.ui.OKBtn->click();
+    });
+    EXPECT_EQ(colors.TextBackColor, 0xFFFFFFu);
+    EXPECT_EQ(Stored(REG_KEY_SETUP, "TextBackColor"), "16777215");
 }
 
 TEST_F(SetUpDialogTest, TextBackColourSurvivesEveryShowing)
@@ -535,6 +554,7 @@ TEST_F(SetUpDialogTest, ShowPageSelectsThePage)
 
 TEST_F(SetUpDialogTest, FolderIsShownFromTheRegistryAtEveryShowing)
 {
+    C_REGISTER(REG_KEY_PROGRAM).DeleteValue("WorkDir");
     Make();
     QString shown = QStringLiteral("x");
     Show(dialog->ui.TabSheetOther, [&](TUserSetup& d) {
@@ -556,35 +576,52 @@ TEST_F(SetUpDialogTest, FolderOnOkIsStoredAndMadeCurrentCreatingOnlyItsLastLevel
 {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
-    struct Case {
-        QString typed;
-        bool becomesCurrent;
-    };
     const QString existing = data.filePath(QStringLiteral("已有"));
     ASSERT_TRUE(QDir().mkdir(existing));
-    const Case cases[] = {
-        {existing, true},
-        {data.filePath(QStringLiteral("新資料夾")), true},      // parent exists: created
-        {data.filePath(QStringLiteral("missing/nested")), false}, // parent missing: not created
-        {QString(), false},
-    };
     Make();
-    for (const Case& c : cases) {
-        const QString before = QDir::currentPath();
+    for (const QString& typed : {existing, data.filePath(QStringLiteral("新資料夾"))}) { // parent exists: created
         Show(dialog->ui.TabSheetOther, [&](TUserSetup& d) {
-            d.ui.EditSaveDir->setText(c.typed);
+            d.ui.EditSaveDir->setText(typed);
             d.ui.OKBtn->click();
         });
-        EXPECT_EQ(Stored(REG_KEY_PROGRAM, "WorkDir"), c.typed.toStdString());
-        if (c.becomesCurrent) {
-            EXPECT_EQ(QDir::currentPath(), QDir(c.typed).canonicalPath()) << c.typed.toStdString();
-        } else {
-            EXPECT_EQ(QDir::currentPath(), before) << c.typed.toStdString();
-            EXPECT_FALSE(!c.typed.isEmpty() && QDir(c.typed).exists());
-        }
+        EXPECT_EQ(Stored(REG_KEY_PROGRAM, "WorkDir"), typed.toStdString());
+        EXPECT_EQ(QDir::currentPath(), QDir(typed).canonicalPath()) << typed.toStdString();
+    }
+    EXPECT_TRUE(answerer.messages.empty());
+    QDir::setCurrent(savedCwd_);
+}
+
+// The wizard refuses a folder the data cannot live in; the dialog stored an
+// empty one or one it could not create, which no later start could enter.
+TEST_F(SetUpDialogTest, UnusableFolderIsRefusedAsTheWizardRefusesIt_FaultEmptyOrUncreatableFolderIsStored)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    QFile file(data.filePath(QStringLiteral("a-file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString cases[] = {
+        QString(),                                      // empty
+        data.filePath(QStringLiteral("missing/nested")), // parent missing: cannot be created
+        file.fileName(),                                // no folder
+    };
+    Make();
+    ASSERT_TRUE(QDir::setCurrent(dataFolder_.path()));
+    for (const QString& typed : cases) {
+        answerer.messages.clear();
+        bool stayedOpen = false;
+        Show(dialog->ui.TabSheetColor, [&](TUserSetup& d) {
+            d.ui.EditSaveDir->setText(typed);
+            d.ui.OKBtn->click();
+            stayedOpen = d.isVisible();
+            d.ui.CancelBtn->click();
+        });
+        EXPECT_TRUE(stayedOpen) << typed.toStdString();
+        EXPECT_EQ(answerer.messages.size(), 1u) << typed.toStdString();
+        EXPECT_EQ(Stored(REG_KEY_PROGRAM, "WorkDir"), dataFolder_.path().toStdString()) << typed.toStdString();
+        EXPECT_EQ(QDir::currentPath(), QDir(dataFolder_.path()).canonicalPath());
     }
     EXPECT_FALSE(QDir(data.filePath(QStringLiteral("missing"))).exists());
-    EXPECT_TRUE(answerer.messages.empty()) << "no message on a folder that cannot be entered";
     QDir::setCurrent(savedCwd_);
 }
 
