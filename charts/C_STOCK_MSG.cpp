@@ -68,6 +68,9 @@ std::vector<QByteArray> WrapLegacyLines(const QByteArray& text, int columns)
     std::vector<QByteArray> lines;
     if (text.isEmpty() || columns <= 0)
         return lines;
+    // A text that fits is one line as it is, even when it ends in a lead byte.
+    if (text.size() <= columns)
+        return {text};
     qsizetype pos = 0;
     while (pos < text.size()) {
         qsizetype n = std::min<qsizetype>(columns, text.size() - pos);

@@ -29,7 +29,8 @@ constexpr std::size_t STOCK_MSG_FILE_SIZE = 8 + STOCK_MSG_FIELDS * STOCK_MSG_FIE
 
 // Pieces of a text (legacy bytes) cut into lines of at most `columns` bytes,
 // never splitting a two-byte character: a piece whose last byte would start
-// a two-byte character ends before it. Empty for an empty text.
+// a two-byte character ends before it. A text of at most `columns` bytes is
+// one line whatever its last byte. Empty for an empty text.
 std::vector<QByteArray> WrapLegacyLines(const QByteArray& text, int columns);
 
 class C_STOCK_MSG : public PageEngine {

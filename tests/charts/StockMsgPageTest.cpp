@@ -76,8 +76,19 @@ TEST(WrapLegacyLinesTest, CutsByBytesWithoutSplittingCharacters)
     const QByteArray mixed = QByteArray(9, 'a') + QByteArray("\xA4\x40") + QByteArray(9, 'b');
     EXPECT_EQ(sizes(mixed, 10), (std::vector<int>{9, 10, 1}));
     EXPECT_TRUE(WrapLegacyLines(QByteArray(), 10).empty());
-    // A lone lead byte at the end is still drawn, and the loop ends.
-    EXPECT_EQ(sizes(QByteArray("abc\xA4", 4), 4), (std::vector<int>{3, 1}));
+    // A lone lead byte at the end of a longer text is still drawn, and the loop ends.
+    EXPECT_EQ(sizes(QByteArray("abcde\xA4", 6), 4), (std::vector<int>{4, 1, 1}));
+}
+
+// A text that fits the width is one line as it is: it was cut before a lead
+// byte on its last byte, which gave a line of that byte alone.
+TEST(WrapLegacyLinesTest, TextThatFitsIsOneLineEvenEndingInALeadByte_FaultSplitAtTheLeadByte)
+{
+    for (const QByteArray& text : {QByteArray("abc\xA4", 4), QByteArray("\xA4\x40\xA4", 3), QByteArray("\xA4", 1)}) {
+        const std::vector<QByteArray> lines = WrapLegacyLines(text, 4);
+        ASSERT_EQ(lines.size(), 1u) << text.toHex().toStdString();
+        EXPECT_EQ(lines[0], text);
+    }
 }
 
 TEST_F(StockMsgTest, FullMessageIsParsedDrawnAndCopied)

@@ -109,6 +109,40 @@ TEST_F(EnergyDialogTest, RealtimeListPlusThenMinus)
     EXPECT_EQ(Minus()->RowCount(), 2);
 }
 
+// The rows count from the last plus record, as the lists come plus first. A
+// minus record after a later plus record takes the row its number gives: the
+// minus grid is cut back to it, while the stock list keeps every record.
+TEST_F(EnergyDialogTest, MinusRecordsOutOfOrderTakeTheRowsTheirNumbersGive)
+{
+    struct Case {
+        bool realtime;
+        int minusRows;   // the minus grid's row count at the end
+        int lastRow;     // where the last record is shown
+        int plusRow;     // where the plus record is shown
+    } cases[] = {
+        {true, 2, 1, 3},
+        {false, 3, 2, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.realtime ? "realtime" : "day");
+        dialog.ResetLists();
+        int i = 0;
+        if (!c.realtime)
+            dialog.AddEnergyRow(Record("date", "-", "-"), i++, false);
+        dialog.AddEnergyRow(Record("2330", "a", "-1"), i++, c.realtime);
+        dialog.AddEnergyRow(Record("2317", "b", "-2"), i++, c.realtime);
+        dialog.AddEnergyRow(Record("1101", "c", "7"), i++, c.realtime);
+        dialog.AddEnergyRow(Record("2303", "d", "-3"), i++, c.realtime);
+        EXPECT_EQ(Minus()->RowCount(), c.minusRows);
+        EXPECT_EQ(Minus()->Cell(0, c.lastRow), QStringLiteral("2303"));
+        EXPECT_EQ(Plus()->Cell(0, c.plusRow), QStringLiteral("1101"));
+        ASSERT_EQ(dialog.MinusCount, 3);
+        EXPECT_STREQ(dialog.MinusList[0].code, "2330");
+        EXPECT_STREQ(dialog.MinusList[2].code, "2303");
+        EXPECT_EQ(dialog.PlusCount, 1);
+    }
+}
+
 TEST_F(EnergyDialogTest, PickClassesTable)
 {
     struct Case {
