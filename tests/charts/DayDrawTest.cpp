@@ -95,7 +95,7 @@ TEST_F(DayDraw, CandlesHollowRisingFilledFallingAndThePredictionColour)
     EXPECT_EQ(PixelAt(canvas, xc(3), bar(3).yHigh), c.K_DownColor);
     EXPECT_EQ(PixelAt(canvas, xc(3), bar(3).yLowNext - 1), c.K_DownColor);
     EXPECT_EQ(bar(3).yLowNext - 1, y(98.8));
-    EXPECT_NE(PixelAt(canvas, xc(3), bar(3).yLowNext + 1), c.K_DownColor);
+    EXPECT_NE(PixelAt(canvas, xc(3), bar(3).yLowNext), c.K_DownColor) << "the pixel after the low";
     EXPECT_EQ(PixelAt(canvas, xc(3), bar(3).yHigh - 1), c.K_BackColor);
 }
 

@@ -217,6 +217,11 @@ TEST_F(Readout, StatusWordsByMarkAndMarket)
         {'U', true, "状态:超涨,小心头部", 0xFF0000, "突破105.250可能回档"},
         {'D', true, "状态:超跌,可能底部", 0xFF00FF, "跌破105.250可能反弹"},
         {'B', true, "状态:参考买进", 0xFF00FF, ""},
+        {'H', true, "状态:小心头部", 0xFF0000, nullptr},
+        {'F', true, "状态:可能底部", 0xFF00FF, nullptr},
+        {'S', true, "状态:参考卖出", 0xFF0000, ""},
+        {'b', true, "状态:参考追加买进", 0xFF00FF, ""},
+        {'s', true, "状态:参考追加卖出", 0xFF0000, ""},
         {' ', true, "状态: ", 0xC0C0C0, nullptr},
     };
     for (const auto& c : cases) {
@@ -242,6 +247,23 @@ TEST_F(Readout, StatusWordsByMarkAndMarket)
             EXPECT_EQ(next.points[0].y, it->points[0].y + 14) << c.mark;
         }
     }
+}
+
+// A Taiwan index future's reference range is not cut to a stock's tick.
+TEST_F(Readout, IndexFutureRangeIsNotCutToTheTick)
+{
+    Load(false);
+    harness->chart->SetStock("A010", "TXF");
+    K_DAY_BAR& b = harness->chart->Bars()[3];
+    b.mark = 'B';
+    const QString future = ReferenceRangeText('B', b.decision, b.open, b.low, b.high, false, true, false);
+    ASSERT_NE(future, ReferenceRangeText('B', b.decision, b.open, b.low, b.high, false, false, false));
+    const auto texts = ReadoutTexts(3);
+    auto it = std::find_if(texts.begin(), texts.end(),
+                           [](const CanvasCall& t) { return t.text.startsWith(QString::fromUtf8("狀態:")); });
+    ASSERT_NE(it, texts.end());
+    ASSERT_NE(it + 1, texts.end());
+    EXPECT_EQ((it + 1)->text, future);
 }
 
 TEST_F(Readout, ChinaHeaderFormatsByDecimals)

@@ -330,6 +330,35 @@ TEST(GainBacktest, PositionSchemes)
     EXPECT_EQ(r.rows[7].buyPrice, "   54.00");
 }
 
+// Scheme 8-2 adds two lots on a 'b' also without an open long position; the
+// next 'B' drops them without a trade, and without one they are closed at the
+// newest bar's close like any long position.
+TEST(GainBacktest, EightTwoAddOnBWithoutAnOpenLong)
+{
+    std::vector<K_DAY_BAR> plain = QuietBars();
+    plain[5] = kB5;
+    plain[9] = kS9;
+    std::vector<K_DAY_BAR> bars = plain;
+    bars[3] = Bar(50, 51, 49, 50, 50, 'b');
+    const BacktestResult without = Replay(plain, 1, TaiwanStock());
+    const BacktestResult r = Replay(bars, 1, TaiwanStock());
+    EXPECT_EQ(r.rows[3].buyQty, "   2");
+    EXPECT_EQ(r.rows[3].buyPrice, "   50.00");
+    EXPECT_EQ(r.rows[5].buyQty, "   8");
+    EXPECT_EQ(r.rows[9].sellQty, "   8") << "the next 'B' dropped the two lots";
+    EXPECT_EQ(r.total, without.total);
+    EXPECT_EQ(r.rows[9].profit, without.rows[9].profit);
+
+    std::vector<K_DAY_BAR> alone = QuietBars();
+    alone[3] = Bar(50, 51, 49, 50, 50, 'b');
+    alone[9] = Bar(56, 57, 55, 56.5, 56);
+    const BacktestResult closed = Replay(alone, 1, TaiwanStock());
+    EXPECT_EQ(closed.rows[3].buyQty, "   2");
+    EXPECT_EQ(closed.rows[9].sellQty, "   2");
+    EXPECT_EQ(closed.rows[9].sellPrice, "   56.50");
+    EXPECT_GT(closed.total, 0);
+}
+
 TEST(GainBacktest, SevenTwoOneStopsAtTen)
 {
     std::vector<K_DAY_BAR> bars(14, Bar(50, 51, 49, 50, 50));

@@ -363,6 +363,26 @@ TEST_F(KTradingPage, CacheFilesAcceptedOnlyWhole)
     }
 }
 
+// Offline, a code that is not in the stock table ends the load: its file is
+// not read and nothing is computed.
+TEST_F(KTradingPage, LoadCacheOfAnUnknownCodeReadsNoFileAndComputesNothing)
+{
+    std::vector<K_DAY_BAR> bars(11);
+    std::memset(bars.data(), 0, bars.size() * sizeof(K_DAY_BAR));
+    for (K_DAY_BAR& b : bars)
+        b.close = b.open = b.high = b.low = b.decision = b.navigation = 50;
+    ASSERT_TRUE(WriteDayCache(dir.path().toStdString(), "9999", 3, 4, bars.data(), 11));
+    C_K_TRADING& t = Make();
+    t.Clear();
+    writes.clear();
+    t.LoadCache("9999");
+    EXPECT_EQ(t.BarCount(), 1);
+    EXPECT_EQ(t.Bars()[0].close, 0);
+    EXPECT_EQ(t.Profit(), 0);
+    EXPECT_TRUE(writes.empty()) << "no computation, so no back-test";
+    EXPECT_TRUE(Cell(0, 1).empty());
+}
+
 TEST_F(KTradingPage, OfflineIndexFutureTradesAsFuture)
 {
     QDir(dir.path()).mkpath(QStringLiteral("DAY"));

@@ -174,6 +174,29 @@ TEST_F(TickChartTest, BadMessagesNeverOverrun)
     EXPECT_TRUE(canvas.Calls().empty());
 }
 
+// The file is written only from a whole message and only with caching on.
+TEST_F(TickChartTest, HalfParsedMessageOrCachingOffWritesNoTickFile)
+{
+    const QString path = dir.filePath(QStringLiteral("TICK/2330"));
+    auto t = Make(canvas);
+    flags.SaveCaches = 1;
+    const std::string cut[] = {
+        "2330;100,100,102",                // inside the quote block
+        "2330;" + Block(100) + ";",        // before the slot count
+        "2330;" + Block(100) + ";10;",     // before the tick count
+    };
+    for (const std::string& m : cut) {
+        Feed(*t, m);
+        EXPECT_FALSE(QFile::exists(path)) << m;
+    }
+    flags.SaveCaches = 0;
+    Feed(*t, Message("2330", Block(100), 10, TenTicks()));
+    EXPECT_FALSE(QFile::exists(path)) << "caching off";
+    flags.SaveCaches = 1;
+    Feed(*t, Message("2330", Block(100), 10, TenTicks()));
+    EXPECT_TRUE(QFile::exists(path)) << "a whole message with caching on";
+}
+
 TEST_F(TickChartTest, PriceScaleAroundThePreviousClose)
 {
     auto t = Make(canvas);
