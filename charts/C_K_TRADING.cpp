@@ -64,7 +64,6 @@ C_K_TRADING::C_K_TRADING(StringGrid& g, QComboBox& combo, QLabel& stock, QLabel&
                          TradingServices s)
     : grid(&g), methodCombo(&combo), stockLabel(&stock), methodLabel(&label), page(&p), services(std::move(s))
 {
-    version = DAY_CACHE_VERSION;
     const MODE_FLAGS& f = Flags();
     QString face = QString::fromUtf8(f.FontName, static_cast<int>(FieldLength(f.FontName, sizeof f.FontName)));
     if (face.isEmpty())

@@ -106,7 +106,6 @@ private:
     std::int32_t fontSize = 9;
     std::int32_t profit = 0;
     std::int32_t profitRate = 0;
-    double version;
     std::vector<K_DAY_BAR> bars;
     QPointer<StringGrid> grid;
     QPointer<QComboBox> methodCombo;

@@ -150,12 +150,10 @@ void TUserSetup::SaveSettings()
     }
     for (int k = 1; k <= kChosenColumns; ++k) {
         const int index = ui.ComboBoxQuoteItem->findText(QuoteCell(k), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        // A cell that names no item keeps the column's item: the map holds
+        // catalogue items only.
         if (index >= 0)
             QuoteColumnMap.ColumnItem[k] = index + 1;
-        else if (!IsCatalogueItem(QuoteColumnMap.ColumnItem[k]))
-            // A cell that names no item would make the column show the stock
-            // name again; it gets its default item.
-            QuoteColumnMap.ColumnItem[k] = k;
     }
     setup.WriteString(QUOTE_ITEM_VALUE, FormatQuoteItems(QuoteColumnMap).c_str());
 
