@@ -354,6 +354,30 @@ TEST_F(GridTest, CellsAreKeptOutsideTheCounts)
     grid.SetCell(-1, 0, QStringLiteral("x")); // ignored
 }
 
+// ClearRow empties only the columns within ColCount; a text set past the last
+// column or row stays until the counts take it in and it is cleared.
+TEST_F(GridTest, CellsPastTheLastColumnAndRowAreKept)
+{
+    grid.SetCell(7, 2, QStringLiteral("far"));
+    grid.SetCell(2, 40, QStringLiteral("low"));
+    grid.SetCell(3, 50, QString()); // an empty text makes no cell
+    EXPECT_EQ(grid.Cell(7, 2), QStringLiteral("far"));
+    EXPECT_EQ(grid.Cell(2, 40), QStringLiteral("low"));
+    EXPECT_EQ(grid.Cell(3, 50), QString());
+    EXPECT_EQ(grid.Cell(8, 2), QString());
+    grid.ClearRow(2);
+    EXPECT_EQ(grid.Cell(7, 2), QStringLiteral("far"));
+    grid.SetColCount(8);
+    grid.ClearRow(2);
+    EXPECT_EQ(grid.Cell(7, 2), QString());
+    grid.SetRowCount(41);
+    EXPECT_EQ(grid.Cell(2, 40), QStringLiteral("low"));
+    grid.ClearRow(40);
+    EXPECT_EQ(grid.Cell(2, 40), QString());
+    grid.ClearRow(-1);
+    grid.ClearRow(1 << 21);
+}
+
 TEST_F(GridTest, RowHeightsAndWidths)
 {
     grid.SetRowHeight(2, 50);
