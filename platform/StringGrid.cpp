@@ -32,7 +32,6 @@ StringGrid::StringGrid(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setMouseTracking(true);
     colWidths_.assign(colCount_, defaultColWidth_);
     rowHeights_.assign(rowCount_, defaultRowHeight_);
-    cells_.resize(static_cast<std::size_t>(rowCount_));
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(1);
     UpdateScrollBars();
@@ -64,8 +63,6 @@ void StringGrid::SetRowCount(int n)
         return;
     rowCount_ = n;
     rowHeights_.resize(n, defaultRowHeight_);
-    if (cells_.size() < static_cast<std::size_t>(n))
-        cells_.resize(static_cast<std::size_t>(n));
     if (fixedRows_ >= n) {
         SetFixedRows(n - 1);
         return;

@@ -175,9 +175,9 @@ private:
     void DrawOneCell(int col, int row, const Rect& r);
 
     ImageCanvas canvas_;
-    // Texts by row, then column. The rows grow with RowCount and a row with the
-    // columns set in it, and neither shrinks, so filling costs the same per cell at
-    // any size and texts outside the counts stay.
+    // Texts by row, then column. Rows are added up to the last row given a text, a row's
+    // cells up to ColCount or the column set, and neither shrinks: filling costs the
+    // same per cell at any size, and texts outside the counts stay.
     std::vector<std::vector<QString>> cells_;
     std::vector<int> colWidths_;
     std::vector<int> rowHeights_;
