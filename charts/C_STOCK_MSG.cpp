@@ -97,6 +97,13 @@ C_STOCK_MSG::C_STOCK_MSG(ImageWidget& t, ChartServices s)
     : target(&t.GetCanvas()), targetWidget(&t), services(std::move(s))
 {
     Construct();
+    // The page's image lies in a scrolled view: when the view's scroll bar comes or
+    // goes, the image gets another width and its lines wrap anew; a view grown
+    // taller than the image is filled.
+    t.OnResize = [this](int w, int h) {
+        if (offscreen && targetWidget && targetWidget->isVisible() && (w != offscreen->Width() || h != offscreen->Height()))
+            Render();
+    };
 }
 
 C_STOCK_MSG::C_STOCK_MSG(Canvas& t, ChartServices s, Canvas* d) : target(&t), drawing(d), services(std::move(s))
@@ -118,11 +125,19 @@ void C_STOCK_MSG::Construct()
     backColor = ButtonFaceColor();
 }
 
-C_STOCK_MSG::~C_STOCK_MSG() = default;
+C_STOCK_MSG::~C_STOCK_MSG()
+{
+    if (targetWidget)
+        targetWidget->OnResize = nullptr;
+}
 
 int C_STOCK_MSG::PageWidth() const { return targetWidget ? targetWidget->width() : target->Width(); }
 
-int C_STOCK_MSG::PageHeight() const { return targetWidget ? targetWidget->height() : target->Height(); }
+// A page image shown by a widget is as tall as every line needs, and at least as tall as the widget.
+int C_STOCK_MSG::PageHeight() const
+{
+    return targetWidget ? std::max(targetWidget->height(), contentHeight) : target->Height();
+}
 
 QString C_STOCK_MSG::Decode(const char* bytes, std::size_t size) const
 {
@@ -209,16 +224,41 @@ void C_STOCK_MSG::DrawSectionBand(const QString& title, TColor colour, int y)
     c.Font.Color = remembered;
 }
 
-std::int32_t C_STOCK_MSG::DrawWrapped(int x, int y, const QByteArray& text, int lineHeight)
+std::vector<QByteArray> C_STOCK_MSG::WrappedLines(const QByteArray& text)
 {
-    Canvas& c = Drawing();
-    const int digit = c.TextWidth(QStringLiteral("1"));
+    const int digit = Drawing().TextWidth(QStringLiteral("1"));
     // A page wider than the longest field still wraps at the longest field:
     // every line is drawn, however wide the window.
     const int columns = std::min(digit > 0 ? PageWidth() / digit : 0, kMaxColumns - 1);
     if (columns < kMinColumns || text.isEmpty())
+        return {};
+    return WrapLegacyLines(text, columns);
+}
+
+QByteArray C_STOCK_MSG::FieldLine(int field) const
+{
+    QByteArray line = EncodeLegacy(Pick(TextRule::M, kLabels[field], services.Flags()), LegacyEncodingFor(services.China()));
+    line.append(texts[field], static_cast<qsizetype>(FieldLength(texts[field], STOCK_MSG_FIELD_SIZE)));
+    return line;
+}
+
+int C_STOCK_MSG::LinesHeight(int lineHeight)
+{
+    int y = lineHeight + 2;
+    for (const Section& s : kSections) {
+        y += lineHeight;
+        for (int f = s.firstField; f < s.firstField + s.fieldCount; ++f)
+            y += std::max<int>(1, static_cast<int>(WrappedLines(FieldLine(f)).size())) * lineHeight;
+    }
+    return y;
+}
+
+std::int32_t C_STOCK_MSG::DrawWrapped(int x, int y, const QByteArray& text, int lineHeight)
+{
+    Canvas& c = Drawing();
+    const std::vector<QByteArray> lines = WrappedLines(text);
+    if (lines.empty())
         return 1;
-    const std::vector<QByteArray> lines = WrapLegacyLines(text, columns);
     for (const QByteArray& line : lines) {
         c.TextOut(x, y, Decode(line.constData(), static_cast<std::size_t>(line.size())));
         y += lineHeight;
@@ -228,6 +268,13 @@ std::int32_t C_STOCK_MSG::DrawWrapped(int x, int y, const QByteArray& text, int 
 
 void C_STOCK_MSG::Render()
 {
+    contentHeight = 0;
+    if (offscreen && targetWidget && code[0] != '\0') {
+        Canvas& c = Drawing();
+        c.Font.Size = fontSize - 1;
+        c.Font.Bold = false;
+        contentHeight = LinesHeight(c.TextHeight(QStringLiteral("日")) + 3);
+    }
     ClearCanvas();
     if (!offscreen)
         return;
@@ -252,21 +299,20 @@ void C_STOCK_MSG::Render()
         c.Font.Color = kTextColor;
         c.Font.Bold = false;
 
-        const LegacyEncoding enc = LegacyEncodingFor(services.China());
         const int x = 0;
         int y = h + 2;
         for (const Section& s : kSections) {
             DrawSectionBand(QString::fromUtf8(Pick(TextRule::M, s.title, services.Flags())), s.band, y);
             y += h;
-            for (int f = s.firstField; f < s.firstField + s.fieldCount; ++f) {
-                QByteArray line = EncodeLegacy(Pick(TextRule::M, kLabels[f], services.Flags()), enc);
-                line.append(texts[f], static_cast<qsizetype>(FieldLength(texts[f], STOCK_MSG_FIELD_SIZE)));
-                y += DrawWrapped(x, y, line, h) * h;
-            }
+            for (int f = s.firstField; f < s.firstField + s.fieldCount; ++f)
+                y += DrawWrapped(x, y, FieldLine(f), h) * h;
         }
     }
     const Rect whole{0, 0, c.Width(), c.Height()};
     target->CopyRect(Rect{0, 0, target->Width(), target->Height()}, c, whole);
+    // Last, as it may resize the widget at once.
+    if (targetWidget && targetWidget->minimumHeight() != contentHeight)
+        targetWidget->setMinimumHeight(contentHeight);
 }
 
 bool C_STOCK_MSG::SaveCache()

@@ -35,7 +35,10 @@ std::vector<QByteArray> WrapLegacyLines(const QByteArray& text, int columns);
 
 class C_STOCK_MSG : public PageEngine {
 public:
-    // The page image shown by a widget (its canvas is sized to the widget at every drawing).
+    // The page image shown by a widget (its canvas is sized to the widget's width at every
+    // drawing, and to its height or the height all lines need, whichever is more: the
+    // widget is meant to lie in a scrolled view, and gets that height as its minimum).
+    // The engine takes the widget's OnResize while it lives, to draw again at a new size.
     explicit C_STOCK_MSG(ImageWidget& target, ChartServices services = {});
     // Any canvas as the page image, at the canvas's own size (tests, tools);
     // drawing, when given, is drawn on in place of the hidden image (at its own size).
@@ -72,6 +75,12 @@ private:
     void Construct();
     int PageWidth() const;
     int PageHeight() const;
+    // A text's lines wrapped to the page width; none when it is empty or the page too narrow.
+    std::vector<QByteArray> WrappedLines(const QByteArray& text);
+    // A field's label and text, in the legacy bytes.
+    QByteArray FieldLine(int field) const;
+    // Height of the title and the three sections with their lines.
+    int LinesHeight(int lineHeight);
     QString Decode(const char* bytes, std::size_t size) const;
 
     char code[16] = {};
@@ -85,5 +94,7 @@ private:
     Canvas& Drawing() { return drawing != nullptr ? *drawing : *offscreen; }
     TColor backColor = 0xF0F0F0;
     Canvas* drawing = nullptr;
+    // Height the lines of a page shown by a widget take (0 without a stock).
+    int contentHeight = 0;
     ChartServices services;
 };

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -351,7 +352,16 @@ void ClientForm::setupUi(QWidget* form)
     ImageDayK = image(Pages[2], "ImageDayK");
     Image20MinK = image(Pages[3], "Image20MinK");
     Image10MinK = image(Pages[4], "Image10MinK");
-    ImageMsg = image(Pages[5], "ImageMsg");
+    // The information page grows taller than its sheet at small sizes: its image scrolls.
+    auto* msgView = new QScrollArea(Pages[5]);
+    msgView->setObjectName(QStringLiteral("ScrollBoxMsg"));
+    msgView->setFrameShape(QFrame::NoFrame);
+    msgView->setFocusPolicy(Qt::NoFocus);
+    msgView->setWidgetResizable(true);
+    ImageMsg = new ImageWidget;
+    ImageMsg->setObjectName(QStringLiteral("ImageMsg"));
+    msgView->setWidget(ImageMsg);
+    fill(Pages[5], msgView);
 
     QWidget* trading = Pages[6];
     LabelTradingMsg = new QLabel(QString::fromUtf8(TradingMsgText), trading);

@@ -96,27 +96,40 @@ void StringGrid::SetFixedRows(int n)
 
 QString StringGrid::Cell(int col, int row) const
 {
-    if (col < 0 || row < 0)
+    if (col < 0 || row < 0 || static_cast<std::size_t>(row) >= cells_.size())
         return {};
-    const auto it = cells_.find(Key(col, row));
-    return it == cells_.end() ? QString() : it->second;
+    const std::vector<QString>& cells = cells_[static_cast<std::size_t>(row)];
+    return static_cast<std::size_t>(col) < cells.size() ? cells[static_cast<std::size_t>(col)] : QString();
 }
 
 void StringGrid::SetCell(int col, int row, const QString& text)
 {
     if (col < 0 || row < 0 || col >= kMaxCols || row >= kMaxRows)
         return;
-    if (text.isEmpty())
-        cells_.erase(Key(col, row));
-    else
-        cells_[Key(col, row)] = text;
+    const auto r = static_cast<std::size_t>(row);
+    const auto c = static_cast<std::size_t>(col);
+    if (text.isEmpty()) {
+        if (r < cells_.size() && c < cells_[r].size())
+            cells_[r][c] = QString();
+    } else {
+        if (r >= cells_.size())
+            cells_.resize(r + 1);
+        std::vector<QString>& cells = cells_[r];
+        if (c >= cells.size())
+            cells.resize(std::max(c + 1, static_cast<std::size_t>(colCount_)));
+        cells[c] = text;
+    }
     viewport()->update();
 }
 
 void StringGrid::ClearRow(int row)
 {
-    for (int c = 0; c < colCount_; ++c)
-        cells_.erase(Key(c, row));
+    if (row < 0 || static_cast<std::size_t>(row) >= cells_.size())
+        return;
+    std::vector<QString>& cells = cells_[static_cast<std::size_t>(row)];
+    const std::size_t end = std::min(cells.size(), static_cast<std::size_t>(colCount_));
+    for (std::size_t c = 0; c < end; ++c)
+        cells[c] = QString();
     viewport()->update();
 }
 

@@ -43,7 +43,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 struct GridDrawState {
@@ -174,10 +173,12 @@ private:
     int RowExtent(int row) const { return RowHeight(row) + lineWidth_; }
     int ColExtent(int col) const { return ColWidth(col) + lineWidth_; }
     void DrawOneCell(int col, int row, const Rect& r);
-    static std::uint64_t Key(int col, int row) { return (std::uint64_t(std::uint32_t(col)) << 32) | std::uint32_t(row); }
 
     ImageCanvas canvas_;
-    std::unordered_map<std::uint64_t, QString> cells_;
+    // Texts by row, then column. Rows are added up to the last row given a text, a row's
+    // cells up to ColCount or the column set, and neither shrinks: filling costs the
+    // same per cell at any size, and texts outside the counts stay.
+    std::vector<std::vector<QString>> cells_;
     std::vector<int> colWidths_;
     std::vector<int> rowHeights_;
     int colCount_ = 5;

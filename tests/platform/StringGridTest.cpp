@@ -197,6 +197,57 @@ TEST_F(GridTest, UserScrollingFiresTheScrollEvent)
     EXPECT_EQ(events, 1);
 }
 
+// A grid with the scroll bars it shows by default, its columns 40 wide and its rows
+// 19 high plus the 1-pixel lines, and a frameless view of the given size.
+struct BarCase {
+    const char* name;
+    int cols, rows, width, height;
+    bool horizontalOn, verticalOn;    // SetScrollBars
+    bool horizontalShown, verticalShown;
+};
+
+// A bar shows whenever cells lie past the view, also when it is the other bar that
+// narrows the view so, and scrolling it to its end shows the last column and row
+// wholly.
+TEST(GridScrollBars, ShownWhenCellsLiePastTheViewAndReachTheLastCell)
+{
+    const BarCase cases[] = {
+        {"fits", 4, 5, 205, 120, true, true, false, false},
+        {"too many columns", 9, 5, 205, 120, true, true, true, false},
+        {"too many rows", 4, 30, 205, 120, true, true, false, true},
+        // Five columns fill 205 pixels wholly until the vertical bar takes its share.
+        {"columns cut by the vertical bar", 5, 30, 205, 120, true, true, true, true},
+        // Six rows fill 120 pixels wholly until the horizontal bar takes its share.
+        {"rows cut by the horizontal bar", 9, 6, 205, 120, true, true, true, true},
+        {"horizontal bar turned off", 9, 30, 205, 120, false, true, false, true},
+    };
+    for (const BarCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StringGrid grid;
+        grid.setFrameShape(QFrame::NoFrame);
+        grid.SetScrollBars(c.horizontalOn, c.verticalOn);
+        grid.SetDefaultRowHeight(19);
+        grid.SetDefaultColWidth(40);
+        grid.resize(c.width, c.height);
+        grid.show();
+        QApplication::processEvents();
+        // Filled while shown, as the pages fill their grids when data comes.
+        grid.SetColCount(c.cols);
+        grid.SetRowCount(c.rows);
+        QApplication::processEvents();
+        EXPECT_EQ(grid.horizontalScrollBar()->isVisible(), c.horizontalShown);
+        EXPECT_EQ(grid.verticalScrollBar()->isVisible(), c.verticalShown);
+        if (!c.horizontalOn)
+            continue;
+        grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+        grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+        const Rect last = grid.CellRect(c.cols - 1, c.rows - 1);
+        EXPECT_FALSE(last.right <= last.left) << "the last cell is shown";
+        EXPECT_LE(last.right, grid.ClientWidth());
+        EXPECT_LE(last.bottom, grid.ClientHeight());
+    }
+}
+
 // The name list opens the picker on a typed digit: the digit must not also move
 // the current row to a row that starts with it.
 TEST_F(GridTest, TypedDigitDoesNotMoveTheCurrentRow)
@@ -352,6 +403,30 @@ TEST_F(GridTest, CellsAreKeptOutsideTheCounts)
     EXPECT_EQ(grid.Cell(1, 3), QString());
     EXPECT_EQ(grid.Cell(-1, 0), QString());
     grid.SetCell(-1, 0, QStringLiteral("x")); // ignored
+}
+
+// ClearRow empties only the columns within ColCount; a text set past the last
+// column or row stays until the counts take it in and it is cleared.
+TEST_F(GridTest, CellsPastTheLastColumnAndRowAreKept)
+{
+    grid.SetCell(7, 2, QStringLiteral("far"));
+    grid.SetCell(2, 40, QStringLiteral("low"));
+    grid.SetCell(3, 50, QString()); // an empty text makes no cell
+    EXPECT_EQ(grid.Cell(7, 2), QStringLiteral("far"));
+    EXPECT_EQ(grid.Cell(2, 40), QStringLiteral("low"));
+    EXPECT_EQ(grid.Cell(3, 50), QString());
+    EXPECT_EQ(grid.Cell(8, 2), QString());
+    grid.ClearRow(2);
+    EXPECT_EQ(grid.Cell(7, 2), QStringLiteral("far"));
+    grid.SetColCount(8);
+    grid.ClearRow(2);
+    EXPECT_EQ(grid.Cell(7, 2), QString());
+    grid.SetRowCount(41);
+    EXPECT_EQ(grid.Cell(2, 40), QStringLiteral("low"));
+    grid.ClearRow(40);
+    EXPECT_EQ(grid.Cell(2, 40), QString());
+    grid.ClearRow(-1);
+    grid.ClearRow(1 << 21);
 }
 
 TEST_F(GridTest, RowHeightsAndWidths)
