@@ -41,6 +41,13 @@ public:
 
 ClientForms::~ClientForms()
 {
+    // The dialogs are owned by the main window only as windows (they stay
+    // above it); they are freed here, after it.
+    for (QWidget* dialog : std::initializer_list<QWidget*>{
+             PasswordDlg.get(), OKBottomDlgChoiceStock.get(), OKBottomDlgContract.get(), OKBottomDlgShowMsg.get(),
+             DlgUserSelectStock.get(), UserStockManager.get(), UserSetup.get()})
+        if (dialog != nullptr && FormMainAP && dialog->parentWidget() == FormMainAP.get())
+            dialog->setParent(nullptr, dialog->windowFlags());
     // The main window goes first: its shutdown still reads the dialogs.
     FormMainAP.reset();
     UserSetup.reset();
@@ -52,15 +59,17 @@ std::unique_ptr<ClientForms> CreateClientForms(const std::vector<std::string>& a
 {
     auto forms = std::make_unique<ClientForms>();
     forms->FormMainAP = std::make_unique<TFormMainAP>(arguments);
-    forms->PasswordDlg = std::make_unique<TPasswordDlg>();
-    forms->OKBottomDlgChoiceStock = std::make_unique<TOKBottomDlgChoiceStock>();
-    forms->OKBottomDlgContract = std::make_unique<TOKBottomDlgContract>();
-    forms->OKBottomDlgShowMsg = std::make_unique<TOKBottomDlgShowMsg>();
-    forms->DlgUserSelectStock = std::make_unique<TDlgUserSelectStock>();
-    forms->UserStockManager = std::make_unique<TUserStockManager>();
+    // Every dialog is owned by the main window: it stays above it while open.
+    QWidget* main = forms->FormMainAP.get();
+    forms->PasswordDlg = std::make_unique<TPasswordDlg>(main);
+    forms->OKBottomDlgChoiceStock = std::make_unique<TOKBottomDlgChoiceStock>(main);
+    forms->OKBottomDlgContract = std::make_unique<TOKBottomDlgContract>(main);
+    forms->OKBottomDlgShowMsg = std::make_unique<TOKBottomDlgShowMsg>(main);
+    forms->DlgUserSelectStock = std::make_unique<TDlgUserSelectStock>(main);
+    forms->UserStockManager = std::make_unique<TUserStockManager>(main);
     forms->UserStockManager->SetStockPicker(forms->DlgUserSelectStock.get());
     // Last, so that the stored colours and columns are in force before any stock window.
-    forms->UserSetup = std::make_unique<TUserSetup>(ChartColors);
+    forms->UserSetup = std::make_unique<TUserSetup>(ChartColors, main);
     forms->FormMainAP->SetDialogs(forms->PasswordDlg.get(), forms->OKBottomDlgContract.get(),
                                   forms->OKBottomDlgShowMsg.get());
     forms->FormMainAP->SetSlotChooser(forms->OKBottomDlgChoiceStock.get());

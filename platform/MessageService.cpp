@@ -1,5 +1,7 @@
 #include "platform/MessageService.h"
 
+#include "platform/FormShowing.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -126,12 +128,13 @@ int RunModal(QDialog* dialog)
         return mrNone;
     if (ModalAnswerer* answerer = Answerer()) {
         QPointer<QDialog> alive(dialog);
-        dialog->show();
+        ShowForm(dialog);
         const int result = answerer->AnswerModal(dialog);
         if (alive && alive->isVisible())
             alive->hide();
         return result;
     }
+    ActivateWhenShown(dialog);
     return dialog->exec();
 }
 
