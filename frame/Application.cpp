@@ -11,11 +11,13 @@
 #include "frame/UserLogin.h"
 #include "platform/MessageService.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
 #include "platform/UserLanguage.h"
 #include "store/StartupChoice.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <QSessionManager>
 #include <clocale>
 #include <csignal>
 #include <exception>
@@ -92,12 +94,23 @@ std::unique_ptr<SingleInstanceLock> LockThisInstance(const std::vector<std::stri
     return nullptr;
 }
 
+void CloseOnSessionEnd(TFormMainAP& main, TerminationSignals& termination)
+{
+    QObject::connect(&termination, &TerminationSignals::Received, &main, &TFormMainAP::CloseForSessionEnd);
+#ifndef QT_NO_SESSIONMANAGER
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &main,
+                     [&main](QSessionManager&) { main.CloseForSessionEnd(); }, Qt::DirectConnection);
+#endif
+}
+
 int RunClient(int argc, char** argv)
 {
     ClientApplication app(argc, argv);
     // Numbers are read and written with '.' whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
     std::signal(SIGPIPE, SIG_IGN);
+    // From here a logout or shutdown closes the client in order.
+    TerminationSignals sessionSignals;
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
@@ -113,6 +126,7 @@ int RunClient(int argc, char** argv)
         std::unique_ptr<ClientForms> forms = CreateClientForms(arguments);
         QObject::connect(forms->FormMainAP.get(), &TFormMainAP::Closed, &app, &QApplication::quit,
                          Qt::QueuedConnection);
+        CloseOnSessionEnd(*forms->FormMainAP, sessionSignals);
         if (forms->FormMainAP->ConstructionCompleted()) {
             // Centred on the screen at start.
             if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -599,6 +599,21 @@ void TFormMainAP::MenuRelinkClick()
 
 void TFormMainAP::MenuQuitClick() { close(); }
 
+void TFormMainAP::CloseForSessionEnd()
+{
+    if (sessionEnding_ || destroyed_)
+        return;
+    sessionEnding_ = true;
+    // A dialog's caller goes on after it returns: the close waits until every
+    // dialog has returned, and none opens meanwhile.
+    CancelOpenModals();
+    WhenNoModalOpen([alive = QPointer<TFormMainAP>(this)] {
+        if (alive)
+            alive->MenuQuitClick();
+        AllowModalsAgain();
+    });
+}
+
 // ---- web pages ----
 
 void TFormMainAP::MenuUpdateClick()
