@@ -41,6 +41,7 @@ constexpr BiText kQuestionCaption{"詢問", "询问"};                          
 constexpr BiText kCachingQuestion{"注意，開啟此功能會產生資料檔在( %1 )", "注意，开启此功能会产生资料档在( %1 )"}; // G
 constexpr BiText kUpdateCaption{"程式更新", "软件更新"};                                   // G
 constexpr BiText kUpdateQuestion{"選擇 '是' 將結束本程式,進入下載程式畫面", "选择 '是' 将结束本程序,进入下载软件画面"}; // G
+constexpr BiText kPageNotOpened{"無法開啟網頁，請以瀏覽器前往:\n%1", "无法打开网页，请以浏览器前往:\n%1"}; // G
 constexpr BiText kCentreCaption{"說明", "说明"};                                           // G
 constexpr BiText kCentred{"所有功能畫面已還原到螢幕中心", "所有功能画面已还原到萤幕中心"}; // G
 
@@ -80,6 +81,17 @@ QUrl WebPage(const char* value, const char* fallback)
     if (url.isValid() && url.scheme() == QLatin1String("https"))
         return url;
     return QUrl(QString::fromLatin1(fallback));
+}
+
+// Hands a page of the service to the desktop's browser; when none takes it,
+// the user is told where the page is. True when a browser took it.
+bool OpenWebPage(QWidget* owner, const QUrl& url)
+{
+    if (QDesktopServices::openUrl(url))
+        return true;
+    ShowMessageBox(owner, T(TextRule::G, kPageNotOpened).arg(url.toString()), ApplicationTitle, MsgButtons::Ok,
+                   MsgIcon::Warning);
+    return false;
 }
 
 // The main window as the stock windows see it; one per stock window, freed with it.
@@ -627,19 +639,20 @@ void TFormMainAP::MenuUpdateClick()
     question.topmost = true;
     if (ShowMessageBox(this, question) != mrYes)
         return;
-    QDesktopServices::openUrl(WebPage(kDownloadPageValue, kDownloadPageDefault));
-    close();
+    // The client ends only once the download page is in a browser.
+    if (OpenWebPage(this, WebPage(kDownloadPageValue, kDownloadPageDefault)))
+        close();
 }
 
 void TFormMainAP::MenuUserHelpClick()
 {
     if (ModeFlags.ChinaMarket)
-        QDesktopServices::openUrl(WebPage(kHelpPageChinaValue, kHelpPageChinaDefault));
+        OpenWebPage(this, WebPage(kHelpPageChinaValue, kHelpPageChinaDefault));
     else
-        QDesktopServices::openUrl(WebPage(kHelpPageTaiwanValue, kHelpPageTaiwanDefault));
+        OpenWebPage(this, WebPage(kHelpPageTaiwanValue, kHelpPageTaiwanDefault));
 }
 
-void TFormMainAP::MenuAboutClick() { QDesktopServices::openUrl(WebPage(kHomePageValue, kHomePageDefault)); }
+void TFormMainAP::MenuAboutClick() { OpenWebPage(this, WebPage(kHomePageValue, kHomePageDefault)); }
 
 // ---- window reset ----
 
