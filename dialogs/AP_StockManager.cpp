@@ -2,6 +2,7 @@
 
 #include "dialogs/AP_SelStock.h"
 #include "forms/FormFont.h"
+#include "platform/FormShowing.h"
 #include "platform/LegacyText.h"
 #include "platform/MessageService.h"
 
@@ -122,13 +123,14 @@ void TUserStockManager::SpeedButtonAddClick()
         picker->hide();
     // A window of this modal dialog stays usable while the dialog runs.
     if (picker->parentWidget() != this) {
+        pickerOwner_ = picker->parentWidget();
         picker->setParent(this, picker->windowFlags() | Qt::Dialog);
         pickerBorrowed_ = true;
     }
     picker->SetStockList(this, AllList_.data(), AllCount_);
     picker->ui.EditUserStock->clear();
     picker->FillOnShow = 1;
-    picker->show();
+    ShowForm(picker);
 }
 
 void TUserStockManager::SpeedButtonDeleteClick()
@@ -189,10 +191,10 @@ void TUserStockManager::keyPressEvent(QKeyEvent* event)
 
 void TUserStockManager::done(int result)
 {
-    // The picker goes back to being a window of its own.
+    // The picker goes back to its own owner.
     if (TDlgUserSelectStock* picker = picker_.data(); picker != nullptr && pickerBorrowed_) {
         picker->hide();
-        picker->setParent(nullptr, picker->windowFlags());
+        picker->setParent(pickerOwner_.data(), picker->windowFlags());
         pickerBorrowed_ = false;
     }
     QDialog::done(result);

@@ -57,4 +57,5 @@ private:
     std::vector<STOCK_ENTRY> AllList_;
     QPointer<TDlgUserSelectStock> picker_;
     bool pickerBorrowed_ = false;
+    QPointer<QWidget> pickerOwner_; // the picker's owner before it was borrowed
 };

@@ -21,7 +21,7 @@ const char* const kFiveWide = "代號名稱開";
 constexpr std::size_t kTextWidth = 9;
 } // namespace
 
-TOKBottomDlgBSInfo::TOKBottomDlgBSInfo() : QDialog(nullptr)
+TOKBottomDlgBSInfo::TOKBottomDlgBSInfo(QWidget* owner) : QDialog(owner)
 {
     ui.setupUi(this);
     ui.Bind(this);

@@ -19,7 +19,8 @@ inline constexpr const char* kTitleCountFormat = "%s [共有 %d ]"; // the same 
 class TOKBottomDlgBSInfo : public QDialog, public PriceListTarget {
     Q_OBJECT
 public:
-    TOKBottomDlgBSInfo();
+    // owner: the window the dialog stays above (the main window).
+    explicit TOKBottomDlgBSInfo(QWidget* owner = nullptr);
 
     // ---- row operations (the list loaders) ----
     void ResetList() override;

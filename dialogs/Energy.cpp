@@ -32,7 +32,7 @@ void WriteRow(StringGrid* grid, int row, const EnergyTexts& texts)
 const char* StrengthText(int cls) { return cls >= 1 && cls <= 4 ? kStrengthTexts[cls - 1] : ""; }
 } // namespace
 
-TOKBottomDlgEnergy::TOKBottomDlgEnergy(QWidget* centreOn) : QDialog(nullptr), centreOn_(centreOn)
+TOKBottomDlgEnergy::TOKBottomDlgEnergy(QWidget* centreOn) : QDialog(centreOn), centreOn_(centreOn)
 {
     ui.setupUi(this);
     ui.Bind(this);

@@ -23,7 +23,8 @@ inline constexpr int STRONG_CLASS = 3;
 class TOKBottomDlgEnergy : public QDialog, public EnergyListTarget {
     Q_OBJECT
 public:
-    // centreOn: the main window the dialog is centred on when first shown.
+    // centreOn: the main window, which owns the dialog (it stays above it) and
+    // on which it is centred when first shown.
     explicit TOKBottomDlgEnergy(QWidget* centreOn = nullptr);
 
     // ---- row operations (the list loaders) ----

@@ -101,9 +101,12 @@ void FormMainAPForm::setupUi(QMainWindow* form)
     form->setObjectName(QStringLiteral("FormMainAP"));
     form->resize(640, 476);
 
-    MainMenuAP = new QMenuBar(form);
+    // The menus wrap onto a second row when the window is narrow.
+    MenuRows = new WrappingMenuBar(form);
+    MenuRows->setObjectName(QStringLiteral("MenuRows"));
+    MainMenuAP = MenuRows->Model();
     MainMenuAP->setObjectName(QStringLiteral("MainMenuAP"));
-    form->setMenuBar(MainMenuAP);
+    form->setMenuWidget(MenuRows);
     for (const MenuItemText& item : kMenuItems) {
         const bool isMenu = item.parent == nullptr
                             || std::any_of(std::begin(kMenuItems), std::end(kMenuItems), [&](const MenuItemText& other) {

@@ -3,6 +3,7 @@
 // MainMenuAP, the trend chart panel under a splitter, the start-up notice
 // panel and the three-panel status bar.
 #include "platform/ImageWidget.h"
+#include "platform/WrappingMenuBar.h"
 #include "store/Common.h"
 
 #include <QAction>
@@ -66,6 +67,8 @@ struct FormMainAPForm {
     static constexpr int kProgressWidth = 50;
     static constexpr int kTokenWidth = 50;
 
+    // The menus (MainMenuAP holds them) as they are shown, in wrapping rows.
+    WrappingMenuBar* MenuRows = nullptr;
     QMenuBar* MainMenuAP = nullptr;
     std::map<std::string, QMenu*> menus;     // items with children
     std::map<std::string, QAction*> actions; // every item (a menu's own action for a menu)

@@ -11,11 +11,13 @@
 #include "frame/UserLogin.h"
 #include "platform/MessageService.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
 #include "platform/UserLanguage.h"
 #include "store/StartupChoice.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <QSessionManager>
 #include <clocale>
 #include <csignal>
 #include <exception>
@@ -41,6 +43,13 @@ public:
 
 ClientForms::~ClientForms()
 {
+    // The dialogs are owned by the main window only as windows (they stay
+    // above it); they are freed here, after it.
+    for (QWidget* dialog : std::initializer_list<QWidget*>{
+             PasswordDlg.get(), OKBottomDlgChoiceStock.get(), OKBottomDlgContract.get(), OKBottomDlgShowMsg.get(),
+             DlgUserSelectStock.get(), UserStockManager.get(), UserSetup.get()})
+        if (dialog != nullptr && FormMainAP && dialog->parentWidget() == FormMainAP.get())
+            dialog->setParent(nullptr, dialog->windowFlags());
     // The main window goes first: its shutdown still reads the dialogs.
     FormMainAP.reset();
     UserSetup.reset();
@@ -52,15 +61,17 @@ std::unique_ptr<ClientForms> CreateClientForms(const std::vector<std::string>& a
 {
     auto forms = std::make_unique<ClientForms>();
     forms->FormMainAP = std::make_unique<TFormMainAP>(arguments);
-    forms->PasswordDlg = std::make_unique<TPasswordDlg>();
-    forms->OKBottomDlgChoiceStock = std::make_unique<TOKBottomDlgChoiceStock>();
-    forms->OKBottomDlgContract = std::make_unique<TOKBottomDlgContract>();
-    forms->OKBottomDlgShowMsg = std::make_unique<TOKBottomDlgShowMsg>();
-    forms->DlgUserSelectStock = std::make_unique<TDlgUserSelectStock>();
-    forms->UserStockManager = std::make_unique<TUserStockManager>();
+    // Every dialog is owned by the main window: it stays above it while open.
+    QWidget* main = forms->FormMainAP.get();
+    forms->PasswordDlg = std::make_unique<TPasswordDlg>(main);
+    forms->OKBottomDlgChoiceStock = std::make_unique<TOKBottomDlgChoiceStock>(main);
+    forms->OKBottomDlgContract = std::make_unique<TOKBottomDlgContract>(main);
+    forms->OKBottomDlgShowMsg = std::make_unique<TOKBottomDlgShowMsg>(main);
+    forms->DlgUserSelectStock = std::make_unique<TDlgUserSelectStock>(main);
+    forms->UserStockManager = std::make_unique<TUserStockManager>(main);
     forms->UserStockManager->SetStockPicker(forms->DlgUserSelectStock.get());
     // Last, so that the stored colours and columns are in force before any stock window.
-    forms->UserSetup = std::make_unique<TUserSetup>(ChartColors);
+    forms->UserSetup = std::make_unique<TUserSetup>(ChartColors, main);
     forms->FormMainAP->SetDialogs(forms->PasswordDlg.get(), forms->OKBottomDlgContract.get(),
                                   forms->OKBottomDlgShowMsg.get());
     forms->FormMainAP->SetSlotChooser(forms->OKBottomDlgChoiceStock.get());
@@ -83,12 +94,23 @@ std::unique_ptr<SingleInstanceLock> LockThisInstance(const std::vector<std::stri
     return nullptr;
 }
 
+void CloseOnSessionEnd(TFormMainAP& main, TerminationSignals& termination)
+{
+    QObject::connect(&termination, &TerminationSignals::Received, &main, &TFormMainAP::CloseForSessionEnd);
+#ifndef QT_NO_SESSIONMANAGER
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &main,
+                     [&main](QSessionManager&) { main.CloseForSessionEnd(); }, Qt::DirectConnection);
+#endif
+}
+
 int RunClient(int argc, char** argv)
 {
     ClientApplication app(argc, argv);
     // Numbers are read and written with '.' whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
     std::signal(SIGPIPE, SIG_IGN);
+    // From here a logout or shutdown closes the client in order.
+    TerminationSignals sessionSignals;
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
@@ -104,6 +126,7 @@ int RunClient(int argc, char** argv)
         std::unique_ptr<ClientForms> forms = CreateClientForms(arguments);
         QObject::connect(forms->FormMainAP.get(), &TFormMainAP::Closed, &app, &QApplication::quit,
                          Qt::QueuedConnection);
+        CloseOnSessionEnd(*forms->FormMainAP, sessionSignals);
         if (forms->FormMainAP->ConstructionCompleted()) {
             // Centred on the screen at start.
             if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 class SingleInstanceLock;
+class TerminationSignals;
 class TFormMainAP;
 class TPasswordDlg;
 class TOKBottomDlgContract;
@@ -37,6 +38,10 @@ std::unique_ptr<ClientForms> CreateClientForms(const std::vector<std::string>& a
 // The lock of this market's instance, or null after the warning was shown
 // because another instance holds it.
 std::unique_ptr<SingleInstanceLock> LockThisInstance(const std::vector<std::string>& arguments);
+
+// The end of the desktop session closes the client as Main, Quit does: the
+// termination signals and the session manager's request to save its data.
+void CloseOnSessionEnd(TFormMainAP& main, TerminationSignals& termination);
 
 // Everything main does; the exit code.
 int RunClient(int argc, char** argv);

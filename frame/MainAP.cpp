@@ -114,9 +114,9 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
         if (WeightChart)
             WeightChart->LoadCache();
     };
-    // The list dialogs, owned by the application as every form is.
+    // The list dialogs stay above the main window while they are open.
     for (auto& dialog : ListDialogs)
-        dialog = std::make_unique<TOKBottomDlgBSInfo>();
+        dialog = std::make_unique<TOKBottomDlgBSInfo>(this);
     for (auto& dialog : EnergyDialogs)
         dialog = std::make_unique<TOKBottomDlgEnergy>(this);
     for (int i = 0; i < 4; ++i) {

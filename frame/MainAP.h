@@ -116,6 +116,10 @@ public:
     void MenuAboutClick();
     void MenuCenterClick();
 
+    // The desktop session ends (a signal, the session manager): the client
+    // closes as Main, Quit closes it, once; open dialogs are cancelled first.
+    void CloseForSessionEnd();
+
     void FormDestroy();
     bool ConstructionCompleted() const { return constructed_; }
     QString StatusText(int panel) const;
@@ -156,5 +160,6 @@ private:
     void ShowStartMessage();
     void CloseStockWindows();
     bool destroyed_ = false;
+    bool sessionEnding_ = false;
     bool constructed_ = false;
 };

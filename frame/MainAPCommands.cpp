@@ -11,6 +11,7 @@
 #include "dialogs/ChoiceStock.h"
 #include "dialogs/Energy.h"
 #include "frame/RegistryKeys.h"
+#include "platform/FormShowing.h"
 #include "platform/MessageService.h"
 #include "platform/Monitors.h"
 #include "store/Register.h"
@@ -20,6 +21,8 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMdiSubWindow>
+#include <QShortcut>
+#include <QStyle>
 #include <QUrl>
 
 namespace {
@@ -38,6 +41,7 @@ constexpr BiText kQuestionCaption{"詢問", "询问"};                          
 constexpr BiText kCachingQuestion{"注意，開啟此功能會產生資料檔在( %1 )", "注意，开启此功能会产生资料档在( %1 )"}; // G
 constexpr BiText kUpdateCaption{"程式更新", "软件更新"};                                   // G
 constexpr BiText kUpdateQuestion{"選擇 '是' 將結束本程式,進入下載程式畫面", "选择 '是' 将结束本程序,进入下载软件画面"}; // G
+constexpr BiText kPageNotOpened{"無法開啟網頁，請以瀏覽器前往:\n%1", "无法打开网页，请以浏览器前往:\n%1"}; // G
 constexpr BiText kCentreCaption{"說明", "说明"};                                           // G
 constexpr BiText kCentred{"所有功能畫面已還原到螢幕中心", "所有功能画面已还原到萤幕中心"}; // G
 
@@ -77,6 +81,17 @@ QUrl WebPage(const char* value, const char* fallback)
     if (url.isValid() && url.scheme() == QLatin1String("https"))
         return url;
     return QUrl(QString::fromLatin1(fallback));
+}
+
+// Hands a page of the service to the desktop's browser; when none takes it,
+// the user is told where the page is. True when a browser took it.
+bool OpenWebPage(QWidget* owner, const QUrl& url)
+{
+    if (QDesktopServices::openUrl(url))
+        return true;
+    ShowMessageBox(owner, T(TextRule::G, kPageNotOpened).arg(url.toString()), ApplicationTitle, MsgButtons::Ok,
+                   MsgIcon::Warning);
+    return false;
 }
 
 // The main window as the stock windows see it; one per stock window, freed with it.
@@ -161,6 +176,14 @@ private:
 
 TFormClient* ClientOf(QWidget* w) { return qobject_cast<TFormClient*>(w); }
 
+// One cascade step: the height of a child's title bar with its frame.
+int CascadeStep(const QWidget* child)
+{
+    const QStyle* style = child->style();
+    return style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child)
+           + style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, child);
+}
+
 } // namespace
 
 // ---- menu wiring ----
@@ -206,6 +229,16 @@ void TFormMainAP::BindMenuCommands()
     bindToggle("MenuWeightPosition", &TFormMainAP::MenuWeightPositionClick);
     bindToggle("MenuCloseWeight", &TFormMainAP::MenuCloseWeightClick);
     bind("MenuUserHelp", &TFormMainAP::MenuUserHelpClick);
+    // The MDI keys: Ctrl+F6 and Ctrl+Tab go to the next stock window (Ctrl+F4,
+    // closing the active one, is the close command of its window menu, see
+    // MenuNewClick).
+    auto mdiKey = [this](QKeySequence keys, void (QMdiArea::*step)()) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, ui.MdiArea, step);
+    };
+    mdiKey(QKeySequence(Qt::CTRL | Qt::Key_F6), &QMdiArea::activateNextSubWindow);
+    mdiKey(QKeySequence(Qt::CTRL | Qt::Key_Tab), &QMdiArea::activateNextSubWindow);
     bind("MenuAbout", &TFormMainAP::MenuAboutClick);
     // The window menu lists the MDI children under its own items, as they are
     // when it opens (top-level stock windows are not listed).
@@ -286,14 +319,29 @@ void TFormMainAP::MenuNewClick()
     } else {
         QMdiSubWindow* sub = ui.MdiArea->addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose, true);
+        // Ctrl+F4 closes it, whatever close key the desktop's key scheme has.
+        if (QMenu* menu = sub->systemMenu())
+            for (QAction* action : menu->actions())
+                if (action->text() == QCoreApplication::translate("QMdiSubWindow", "&Close"))
+                    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+        // Its place when it is restored: the next cascade place.
+        const int count = static_cast<int>(children.size()) + 1;
+        sub->setGeometry(CascadeRects(ui.MdiArea->viewport()->rect(), count, CascadeStep(sub)).back());
         sub->showMaximized();
     }
 }
 
 void TFormMainAP::RestoreChildren()
 {
-    for (QMdiSubWindow* sub : ui.MdiArea->subWindowList()) {
+    const QList<QMdiSubWindow*> children = ui.MdiArea->subWindowList();
+    for (int i = 0; i < children.size(); ++i) {
+        QMdiSubWindow* sub = children[i];
         sub->showNormal();
+        // A child that never had a normal size gets its cascade place.
+        const QRect area = ui.MdiArea->viewport()->rect();
+        if (sub->width() < area.width() / 2 || sub->height() < area.height() / 2)
+            sub->setGeometry(CascadeRects(area, static_cast<int>(children.size()), CascadeStep(sub))
+                                 [static_cast<std::size_t>(i)]);
         QCoreApplication::processEvents();
     }
 }
@@ -321,7 +369,19 @@ void TFormMainAP::MenuVerticalClick()
 void TFormMainAP::MenuCascadeClick()
 {
     RestoreChildren();
-    ui.MdiArea->cascadeSubWindows();
+    // The active child comes last, on top of the others, and stays active.
+    QList<QMdiSubWindow*> children = ui.MdiArea->subWindowList();
+    if (children.isEmpty())
+        return;
+    QMdiSubWindow* active = ui.MdiArea->activeSubWindow();
+    if (active != nullptr && children.removeOne(active))
+        children.append(active);
+    const std::vector<QRect> rects =
+        CascadeRects(ui.MdiArea->viewport()->rect(), static_cast<int>(children.size()), CascadeStep(children.front()));
+    for (int i = 0; i < children.size(); ++i) {
+        children[i]->setGeometry(rects[static_cast<std::size_t>(i)]);
+        children[i]->raise();
+    }
 }
 
 // ---- list dialogs ----
@@ -333,7 +393,7 @@ void TFormMainAP::MenuBuyListClick()
         return;
     Link.RequestList(0);
     dialog->SetGridColor(kBuyGridColor);
-    dialog->show();
+    ShowForm(dialog);
 }
 
 void TFormMainAP::MenuSellListClick()
@@ -343,7 +403,7 @@ void TFormMainAP::MenuSellListClick()
         return;
     Link.RequestList(1);
     dialog->SetGridColor(kSellGridColor);
-    dialog->show();
+    ShowForm(dialog);
 }
 
 void TFormMainAP::MenuMoneyListClick(QAction* sender)
@@ -367,13 +427,13 @@ void TFormMainAP::MenuMoneyListClick(QAction* sender)
         dialog->ResetList();
     Link.RequestList(which);
     dialog->setWindowTitle(T(TextRule::G, which == kGainMoneyDialog ? kGainMoneyCaption : kGainPercentCaption));
-    dialog->show();
+    ShowForm(dialog);
 }
 
 void TFormMainAP::MenuDayEnergyClick()
 {
     if (TOKBottomDlgEnergy* dialog = EnergyDialogs[kDayEnergyDialog].get())
-        dialog->show();
+        ShowForm(dialog);
 }
 
 void TFormMainAP::MenuRealEnergyClick()
@@ -382,7 +442,7 @@ void TFormMainAP::MenuRealEnergyClick()
     if (dialog == nullptr)
         return;
     Link.RequestList(kRequestRealEnergy);
-    dialog->show();
+    ShowForm(dialog);
 }
 
 namespace {
@@ -406,7 +466,7 @@ void TFormMainAP::MenuDayPickStockClick()
     // The request goes out before the lists are cleared.
     Link.RequestList(kRequestDayPicks);
     PreparePickList(*dialog, kDayPickCaption);
-    dialog->show();
+    ShowForm(dialog);
 }
 
 void TFormMainAP::MenuRealPickStockClick()
@@ -416,7 +476,7 @@ void TFormMainAP::MenuRealPickStockClick()
         return;
     Link.RequestList(kRequestRealPicks);
     PreparePickList(*dialog, kRealPickCaption);
-    dialog->show();
+    ShowForm(dialog);
 }
 
 // ---- trend chart panel ----
@@ -551,6 +611,21 @@ void TFormMainAP::MenuRelinkClick()
 
 void TFormMainAP::MenuQuitClick() { close(); }
 
+void TFormMainAP::CloseForSessionEnd()
+{
+    if (sessionEnding_ || destroyed_)
+        return;
+    sessionEnding_ = true;
+    // A dialog's caller goes on after it returns: the close waits until every
+    // dialog has returned, and none opens meanwhile.
+    CancelOpenModals();
+    WhenNoModalOpen([alive = QPointer<TFormMainAP>(this)] {
+        if (alive)
+            alive->MenuQuitClick();
+        AllowModalsAgain();
+    });
+}
+
 // ---- web pages ----
 
 void TFormMainAP::MenuUpdateClick()
@@ -564,19 +639,20 @@ void TFormMainAP::MenuUpdateClick()
     question.topmost = true;
     if (ShowMessageBox(this, question) != mrYes)
         return;
-    QDesktopServices::openUrl(WebPage(kDownloadPageValue, kDownloadPageDefault));
-    close();
+    // The client ends only once the download page is in a browser.
+    if (OpenWebPage(this, WebPage(kDownloadPageValue, kDownloadPageDefault)))
+        close();
 }
 
 void TFormMainAP::MenuUserHelpClick()
 {
     if (ModeFlags.ChinaMarket)
-        QDesktopServices::openUrl(WebPage(kHelpPageChinaValue, kHelpPageChinaDefault));
+        OpenWebPage(this, WebPage(kHelpPageChinaValue, kHelpPageChinaDefault));
     else
-        QDesktopServices::openUrl(WebPage(kHelpPageTaiwanValue, kHelpPageTaiwanDefault));
+        OpenWebPage(this, WebPage(kHelpPageTaiwanValue, kHelpPageTaiwanDefault));
 }
 
-void TFormMainAP::MenuAboutClick() { QDesktopServices::openUrl(WebPage(kHomePageValue, kHomePageDefault)); }
+void TFormMainAP::MenuAboutClick() { OpenWebPage(this, WebPage(kHomePageValue, kHomePageDefault)); }
 
 // ---- window reset ----
 

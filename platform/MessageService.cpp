@@ -1,9 +1,15 @@
 #include "platform/MessageService.h"
 
+#include "platform/FormShowing.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -12,6 +18,50 @@ ModalAnswerer*& Answerer()
     static ModalAnswerer* answerer = nullptr;
     return answerer;
 }
+
+// The modal dialogs and message boxes open now, the outermost first.
+struct OpenModals {
+    std::vector<QPointer<QDialog>> dialogs;
+    int depth = 0;
+    bool refusing = false;
+    std::vector<std::function<void()>> waiting;
+};
+
+OpenModals& Modals()
+{
+    static OpenModals modals;
+    return modals;
+}
+
+void RunWaiting()
+{
+    OpenModals& m = Modals();
+    if (m.depth > 0)
+        return;
+    std::vector<std::function<void()>> waiting = std::move(m.waiting);
+    m.waiting.clear();
+    for (auto& done : waiting)
+        done();
+}
+
+// Counts a modal dialog or message box for as long as it is open.
+class ModalScope {
+public:
+    explicit ModalScope(QDialog* dialog)
+    {
+        ++Modals().depth;
+        Modals().dialogs.emplace_back(dialog);
+    }
+    ~ModalScope()
+    {
+        OpenModals& m = Modals();
+        m.dialogs.pop_back();
+        if (--m.depth == 0 && !m.waiting.empty())
+            QTimer::singleShot(0, qApp, RunWaiting);
+    }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+};
 
 struct ButtonOf {
     QMessageBox::StandardButton button;
@@ -95,10 +145,14 @@ int ShowMessageBox(QWidget* parent, const MessageBoxRequest& given)
 {
     MessageBoxRequest request = given;
     request.owner = parent;
+    const QVector<int> results = ResultsOf(request.buttons);
+    if (Modals().refusing) {
+        const int escape = EscapeResult(results);
+        return escape != mrNone ? escape : mrCancel;
+    }
     if (ModalAnswerer* answerer = Answerer())
         return answerer->AnswerMessage(request);
 
-    const QVector<int> results = ResultsOf(request.buttons);
     QMessageBox box(parent);
     box.setTextFormat(Qt::PlainText); // server and user texts are never markup
     box.setText(request.text);
@@ -115,6 +169,7 @@ int ShowMessageBox(QWidget* parent, const MessageBoxRequest& given)
         box.setEscapeButton(ButtonForResult(escape));
     if (request.topmost)
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    ModalScope scope(&box);
     const int pressed = box.exec();
     const int result = ResultForButton(pressed);
     return result != mrNone ? result : (escape != mrNone ? escape : mrCancel);
@@ -124,15 +179,43 @@ int RunModal(QDialog* dialog)
 {
     if (dialog == nullptr)
         return mrNone;
+    if (Modals().refusing)
+        return mrCancel;
+    ModalScope scope(dialog);
     if (ModalAnswerer* answerer = Answerer()) {
         QPointer<QDialog> alive(dialog);
-        dialog->show();
+        ShowForm(dialog);
         const int result = answerer->AnswerModal(dialog);
         if (alive && alive->isVisible())
             alive->hide();
         return result;
     }
+    ActivateWhenShown(dialog);
     return dialog->exec();
+}
+
+void CancelOpenModals()
+{
+    OpenModals& m = Modals();
+    m.refusing = true;
+    // The innermost first: each returns to the one that opened it.
+    const std::vector<QPointer<QDialog>> open = m.dialogs;
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if (QDialog* dialog = it->data())
+            dialog->reject();
+}
+
+void AllowModalsAgain() { Modals().refusing = false; }
+
+void WhenNoModalOpen(std::function<void()> done)
+{
+    if (!done)
+        return;
+    if (Modals().depth == 0) {
+        done();
+        return;
+    }
+    Modals().waiting.push_back(std::move(done));
 }
 
 void Beep(unsigned sound)

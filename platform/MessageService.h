@@ -3,6 +3,8 @@
 // so a test can answer them without a person. Message texts are plain text.
 #include <QString>
 
+#include <functional>
+
 class QDialog;
 class QWidget;
 
@@ -30,6 +32,14 @@ int ShowMessageBox(QWidget* parent, const QString& text, const QString& caption,
 int ShowMessageBox(QWidget* parent, const MessageBoxRequest& request);
 // Runs a dialog modally (ShowModal) and returns its ModalResult.
 int RunModal(QDialog* dialog);
+// Ending the program while dialogs are open: every modal dialog and message
+// box open now is cancelled (as Esc would), and until AllowModalsAgain every
+// new one answers at once with that answer without being shown.
+void CancelOpenModals();
+void AllowModalsAgain();
+// Runs done when no modal dialog or message box is open: at once, or from the
+// event loop after the outermost one has returned.
+void WhenNoModalOpen(std::function<void()> done);
 // Plays a system sound: 0 the default beep, 64 the asterisk sound (may be silent).
 void Beep(unsigned sound = 0);
 

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QValidator>
+#include <algorithm>
 
 namespace {
 
@@ -15,12 +16,20 @@ public:
         QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { shown_ = text.size(); });
     }
 
-    State validate(QString& input, int&) const override
+    State validate(QString& input, int& cursor) const override
     {
         // A text set by the program leaves the edit unmodified; only what the
-        // user adds beyond the limit is refused.
-        if (input.size() > limit_ && input.size() > shown_ && edit_->isModified())
+        // user adds beyond the limit is cut: the end of the inserted text,
+        // which ends at the cursor. Nothing left to insert refuses the key.
+        const qsizetype room = std::max<qsizetype>(limit_, shown_);
+        const qsizetype excess = input.size() - room;
+        if (excess <= 0 || input.size() <= shown_ || !edit_->isModified())
+            return Acceptable;
+        const qsizetype inserted = input.size() - shown_;
+        if (excess >= inserted || cursor < excess)
             return Invalid;
+        input.remove(cursor - excess, excess);
+        cursor -= static_cast<int>(excess);
         return Acceptable;
     }
 

@@ -2,6 +2,7 @@
 // quote-grid events and layout.
 #include "charts/CircleShow.h"
 #include "dialogs/AP_SelStock.h"
+#include "platform/FormShowing.h"
 #include "platform/LegacyText.h"
 #include "platform/MessageService.h"
 #include "store/Register.h"
@@ -52,6 +53,10 @@ std::uint16_t VirtualKeyOf(int key, Qt::KeyboardModifiers modifiers)
         return static_cast<std::uint16_t>((modifiers & Qt::KeypadModifier) ? 96 + (key - Qt::Key_0) : 48 + (key - Qt::Key_0));
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return static_cast<std::uint16_t>(65 + (key - Qt::Key_A));
+    // With Ctrl an F-key is the main window's (Ctrl+F4 closes the window,
+    // Ctrl+F6 goes to the next one), never a page key.
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12 && (modifiers & Qt::ControlModifier))
+        return 0;
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
         return static_cast<std::uint16_t>(112 + (key - Qt::Key_F1));
     switch (key) {
@@ -189,7 +194,7 @@ void TFormClient::HandleChildKey(std::uint16_t key)
         picker->FillOnShow = 0;
         QCoreApplication::postEvent(picker->ui.EditUserStock, TypedKeyEvent(key));
     }
-    picker->show();
+    ShowForm(picker);
 }
 
 // ---- hints and overlays ----

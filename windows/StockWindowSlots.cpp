@@ -23,6 +23,22 @@ int FreeMonitorFor(const QVector<QRect>& monitors, int mainMonitor, const std::v
     return -1;
 }
 
+std::vector<QRect> CascadeRects(const QRect& area, int n, int step)
+{
+    std::vector<QRect> rects;
+    if (n <= 0 || area.isEmpty())
+        return rects;
+    step = std::max(step, 0);
+    const int steps = n - 1;
+    const int width = std::max(area.width() - steps * step, area.width() / 2);
+    const int height = std::max(area.height() - steps * step, area.height() / 2);
+    const int stepX = steps > 0 ? std::min(step, (area.width() - width) / steps) : 0;
+    const int stepY = steps > 0 ? std::min(step, (area.height() - height) / steps) : 0;
+    for (int i = 0; i < n; ++i)
+        rects.emplace_back(area.left() + i * stepX, area.top() + i * stepY, width, height);
+    return rects;
+}
+
 std::vector<QRect> TileRects(const QRect& area, int n, bool horizontal)
 {
     std::vector<QRect> rects;

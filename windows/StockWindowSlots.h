@@ -21,3 +21,8 @@ int FreeMonitorFor(const QVector<QRect>& monitors, int mainMonitor, const std::v
 // Tiled geometries of n children in an area: side by side in columns
 // (vertical) or one above the other (horizontal).
 std::vector<QRect> TileRects(const QRect& area, int n, bool horizontal);
+// Cascaded geometries of n children in an area, as the window system cascades
+// them: each one step (a title bar's height) right of and below the one
+// before, and each as large as the area leaves after the steps, but never
+// below half the area; the steps shrink so that every child stays inside.
+std::vector<QRect> CascadeRects(const QRect& area, int n, int step);

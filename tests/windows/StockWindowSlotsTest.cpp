@@ -52,3 +52,18 @@ TEST(StockWindowSlots, TilesShareTheAreaWithoutGaps)
     EXPECT_EQ(columns[1], QRect(300, 0, 300, 400));
     EXPECT_TRUE(TileRects(QRect(0, 0, 10, 10), 0, true).empty());
 }
+
+TEST(StockWindowSlots, CascadeStepsByTheTitleAndKeepsEveryChildInside)
+{
+    const std::vector<QRect> three = CascadeRects(QRect(0, 0, 600, 400), 3, 25);
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three[0], QRect(0, 0, 550, 350));
+    EXPECT_EQ(three[2], QRect(50, 50, 550, 350));
+    // In a small area the children keep half of it and the steps shrink.
+    const std::vector<QRect> small = CascadeRects(QRect(0, 0, 200, 100), 5, 25);
+    ASSERT_EQ(small.size(), 5u);
+    EXPECT_EQ(small[0].size(), QSize(100, 50));
+    EXPECT_EQ(small[4], QRect(100, 48, 100, 50));
+    EXPECT_EQ(CascadeRects(QRect(10, 20, 300, 200), 1, 25)[0], QRect(10, 20, 300, 200));
+    EXPECT_TRUE(CascadeRects(QRect(0, 0, 10, 10), 0, 25).empty());
+}
