@@ -60,6 +60,19 @@ TEST_F(PageScrollBars, RecordGridScrollsToItsLastColumn)
     StringGrid* grid = Window().ui.StringGridTrading;
     ASSERT_TRUE(RunUntil([&] { return grid->isVisible() && !grid->Cell(0, 1).isEmpty(); }));
     Settle();
+    // The column widths follow the window's font size, so narrow the main
+    // window until the columns are wider than the grid's view.
+    const auto columnsWidth = [&] {
+        int width = 0;
+        for (int c = 0; c < grid->ColCount(); ++c)
+            width += grid->ColWidth(c);
+        return width;
+    };
+    for (int width = 640; width >= 320 && columnsWidth() <= grid->ClientWidth(); width -= 40) {
+        Main().resize(width, 476);
+        Settle();
+    }
+    ASSERT_GT(columnsWidth(), grid->ClientWidth()) << "the columns are wider than the view";
     QScrollBar* bar = grid->horizontalScrollBar();
     ASSERT_TRUE(bar->isVisible());
     EXPECT_TRUE(grid->verticalScrollBar()->isVisible());
