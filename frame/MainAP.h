@@ -156,5 +156,9 @@ private:
     void ShowStartMessage();
     void CloseStockWindows();
     bool destroyed_ = false;
+    // The counters the progress panel was last given: the reader's idle
+    // repaint every 300 ms changes nothing on screen and is not sent.
+    int shownReceived_ = -1;
+    int shownExpected_ = -1;
     bool constructed_ = false;
 };
