@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/ClientSocket.h"
+#include "platform/TickClock.h"
 #include "support/EventLoopWait.h"
 
 namespace {
@@ -143,18 +144,70 @@ TEST_F(ClientSocketTest, PeerCloseKeepsItsLastBytesReadable)
 // ring full) must not keep a dead peer connected: the drain times out.
 TEST_F(ClientSocketTest, PeerCloseDrainThatTakesNothingStillEndsInADisconnect)
 {
+    ManualTickClock clock(1000);
     ListenAndOpen();
     peer->write("redirect");
     peer->flush();
     peer->disconnectFromHost();
-    ASSERT_TRUE(WaitUntil([&] { return !socket.Connected() || socket.ReceiveLength() > 0; }));
-    ASSERT_TRUE(WaitUntil([&] {
-        if (socket.Active()) {
-            EXPECT_EQ(socket.ReceiveLength(), 8);
-        }
-        return !socket.Active();
-    }));
+    ASSERT_TRUE(WaitUntil([&] { return socket.PeerClosed(); }));
+    EXPECT_EQ(socket.ReceiveLength(), 8);
+    clock.Advance(kPeerCloseDrainMs - 1);
+    PumpEvents();
+    EXPECT_TRUE(socket.Connected());
+    clock.Advance(1);
+    EXPECT_TRUE(socket.Active()) << "the disconnect waits behind what is already posted";
+    PumpEvents();
+    EXPECT_FALSE(socket.Active());
     EXPECT_EQ(events, (std::vector<std::string>{"connecting", "connect", "disconnect"}));
+}
+
+// The reader takes the closed peer's last bytes and posts their parse; the
+// drain's time-out runs before the event loop gets to that parse. The
+// disconnect must still come after the parse, or a refusal would be shown as
+// a lost connection and a new one would start by itself.
+TEST_F(ClientSocketTest, LastFrameOfAClosedPeerIsParsedBeforeTheDisconnect)
+{
+    ManualTickClock clock(1000);
+    ListenAndOpen();
+    int readyReads = 0;
+    socket.OnReadyRead = [&] { ++readyReads; };
+    peer->write("refused");
+    peer->flush();
+    peer->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return socket.PeerClosed(); }));
+    EXPECT_GE(readyReads, 1) << "a reader that missed the bytes is told again";
+    QObject parser;
+    char b[16];
+    ASSERT_EQ(socket.ReceiveBuf(b, sizeof b), 7);
+    QMetaObject::invokeMethod(&parser, [&] { events.push_back("parse"); }, Qt::QueuedConnection);
+    clock.Advance(kPeerCloseDrainMs);
+    PumpEvents();
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events[2], "parse");
+    // The reader asks again after its parse: now the disconnect follows.
+    EXPECT_EQ(socket.ReceiveLength(), 0);
+    PumpEvents();
+    EXPECT_EQ(events, (std::vector<std::string>{"connecting", "connect", "parse", "disconnect"}));
+}
+
+// Even a reader that never asks again does not hold the dead peer: one more
+// drain period without a read ends it.
+TEST_F(ClientSocketTest, EmptiedDrainEndsAfterOneMorePeriodWithoutReads)
+{
+    ManualTickClock clock(1000);
+    ListenAndOpen();
+    peer->write("bye");
+    peer->flush();
+    peer->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return socket.PeerClosed(); }));
+    char b[8];
+    ASSERT_EQ(socket.ReceiveBuf(b, sizeof b), 3);
+    clock.Advance(kPeerCloseDrainMs);
+    PumpEvents();
+    EXPECT_TRUE(socket.Active());
+    clock.Advance(kPeerCloseDrainMs);
+    PumpEvents();
+    EXPECT_FALSE(socket.Active());
 }
 
 TEST_F(ClientSocketTest, RefusedConnectionGivesErrorThenDisconnect)
