@@ -129,6 +129,9 @@ void ServerLink::SendKeepAlive()
     if (socket_.Active()) {
         // The disconnect event re-arms TimerConnect; the count stays at 0 so the
         // next keep-alive starts a reconnection itself if none has come up.
+        // The server has gone silent, it has not ended the connection: the
+        // link has failed and is being retried.
+        SocketFailed = 1;
         socket_.Close();
         return;
     }
@@ -188,6 +191,7 @@ void ServerLink::RequestAfterLogin()
     host_.SetStockListLoaded(false);
     if (!LoggedIn)
         return;
+    RedirectsInRow = 0;
     if (ModeFlags.StockCount > 0)
         host_.LoadStockNames(nullptr, -1);
     char frame[kFrameBuffer];
@@ -545,6 +549,17 @@ void ServerLink::HandleRedirect(int length)
     // the next connection to the normal rotation.
     std::string address;
     int port = 0;
+    if (++RedirectsInRow > REDIRECTS_ALLOWED) {
+        // Servers that keep sending the client on: a failed connection,
+        // retried along the rotation after the normal pause.
+        RedirectsInRow = 0;
+        RedirectAddress[0] = '\0';
+        RedirectPending = 0;
+        SocketFailed = 1;
+        if (socket_.Active())
+            socket_.Close();
+        return;
+    }
     if (ParseRedirect(MessageBuffer.get(), std::size_t(length), &address, &port)) {
         std::snprintf(RedirectAddress, sizeof RedirectAddress, "%s:%d", address.c_str(), port);
         RedirectPending = 1;
