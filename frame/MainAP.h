@@ -79,6 +79,7 @@ public:
     void PaintProgress(const ProgressPaint& paint) override;
     void SendToClients(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void SetStockListLoaded(bool loaded) override;
+    void LinkDown() override;
     void ShowServerMessage(bool asText, char* payload, int length) override;
     void ReceiveWeightPacket(char* payload, int length) override;
     void PostToClients(UINT msg);

@@ -580,6 +580,7 @@ void ServerLink::ConnectFailed()
     if (!NoReconnect)
         TimerConnect.SetEnabled(true);
     ++AttemptCounter;
+    host_.LinkDown();
 }
 
 void ServerLink::ConnectServer()
@@ -666,6 +667,7 @@ void ServerLink::ClientSocketDisconnect()
     if (!NoReconnect)
         TimerConnect.SetEnabled(true);
     ++AttemptCounter;
+    host_.LinkDown();
 }
 
 void ServerLink::Shutdown()

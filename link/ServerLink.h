@@ -131,6 +131,9 @@ public:
     virtual void LoadGainList(int which, char* payload, int length) { (void)which; (void)payload; (void)length; }
     virtual void LoadPickStockList(char* payload, int length, int which) { (void)payload; (void)length; (void)which; }
     virtual void SetStockListLoaded(bool loaded) { (void)loaded; }
+    // The connection has ended or could not be made (its status text is
+    // shown): nothing is being loaded over it any more.
+    virtual void LinkDown() {}
     // The all-stock table (name: room for a STOCK_ENTRY name) and the 20 user
     // stock slots, for SendUserStocks.
     virtual bool FindStockName(const char* code, char* name) { (void)code; (void)name; return false; }
