@@ -123,11 +123,19 @@ void C_READ_DATA::Poll()
     if (got == 0)
         got = socket_.ReceiveBuf(buffer.get(), 1);
     if (got > 0) {
+        // Byte by byte in order, in runs up to the ring's end so that the
+        // loop over a run is a plain one over two local arrays.
         std::uint8_t* ring = link_.ReceiveRingBuffer();
-        for (int i = 0; i < got; ++i) {
-            ring[link_.RingWrite] = UnscrambleReplyByte(buffer[std::size_t(i)]);
-            if (++link_.RingWrite >= RECEIVE_RING_SIZE)
-                link_.RingWrite = 0;
+        int done = 0;
+        while (done < got) {
+            const int at = link_.RingWrite;
+            const int run = std::min(got - done, RECEIVE_RING_SIZE - at);
+            std::uint8_t* to = ring + at;
+            const std::uint8_t* from = buffer.get() + done;
+            for (int i = 0; i < run; ++i)
+                to[i] = UnscrambleReplyByte(from[i]);
+            link_.RingWrite = at + run >= RECEIVE_RING_SIZE ? 0 : at + run;
+            done += run;
         }
         link_.Host().PostToMainWindow(UM_DATA_ARRIVED);
     }

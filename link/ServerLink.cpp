@@ -519,15 +519,26 @@ int ServerLink::Uncompress(char* payload, int length)
         return -1;
     if (!(VersionNumber(OwnVersion) > FIRST_COMPRESSED_VERSION))
         return length;
-    std::unique_ptr<Bytef[]> out(new (std::nothrow) Bytef[INFLATE_CAPACITY]);
-    if (!out)
+    // The message buffer's payload is inflated into the spare buffer, which
+    // then becomes the message buffer: the same bytes end up there without
+    // a copy. Any other payload gets the inflated bytes copied over it.
+    const bool inMessageBuffer = payload == MessageBuffer.get();
+    if (!spareBuffer_)
+        spareBuffer_.reset(new (std::nothrow) char[MESSAGE_BUFFER_SIZE]);
+    if (!spareBuffer_)
         return -1;
     uLongf outLength = INFLATE_CAPACITY;
-    if (uncompress(out.get(), &outLength, reinterpret_cast<const Bytef*>(payload), uLong(length)) != Z_OK)
+    if (uncompress(reinterpret_cast<Bytef*>(spareBuffer_.get()), &outLength, reinterpret_cast<const Bytef*>(payload),
+                   uLong(length)) != Z_OK)
         return -1;
-    // payload has room for INFLATE_CAPACITY bytes and the NUL (MESSAGE_BUFFER_SIZE).
-    std::memcpy(payload, out.get(), outLength);
-    payload[outLength] = '\0';
+    // Both buffers have room for INFLATE_CAPACITY bytes and the NUL (MESSAGE_BUFFER_SIZE).
+    if (inMessageBuffer) {
+        spareBuffer_[outLength] = '\0';
+        MessageBuffer.swap(spareBuffer_);
+    } else {
+        std::memcpy(payload, spareBuffer_.get(), outLength);
+        payload[outLength] = '\0';
+    }
     return int(outLength);
 }
 

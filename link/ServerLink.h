@@ -236,6 +236,7 @@ private:
 
     ServerLinkHost& host_;
     ClientSocketInterface& socket_;
+    std::unique_ptr<char[]> spareBuffer_; // MESSAGE_BUFFER_SIZE bytes: Uncompress's output
     bool parsing_ = false;
     DWORD parseNow_ = 0; // the tick count of the current drain of the ring
 };
