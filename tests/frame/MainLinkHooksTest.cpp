@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QMdiArea>
+#include <QHostAddress>
 #include <QMdiSubWindow>
+#include <QTcpServer>
 
 #include <string>
 #include <vector>
@@ -81,6 +83,35 @@ TEST(MainLinkHooks, LoginMessageRedrawsEveryStockWindowAfterTheLogin)
     EXPECT_EQ(log, (std::vector<std::string>{"mdi:" + std::to_string(UM_REDRAW_PAGE) + ":0",
                                              "top:" + std::to_string(UM_REDRAW_PAGE) + ":0"}));
     main.TopLevelWindows = {};
+}
+
+} // namespace
+
+namespace {
+
+// Relink while the connection is still coming up: that connection must not
+// log in behind the login dialog's back.
+TEST(MainLinkHooks, RelinkWhileConnectingDropsTheConnectionThatIsComingUp)
+{
+    FrameEnvironment env;
+    env.SkipWizard();
+    ScriptedAnswerer answers;
+    TFormMainAP main({});
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    main.ClientSocketReal.SetHost("");
+    main.ClientSocketReal.SetAddress("127.0.0.1");
+    main.ClientSocketReal.SetPort(server.serverPort());
+    ASSERT_TRUE(main.ClientSocketReal.Open());
+    // No event has run: the socket is connecting, not connected.
+    ASSERT_TRUE(main.ClientSocketReal.Active());
+    ASSERT_FALSE(main.ClientSocketReal.Connected());
+    const int logins = main.Link.LoggedIn;
+    main.MenuRelinkClick();
+    EXPECT_FALSE(main.ClientSocketReal.Active());
+    EXPECT_EQ(main.StatusText(STATUS_PANEL_LINK), QString::fromUtf8("已離線."));
+    EXPECT_EQ(main.Link.LoggedIn, logins);
+    EXPECT_FALSE(main.Link.TimerConnect.Enabled());
 }
 
 } // namespace
