@@ -1,7 +1,8 @@
 // The receive path (unscramble into the ring, parse, inflate, dispatch to a
 // no-op) over a mix of replies like a session's, against zlib's uncompress
-// of the same payloads alone. BM_ReceivePathOverInflate reports the ratio of
-// the two (goal: at most 1.25).
+// of the same payloads alone. BM_ReceivePathOverInflate times both in the
+// same loop of one process, alternating which goes first, and reports the
+// ratio of their medians (goal: at most 1.15).
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -10,6 +11,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdint>
@@ -122,69 +124,110 @@ std::vector<std::uint8_t> WireStream()
 
 class NoOpHost : public ServerLinkHost {};
 
-double g_inflateNs = 0;
-double g_receiveNs = 0;
-
-void BM_InflateOnly(benchmark::State& state)
+// One pass of zlib alone over the mix's compressed payloads; the bytes taken.
+std::int64_t InflatePass(std::vector<std::uint8_t>& out)
 {
-    std::vector<std::uint8_t> out(INFLATE_CAPACITY);
     std::int64_t bytes = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        for (const Reply& r : Mix()) {
-            if (r.type == 5)
-                continue;
-            uLongf n = INFLATE_CAPACITY;
-            benchmark::DoNotOptimize(uncompress(out.data(), &n, r.payload.data(), uLong(r.payload.size())));
-            bytes += std::int64_t(r.payload.size());
-        }
+    for (const Reply& r : Mix()) {
+        if (r.type == 5)
+            continue;
+        uLongf n = INFLATE_CAPACITY;
+        benchmark::DoNotOptimize(uncompress(out.data(), &n, r.payload.data(), uLong(r.payload.size())));
+        bytes += std::int64_t(r.payload.size());
     }
-    const auto t1 = std::chrono::steady_clock::now();
-    g_inflateNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count()) /
-                  double(state.iterations());
-    state.SetBytesProcessed(bytes);
+    return bytes;
 }
 
-void BM_ReceivePath(benchmark::State& state)
-{
-    ModeFlags = MODE_FLAGS{};
-    NoOpHost host;
-    FakeClientSocket socket;
-    ServerLink link(host, socket);
-    C_READ_DATA reader(link, socket);
-    socket.SetAddress("127.0.0.1");
-    socket.SetPort(80);
-    socket.Open();
-    socket.Connect();
-    const std::vector<std::uint8_t> wire = WireStream();
-    std::int64_t bytes = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+// The client's side of the receive path on a connected fake socket.
+struct ReceiveRig {
+    ReceiveRig()
+    {
+        ModeFlags = MODE_FLAGS{};
+        socket.SetAddress("127.0.0.1");
+        socket.SetPort(80);
+        socket.Open();
+        socket.Connect();
+    }
+    // One pass of the whole wire stream; the bytes taken.
+    std::int64_t Pass()
+    {
         link.KeepAlivesLeft = KEEP_ALIVES_ALLOWED; // no answers here: never drop the fake link
         socket.Feed(wire);
         while (socket.ReceiveLength() > 0) {
             reader.Poll();
             link.ParseReceived();
         }
-        bytes += std::int64_t(wire.size());
+        return std::int64_t(wire.size());
     }
-    const auto t1 = std::chrono::steady_clock::now();
-    g_receiveNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count()) /
-                  double(state.iterations());
+    NoOpHost host;
+    FakeClientSocket socket;
+    ServerLink link{host, socket};
+    C_READ_DATA reader{link, socket};
+    const std::vector<std::uint8_t> wire = WireStream();
+};
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+double NsSince(std::chrono::steady_clock::time_point t0)
+{
+    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count());
+}
+
+void BM_InflateOnly(benchmark::State& state)
+{
+    std::vector<std::uint8_t> out(INFLATE_CAPACITY);
+    std::int64_t bytes = 0;
+    for (auto _ : state)
+        bytes += InflatePass(out);
     state.SetBytesProcessed(bytes);
 }
 
-void BM_ReceivePathOverInflate(benchmark::State& state)
+void BM_ReceivePath(benchmark::State& state)
 {
+    ReceiveRig rig;
+    std::int64_t bytes = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(g_receiveNs);
-    state.counters["inflate_ns"] = g_inflateNs;
-    state.counters["receive_ns"] = g_receiveNs;
-    state.counters["ratio"] = g_inflateNs > 0 ? g_receiveNs / g_inflateNs : 0;
+        bytes += rig.Pass();
+    state.SetBytesProcessed(bytes);
 }
 
-// What an idle, connected client costs: the reader's step every 1 ms with
-// nothing to read, for two seconds of wall time.
+// Both in one loop: each repetition times one pass of each, the order
+// alternating, so that both see the same machine at the same moment.
+void BM_ReceivePathOverInflate(benchmark::State& state)
+{
+    ReceiveRig rig;
+    std::vector<std::uint8_t> out(INFLATE_CAPACITY);
+    std::vector<double> inflateNs, receiveNs;
+    bool inflateFirst = true;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const auto t0 = std::chrono::steady_clock::now();
+            if (inflateFirst == (k == 0)) {
+                InflatePass(out);
+                inflateNs.push_back(NsSince(t0));
+            } else {
+                rig.Pass();
+                receiveNs.push_back(NsSince(t0));
+            }
+        }
+        inflateFirst = !inflateFirst;
+    }
+    const double inflate = Median(inflateNs);
+    const double receive = Median(receiveNs);
+    state.counters["inflate_median_ns"] = inflate;
+    state.counters["receive_median_ns"] = receive;
+    state.counters["ratio"] = inflate > 0 ? receive / inflate : 0;
+}
+
+// What an idle, connected client costs: a reader with nothing to read wakes
+// only for its progress repaint and keep-alive, for two seconds of wall time.
 void BM_IdleReaderCpu(benchmark::State& state)
 {
     static int argc = 1;
@@ -222,4 +265,4 @@ void BM_IdleReaderCpu(benchmark::State& state)
 BENCHMARK(BM_IdleReaderCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReceivePath)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReceivePathOverInflate)->Iterations(1);
+BENCHMARK(BM_ReceivePathOverInflate)->Iterations(2000)->Unit(benchmark::kMillisecond);

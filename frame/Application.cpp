@@ -20,7 +20,32 @@
 #include <QSessionManager>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <exception>
+#include <new>
+
+bool ReportUnhandledError(const char* text) noexcept
+{
+    // One box at a time: while it waits for the user, its own event loop may
+    // meet the same fault again and again.
+    static bool showing = false;
+    const char* what = text != nullptr ? text : "Unknown error";
+    // Written first and without allocating: memory may be what ran out.
+    std::fputs(what, stderr);
+    std::fputc('\n', stderr);
+    if (showing)
+        return false;
+    showing = true;
+    bool shown = false;
+    try {
+        ShowMessageBox(nullptr, QString::fromUtf8(what), ApplicationTitle, MsgButtons::Ok, MsgIcon::Error);
+        shown = true;
+    } catch (...) {
+        // The box itself failed (no memory for it): the line on stderr stays.
+    }
+    showing = false;
+    return shown;
+}
 
 namespace {
 // Exceptions may not cross an event handler: they end up here and are shown.
@@ -32,9 +57,9 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            ShowMessageBox(nullptr, QString::fromUtf8(e.what()), ApplicationTitle, MsgButtons::Ok, MsgIcon::Error);
+            ReportUnhandledError(e.what());
         } catch (...) {
-            ShowMessageBox(nullptr, QStringLiteral("Unknown error"), ApplicationTitle, MsgButtons::Ok, MsgIcon::Error);
+            ReportUnhandledError("Unknown error");
         }
         return false;
     }
@@ -138,7 +163,9 @@ int RunClient(int argc, char** argv)
         }
         app.exec();
     } catch (const std::exception& e) {
-        ShowMessageBox(nullptr, QString::fromUtf8(e.what()), ApplicationTitle, MsgButtons::Ok, MsgIcon::Error);
+        ReportUnhandledError(e.what());
+    } catch (...) {
+        ReportUnhandledError("Unknown error");
     }
     return 0;
 }

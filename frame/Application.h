@@ -20,6 +20,11 @@ inline constexpr const char* SECOND_INSTANCE_CAPTION = "!!! Warning !!!";
 inline constexpr const char* SECOND_INSTANCE_TEXT =
     "The program has running,if can't find this please restart your windows.";
 
+// The last resort for an exception that reached the event loop: the text on
+// stderr and, unless one is already open or it cannot be made, in a message
+// box. Never throws. True when the box was shown.
+bool ReportUnhandledError(const char* text) noexcept;
+
 // The forms that live until the program ends, in their order of creation,
 // the main window first.
 struct ClientForms {

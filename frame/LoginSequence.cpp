@@ -126,6 +126,14 @@ void TFormMainAP::ShowStartMessage()
     ui.PanelStartMsg->raise();
 }
 
+// The start message says the first lists are on their way; once the link
+// has gone without them, the link panel says what happened instead.
+void TFormMainAP::LinkDown()
+{
+    if (!IsStockListLoaded())
+        ui.PanelStartMsg->hide();
+}
+
 void TFormMainAP::RequestLogin()
 {
     Link.SendKeepAlive();

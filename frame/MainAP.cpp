@@ -226,6 +226,10 @@ QString TFormMainAP::StatusText(int panel) const
 void TFormMainAP::PaintProgress(const ProgressPaint&)
 {
     // The panel paints itself from the link's counters.
+    if (Link.BytesReceived == shownReceived_ && Link.BytesExpected == shownExpected_)
+        return;
+    shownReceived_ = Link.BytesReceived;
+    shownExpected_ = Link.BytesExpected;
     ui.StatusPanel1->SetProgress(Link.BytesReceived, Link.BytesExpected);
 }
 

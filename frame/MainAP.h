@@ -79,6 +79,7 @@ public:
     void PaintProgress(const ProgressPaint& paint) override;
     void SendToClients(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void SetStockListLoaded(bool loaded) override;
+    void LinkDown() override;
     void ShowServerMessage(bool asText, char* payload, int length) override;
     void ReceiveWeightPacket(char* payload, int length) override;
     void PostToClients(UINT msg);
@@ -161,5 +162,9 @@ private:
     void CloseStockWindows();
     bool destroyed_ = false;
     bool sessionEnding_ = false;
+    // The counters the progress panel was last given: the reader's idle
+    // repaint every 300 ms changes nothing on screen and is not sent.
+    int shownReceived_ = -1;
+    int shownExpected_ = -1;
     bool constructed_ = false;
 };

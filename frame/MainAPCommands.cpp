@@ -604,7 +604,10 @@ void TFormMainAP::MenuRelinkClick()
     Link.NoReconnect = 1;
     Link.TimerConnect.SetEnabled(false);
     Link.LoggedIn = 0;
-    if (ClientSocketReal.Connected())
+    // Also a connection still coming up: left alone it would log in with the
+    // old account while the login dialog is open, and the new login would
+    // find the socket busy.
+    if (ClientSocketReal.Active())
         ClientSocketReal.Close();
     PostMessageTo(this, UM_LOGIN);
 }

@@ -7,12 +7,90 @@
 #include "link/ServerLink.h"
 #include "platform/ClientSocket.h"
 
-C_READ_DATA::C_READ_DATA(ServerLink& link, ClientSocketInterface& socket)
-    : PacedThread(true), LastKeepAlive(GetTickCount()), LastActivity(LastKeepAlive), link_(link), socket_(socket)
+namespace {
+// Milliseconds from stamp until a rule of the given period is due: at the
+// first tick past the period (strictly, or at it when atPeriod), or at the
+// wrap of the tick count when that comes first, since a count below the
+// stamp makes the rule due as well.
+DWORD DueAfter(DWORD now, DWORD stamp, DWORD period, bool atPeriod)
 {
+    if (now < stamp)
+        return 0;
+    const DWORD passed = now - stamp;
+    const DWORD wait = atPeriod ? period : period + 1;
+    const DWORD toRule = passed >= wait ? 0 : wait - passed;
+    const DWORD toWrap = DWORD(0) - now; // 0 only at the wrap itself, which the check above covers
+    return toWrap != 0 ? std::min(toRule, toWrap) : toRule;
+}
+} // namespace
+
+C_READ_DATA::C_READ_DATA(ServerLink& link, ClientSocketInterface& socket)
+    : LastKeepAlive(GetTickCount()), LastActivity(LastKeepAlive), link_(link), socket_(socket)
+{
+    rules_.OnExpire = [this] { Step(); };
+    socket_.OnReadyRead = [this] {
+        // Bytes that come while suspended wait in the socket for Resume.
+        if (Running() && !inStep_)
+            Step();
+    };
 }
 
-C_READ_DATA::~C_READ_DATA() = default;
+C_READ_DATA::~C_READ_DATA()
+{
+    socket_.OnReadyRead = nullptr;
+    rules_.Stop();
+}
+
+void C_READ_DATA::Resume()
+{
+    if (terminated_ || !suspended_)
+        return;
+    suspended_ = false;
+    ArmRules();
+    const unsigned generation = ++generation_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (generation == generation_ && Running() && !inStep_)
+                Step();
+        },
+        Qt::QueuedConnection);
+}
+
+void C_READ_DATA::Suspend()
+{
+    if (terminated_ || suspended_)
+        return;
+    suspended_ = true;
+    ++generation_;
+    rules_.Stop();
+}
+
+void C_READ_DATA::Terminate()
+{
+    if (terminated_)
+        return;
+    terminated_ = true;
+    ++generation_;
+    rules_.Stop();
+}
+
+void C_READ_DATA::Step()
+{
+    inStep_ = true;
+    Poll();
+    inStep_ = false;
+    if (Running())
+        ArmRules();
+}
+
+void C_READ_DATA::ArmRules()
+{
+    const DWORD now = GetTickCount();
+    const DWORD progress = DueAfter(now, LastActivity, PROGRESS_REPAINT_MS, true);
+    const DWORD keepAlive = DueAfter(now, LastKeepAlive, KEEP_ALIVE_PERIOD_MS, false);
+    rules_.Start(std::min(progress, keepAlive));
+}
 
 void C_READ_DATA::Poll()
 {
@@ -32,7 +110,8 @@ void C_READ_DATA::Poll()
     if (waiting <= 0)
         return;
     // Never more than the ring's free space: unread bytes are never
-    // overwritten, the rest waits in the socket for the next step.
+    // overwritten, the rest waits in the socket until the parser has run
+    // (its resume of the reader reads it).
     const int free = (link_.RingRead - link_.RingWrite - 1 + RECEIVE_RING_SIZE) % RECEIVE_RING_SIZE;
     if (free <= 0)
         return;
@@ -44,11 +123,19 @@ void C_READ_DATA::Poll()
     if (got == 0)
         got = socket_.ReceiveBuf(buffer.get(), 1);
     if (got > 0) {
+        // Byte by byte in order, in runs up to the ring's end so that the
+        // loop over a run is a plain one over two local arrays.
         std::uint8_t* ring = link_.ReceiveRingBuffer();
-        for (int i = 0; i < got; ++i) {
-            ring[link_.RingWrite] = UnscrambleReplyByte(buffer[std::size_t(i)]);
-            if (++link_.RingWrite >= RECEIVE_RING_SIZE)
-                link_.RingWrite = 0;
+        int done = 0;
+        while (done < got) {
+            const int at = link_.RingWrite;
+            const int run = std::min(got - done, RECEIVE_RING_SIZE - at);
+            std::uint8_t* to = ring + at;
+            const std::uint8_t* from = buffer.get() + done;
+            for (int i = 0; i < run; ++i)
+                to[i] = UnscrambleReplyByte(from[i]);
+            link_.RingWrite = at + run >= RECEIVE_RING_SIZE ? 0 : at + run;
+            done += run;
         }
         link_.Host().PostToMainWindow(UM_DATA_ARRIVED);
     }

@@ -129,6 +129,9 @@ void ServerLink::SendKeepAlive()
     if (socket_.Active()) {
         // The disconnect event re-arms TimerConnect; the count stays at 0 so the
         // next keep-alive starts a reconnection itself if none has come up.
+        // The server has gone silent, it has not ended the connection: the
+        // link has failed and is being retried.
+        SocketFailed = 1;
         socket_.Close();
         return;
     }
@@ -188,6 +191,7 @@ void ServerLink::RequestAfterLogin()
     host_.SetStockListLoaded(false);
     if (!LoggedIn)
         return;
+    RedirectsInRow = 0;
     if (ModeFlags.StockCount > 0)
         host_.LoadStockNames(nullptr, -1);
     char frame[kFrameBuffer];
@@ -515,15 +519,26 @@ int ServerLink::Uncompress(char* payload, int length)
         return -1;
     if (!(VersionNumber(OwnVersion) > FIRST_COMPRESSED_VERSION))
         return length;
-    std::unique_ptr<Bytef[]> out(new (std::nothrow) Bytef[INFLATE_CAPACITY]);
-    if (!out)
+    // The message buffer's payload is inflated into the spare buffer, which
+    // then becomes the message buffer: the same bytes end up there without
+    // a copy. Any other payload gets the inflated bytes copied over it.
+    const bool inMessageBuffer = payload == MessageBuffer.get();
+    if (!spareBuffer_)
+        spareBuffer_.reset(new (std::nothrow) char[MESSAGE_BUFFER_SIZE]);
+    if (!spareBuffer_)
         return -1;
     uLongf outLength = INFLATE_CAPACITY;
-    if (uncompress(out.get(), &outLength, reinterpret_cast<const Bytef*>(payload), uLong(length)) != Z_OK)
+    if (uncompress(reinterpret_cast<Bytef*>(spareBuffer_.get()), &outLength, reinterpret_cast<const Bytef*>(payload),
+                   uLong(length)) != Z_OK)
         return -1;
-    // payload has room for INFLATE_CAPACITY bytes and the NUL (MESSAGE_BUFFER_SIZE).
-    std::memcpy(payload, out.get(), outLength);
-    payload[outLength] = '\0';
+    // Both buffers have room for INFLATE_CAPACITY bytes and the NUL (MESSAGE_BUFFER_SIZE).
+    if (inMessageBuffer) {
+        spareBuffer_[outLength] = '\0';
+        MessageBuffer.swap(spareBuffer_);
+    } else {
+        std::memcpy(payload, spareBuffer_.get(), outLength);
+        payload[outLength] = '\0';
+    }
     return int(outLength);
 }
 
@@ -545,6 +560,17 @@ void ServerLink::HandleRedirect(int length)
     // the next connection to the normal rotation.
     std::string address;
     int port = 0;
+    if (++RedirectsInRow > REDIRECTS_ALLOWED) {
+        // Servers that keep sending the client on: a failed connection,
+        // retried along the rotation after the normal pause.
+        RedirectsInRow = 0;
+        RedirectAddress[0] = '\0';
+        RedirectPending = 0;
+        SocketFailed = 1;
+        if (socket_.Active())
+            socket_.Close();
+        return;
+    }
     if (ParseRedirect(MessageBuffer.get(), std::size_t(length), &address, &port)) {
         std::snprintf(RedirectAddress, sizeof RedirectAddress, "%s:%d", address.c_str(), port);
         RedirectPending = 1;
@@ -565,6 +591,7 @@ void ServerLink::ConnectFailed()
     if (!NoReconnect)
         TimerConnect.SetEnabled(true);
     ++AttemptCounter;
+    host_.LinkDown();
 }
 
 void ServerLink::ConnectServer()
@@ -651,6 +678,7 @@ void ServerLink::ClientSocketDisconnect()
     if (!NoReconnect)
         TimerConnect.SetEnabled(true);
     ++AttemptCounter;
+    host_.LinkDown();
 }
 
 void ServerLink::Shutdown()

@@ -72,6 +72,9 @@ inline constexpr int KEEP_ALIVES_ALLOWED = 5;         // unanswered keep-alives 
 inline constexpr int RECONNECT_FIRST_MS = 1000;       // TimerConnect's initial interval
 inline constexpr int RECONNECT_MS = 2000;             // its interval after the first reconnection
 inline constexpr int REDIRECT_RECONNECT_MS = 100;     // and after a redirect
+// Redirects followed in a row without a granted login; one more is a failed
+// connection, so that two servers naming each other cannot loop for ever.
+inline constexpr int REDIRECTS_ALLOWED = 5;
 inline constexpr DWORD RESOLVE_FAIL_PAUSE_MS = 500;
 inline constexpr int SEND_RETRIES = 20;               // a busy socket is offered a frame 21 times
 inline constexpr DWORD SEND_RETRY_PAUSE_MS = 100;
@@ -128,6 +131,9 @@ public:
     virtual void LoadGainList(int which, char* payload, int length) { (void)which; (void)payload; (void)length; }
     virtual void LoadPickStockList(char* payload, int length, int which) { (void)payload; (void)length; (void)which; }
     virtual void SetStockListLoaded(bool loaded) { (void)loaded; }
+    // The connection has ended or could not be made (its status text is
+    // shown): nothing is being loaded over it any more.
+    virtual void LinkDown() {}
     // The all-stock table (name: room for a STOCK_ENTRY name) and the 20 user
     // stock slots, for SendUserStocks.
     virtual bool FindStockName(const char* code, char* name) { (void)code; (void)name; return false; }
@@ -205,6 +211,7 @@ public:
     std::int32_t BytesExpected = 0;
     std::uint16_t AttemptCounter = 0;
     std::int32_t KeepAlivesLeft = KEEP_ALIVES_ALLOWED;
+    std::int32_t RedirectsInRow = 0; // redirects followed since the last granted login
     LinkRect ProgressRect;
     std::unique_ptr<C_READ_DATA> Reader;
     Timer TimerConnect;
@@ -229,6 +236,7 @@ private:
 
     ServerLinkHost& host_;
     ClientSocketInterface& socket_;
+    std::unique_ptr<char[]> spareBuffer_; // MESSAGE_BUFFER_SIZE bytes: Uncompress's output
     bool parsing_ = false;
     DWORD parseNow_ = 0; // the tick count of the current drain of the ring
 };

@@ -29,7 +29,3 @@ void ScrambleRequest(void* bytes, std::size_t n)
         p[i] = ScrambleRequestByte(p[i]);
 }
 
-std::uint8_t UnscrambleReplyByte(std::uint8_t x)
-{
-    return std::uint8_t(std::uint8_t(x ^ kReplyMask) - kReplySubtrahend);
-}

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "link/WireScramble.h"
 #include "store/Common.h"
 
 // ---- frames ----
@@ -116,5 +117,9 @@ inline constexpr int PAGE_KIND_LAST_REQUEST = PAGE_QUOTE;
 // Request direction: b -> (b + addend) XOR mask.
 std::uint8_t ScrambleRequestByte(std::uint8_t b);
 void ScrambleRequest(void* bytes, std::size_t n);
-// Reply direction: x -> (x XOR mask) - subtrahend.
-std::uint8_t UnscrambleReplyByte(std::uint8_t x);
+// Reply direction: x -> (x XOR mask) - subtrahend. Inline: the reader runs
+// it over every received byte.
+inline std::uint8_t UnscrambleReplyByte(std::uint8_t x)
+{
+    return std::uint8_t(std::uint8_t(x ^ kReplyMask) - kReplySubtrahend);
+}

@@ -31,6 +31,26 @@ bool IsDottedIPv4(const std::string& text)
 
 ClientSocket::ClientSocket(QObject* parent) : QObject(parent), socket_(new QTcpSocket(this))
 {
+    // A peer that sends faster than the reader takes is held back by TCP
+    // instead of filling memory.
+    socket_->setReadBufferSize(kReadBufferBytes);
+    drainTimeout_.OnExpire = [this] {
+        // The time-out only ends a drain that no longer moves: while the
+        // reader keeps taking bytes, however slowly a loaded machine lets it,
+        // the rest waits for it. A reader that asks and takes nothing (its
+        // ring full) cannot hold a dead peer.
+        if (!draining_)
+            return;
+        if (tail_.size() < tailAtArm_) {
+            ArmDrainTimeout();
+            return;
+        }
+        QueuePeerClose();
+    };
+    connect(socket_, &QTcpSocket::readyRead, this, [this] {
+        if (active_ && !draining_ && OnReadyRead)
+            OnReadyRead();
+    });
     connect(socket_, &QTcpSocket::connected, this, [this] { HandleConnected(); });
     connect(socket_, &QTcpSocket::disconnected, this, [this] { HandleDisconnected(); });
     connect(socket_, &QTcpSocket::errorOccurred, this,
@@ -44,6 +64,7 @@ ClientSocket::~ClientSocket()
     OnConnect = nullptr;
     OnDisconnect = nullptr;
     OnError = nullptr;
+    OnReadyRead = nullptr;
     Shut();
 }
 
@@ -64,6 +85,9 @@ bool ClientSocket::Open()
         return false;
     if (host_.empty() && !IsDottedIPv4(address_))
         return false;
+    // Whatever is left of an earlier connection goes before the new one comes.
+    if (socket_->state() != QAbstractSocket::UnconnectedState)
+        Shut();
     active_ = true;
     if (OnConnecting)
         OnConnecting();
@@ -81,6 +105,7 @@ void ClientSocket::Shut()
     ++generation_;
     draining_ = false;
     tail_.clear();
+    drainTimeout_.Stop();
     const QSignalBlocker block(socket_);
     socket_->abort();
 }
@@ -111,27 +136,31 @@ void ClientSocket::HandleDisconnected()
         draining_ = true;
         tail_.assign(rest.begin(), rest.end());
         ArmDrainTimeout();
+        if (OnReadyRead)
+            OnReadyRead();
         return;
     }
     FinishPeerClose();
 }
 
-// The time-out only ends a drain that no longer moves: while the reader keeps
-// taking bytes, however slowly a loaded machine lets it, the rest waits for it.
-// A reader that asks and takes nothing (its ring full) cannot hold a dead peer.
 void ClientSocket::ArmDrainTimeout()
 {
+    tailAtArm_ = tail_.size();
+    drainTimeout_.Start(DWORD(kPeerCloseDrainMs));
+}
+
+// The disconnect goes behind everything already posted, so that the reader's
+// notice for the bytes it has taken is parsed first.
+void ClientSocket::QueuePeerClose()
+{
     const unsigned generation = generation_;
-    const std::size_t left = tail_.size();
-    QTimer::singleShot(kPeerCloseDrainMs, this, [this, generation, left] {
-        if (generation != generation_)
-            return;
-        if (!tail_.empty() && tail_.size() < left) {
-            ArmDrainTimeout();
-            return;
-        }
-        FinishPeerClose();
-    });
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (generation == generation_)
+                FinishPeerClose();
+        },
+        Qt::QueuedConnection);
 }
 
 void ClientSocket::FinishPeerClose()
@@ -167,14 +196,7 @@ int ClientSocket::ReceiveLength()
         if (tail_.empty()) {
             // The reader has taken the last bytes and asks again: the
             // disconnect follows, after whatever it posted for those bytes.
-            const unsigned generation = generation_;
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation] {
-                    if (generation == generation_)
-                        FinishPeerClose();
-                },
-                Qt::QueuedConnection);
+            QueuePeerClose();
         }
         return int(tail_.size());
     }
@@ -207,6 +229,11 @@ int ClientSocket::SendBuf(const void* buffer, int count)
         return -1;
     socket_->flush();
     return int(n);
+}
+
+std::int64_t ClientSocket::BytesHeld() const
+{
+    return std::int64_t(socket_->bytesAvailable()) + std::int64_t(tail_.size());
 }
 
 bool LookupHostIPv4(const char* name, std::uint32_t* hostOrderAddress)
@@ -279,6 +306,8 @@ void FakeClientSocket::Feed(const void* bytes, int count)
 {
     const auto* p = static_cast<const std::uint8_t*>(bytes);
     pending_.insert(pending_.end(), p, p + std::max(count, 0));
+    if (active_ && count > 0 && OnReadyRead)
+        OnReadyRead();
 }
 
 int FakeClientSocket::ReceiveLength()

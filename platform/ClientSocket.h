@@ -10,11 +10,16 @@
 //   OnError -> the handler may zero the error code; the socket then closes itself
 //              (if the handler has not) and OnDisconnect follows, also when the
 //              connection never came up.
+//   OnReadyRead -> bytes are waiting to be read (also when a closed peer's
+//              last bytes are kept for the reader); fired again only when
+//              more come, so a reader that leaves some asks again by itself.
 //   A peer that closes the connection gives OnDisconnect only. Bytes it sent
 //   before closing stay readable first: the socket counts as connected until
 //   a ReceiveLength after the last of them has been read (or until
-//   kPeerCloseDrainMs pass without any of them being read), and OnDisconnect
-//   is queued behind what the reader posted for them.
+//   kPeerCloseDrainMs of the tick clock pass without any of them being read),
+//   and OnDisconnect is queued behind what the reader posted for them.
+//   Open() on a socket whose previous connection has not gone yet drops that
+//   connection first: there is never more than one.
 // Events are delivered on the thread that owns the socket; nothing throws.
 #include <QObject>
 
@@ -24,6 +29,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/Timer.h"
 
 class QTcpSocket;
 
@@ -60,6 +67,7 @@ public:
     std::function<void()> OnConnecting;
     std::function<void()> OnConnect;
     std::function<void()> OnDisconnect;
+    std::function<void()> OnReadyRead;
     // errorCode: the socket's error number; a handler that sets it to 0 has
     // dealt with the error.
     std::function<void(int& errorCode)> OnError;
@@ -87,12 +95,19 @@ public:
     int ReceiveBuf(void* buffer, int count) override;
     int SendBuf(const void* buffer, int count) override;
 
+    // The peer has closed; its last bytes are still kept for the reader.
+    bool PeerClosed() const { return active_ && draining_; }
+    // What the socket layer holds unread (a bound of kReadBufferBytes while
+    // connected, so that a peer faster than the reader is paced by TCP).
+    std::int64_t BytesHeld() const;
+
 private:
     void HandleConnected();
     void HandleDisconnected();
     void HandleError(int qtError);
     void FinishPeerClose();
     void ArmDrainTimeout();
+    void QueuePeerClose();
     void Shut(); // drops the connection without any event
 
     QTcpSocket* socket_;
@@ -102,8 +117,14 @@ private:
     bool active_ = false;
     bool draining_ = false;   // the peer has closed; tail_ holds its last bytes
     std::vector<char> tail_;
-    unsigned generation_ = 0; // tells a stale drain time-out from the current one
+    std::size_t tailAtArm_ = 0; // tail_'s size when the drain time-out was armed
+    TickTimer drainTimeout_;
+    unsigned generation_ = 0; // tells a stale queued close from the current one
 };
+
+// The most the socket layer keeps unread for the reader: about the receive
+// ring's size, the most one read step can take.
+inline constexpr std::int64_t kReadBufferBytes = 64 * 1024;
 
 // How long the last bytes of a closed peer wait while none of them is read.
 inline constexpr int kPeerCloseDrainMs = 1000;
@@ -132,7 +153,7 @@ public:
     void Connect();                 // connection comes up: OnConnect
     void Fail(int errorCode = 10061); // OnError, then closed with OnDisconnect
     void PeerClose();               // the server closes: OnDisconnect
-    void Feed(const void* bytes, int count); // bytes waiting to be read
+    void Feed(const void* bytes, int count); // bytes waiting to be read; OnReadyRead
     void Feed(const std::vector<std::uint8_t>& bytes) { Feed(bytes.data(), int(bytes.size())); }
 
     bool FailOpen = false;    // Open() returns false

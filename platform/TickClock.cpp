@@ -1,13 +1,21 @@
 #include "platform/TickClock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 std::function<DWORD()>& Source()
 {
     static std::function<DWORD()> source;
     return source;
+}
+
+std::vector<TickWaiter*>& Waiters()
+{
+    static std::vector<TickWaiter*> waiters;
+    return waiters;
 }
 } // namespace
 
@@ -22,7 +30,38 @@ DWORD GetTickCount()
 
 void Sleep(DWORD ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-void SetTickSource(std::function<DWORD()> source) { Source() = std::move(source); }
+bool TickSourceReplaced() { return bool(Source()); }
+
+void SetTickSource(std::function<DWORD()> source)
+{
+    // What is left of every wait is measured on the old clock and carried
+    // over to the new one.
+    std::vector<std::pair<TickWaiter*, DWORD>> left;
+    const DWORD before = GetTickCount();
+    for (TickWaiter* w : Waiters()) {
+        DWORD ms = 0;
+        if (w->DueIn(before, &ms))
+            left.emplace_back(w, ms);
+    }
+    Source() = std::move(source);
+    for (auto& [w, ms] : left)
+        if (std::find(Waiters().begin(), Waiters().end(), w) != Waiters().end())
+            w->SourceChanged(ms);
+}
+
+TickWaiter::TickWaiter() { Waiters().push_back(this); }
+
+TickWaiter::~TickWaiter()
+{
+    auto& all = Waiters();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+std::uint64_t NextArmOrder()
+{
+    static std::uint64_t order = 0;
+    return ++order;
+}
 
 ManualTickClock::ManualTickClock(DWORD start) : now_(start)
 {
@@ -30,3 +69,29 @@ ManualTickClock::ManualTickClock(DWORD start) : now_(start)
 }
 
 ManualTickClock::~ManualTickClock() { SetTickSource({}); }
+
+void ManualTickClock::Advance(DWORD ms)
+{
+    const DWORD target = now_ + ms;
+    for (;;) {
+        // The waiter due first within what is left of the step; a waiter
+        // armed by an expiry runs in the same step when it falls inside it.
+        const DWORD left = target - now_;
+        TickWaiter* first = nullptr;
+        DWORD firstIn = 0;
+        for (TickWaiter* w : Waiters()) {
+            DWORD in = 0;
+            if (!w->DueIn(now_, &in) || in > left)
+                continue;
+            if (!first || in < firstIn || (in == firstIn && w->ArmOrder < first->ArmOrder)) {
+                first = w;
+                firstIn = in;
+            }
+        }
+        if (!first)
+            break;
+        now_ += firstIn;
+        first->Expire();
+    }
+    now_ = target;
+}

@@ -11,13 +11,41 @@ void Sleep(DWORD ms);
 
 // Replaces the tick source; an empty function restores the real clock.
 void SetTickSource(std::function<DWORD()> source);
+// True while a replaced source gives the tick count.
+bool TickSourceReplaced();
+
+// Something that waits for a tick count of this clock (platform/Timer.h).
+// Under the real clock it waits by itself; under a manual clock, the clock
+// runs it when Advance passes its due tick.
+class TickWaiter {
+public:
+    TickWaiter();
+    virtual ~TickWaiter();
+    TickWaiter(const TickWaiter&) = delete;
+    TickWaiter& operator=(const TickWaiter&) = delete;
+
+    // Milliseconds from now until the due tick (0 when it has come); false
+    // when nothing is due.
+    virtual bool DueIn(DWORD now, DWORD* ms) const = 0;
+    // The due tick has come.
+    virtual void Expire() = 0;
+    // The tick source was replaced or restored: the wait starts again on it
+    // with the time that was left.
+    virtual void SourceChanged(DWORD leftMs) = 0;
+
+    std::uint64_t ArmOrder = 0; // waiters due at the same tick expire in this order
+};
+std::uint64_t NextArmOrder();
 
 // A clock for tests: starts at a given tick and moves only when told.
+// Advance runs every waiter whose due tick it passes, in due order, with the
+// clock set to that waiter's due tick while it runs; Set jumps without
+// running any.
 class ManualTickClock {
 public:
     explicit ManualTickClock(DWORD start = 0);
     ~ManualTickClock(); // restores the real clock
-    void Advance(DWORD ms) { now_ += ms; }
+    void Advance(DWORD ms);
     void Set(DWORD t) { now_ = t; }
     DWORD Now() const { return now_; }
 

@@ -285,6 +285,26 @@ TEST(LoginSequence, OfflineFlagDoesNotStickAfterARejectedName)
     EXPECT_FALSE(f.Main().Link.Reader->Suspended());
 }
 
+TEST(LoginSequence, StartMessageGoesWhenTheLinkFailsBeforeTheLists)
+{
+    LoginFixture f;
+    FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+    bool shownAtLogin = false;
+    f.answers.steps.push_back(LoginFixture::Login(QStringLiteral("demo"), QStringLiteral("demo")));
+    PumpEvents(1);
+    shownAtLogin = !f.Main().ui.PanelStartMsg->isHidden();
+    PumpEvents(10);
+    // The server's name cannot be resolved: no list is coming over this link.
+    EXPECT_EQ(f.Main().StatusText(0), QString::fromUtf8("解析有誤,請檢查線路."));
+    EXPECT_TRUE(shownAtLogin);
+    EXPECT_TRUE(f.Main().ui.PanelStartMsg->isHidden());
+    // A link that ends after the lists came leaves the window as it is.
+    f.Main().Lists.StockListLoaded = 1;
+    f.Main().ui.PanelStartMsg->show();
+    f.Main().LinkDown();
+    EXPECT_FALSE(f.Main().ui.PanelStartMsg->isHidden());
+}
+
 TEST(LoginSequence, CachingMenuAndFlagNeverDisagree)
 {
     for (const char* stored : {"1", "0"}) {

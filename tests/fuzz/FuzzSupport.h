@@ -59,6 +59,7 @@ bool FuzzFindStock(const char* code, char name[16]);
 // The entry points, one per target ("which" picks the reply, page, file or value).
 int FuzzFrameParser(const std::uint8_t* data, std::size_t size, int which);
 int FuzzRedirect(const std::uint8_t* data, std::size_t size, int which);
+int FuzzSocketPath(const std::uint8_t* data, std::size_t size, int which);
 int FuzzMainReply(const std::uint8_t* data, std::size_t size, int which);
 int FuzzListCache(const std::uint8_t* data, std::size_t size, int which);
 int FuzzPage(const std::uint8_t* data, std::size_t size, int which);

@@ -6,7 +6,9 @@
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include "platform/ClientSocket.h"
+#include "platform/TickClock.h"
 #include "support/EventLoopWait.h"
 
 namespace {
@@ -143,18 +146,128 @@ TEST_F(ClientSocketTest, PeerCloseKeepsItsLastBytesReadable)
 // ring full) must not keep a dead peer connected: the drain times out.
 TEST_F(ClientSocketTest, PeerCloseDrainThatTakesNothingStillEndsInADisconnect)
 {
+    ManualTickClock clock(1000);
     ListenAndOpen();
     peer->write("redirect");
     peer->flush();
     peer->disconnectFromHost();
-    ASSERT_TRUE(WaitUntil([&] { return !socket.Connected() || socket.ReceiveLength() > 0; }));
-    ASSERT_TRUE(WaitUntil([&] {
-        if (socket.Active()) {
-            EXPECT_EQ(socket.ReceiveLength(), 8);
-        }
-        return !socket.Active();
-    }));
+    ASSERT_TRUE(WaitUntil([&] { return socket.PeerClosed(); }));
+    EXPECT_EQ(socket.ReceiveLength(), 8);
+    clock.Advance(kPeerCloseDrainMs - 1);
+    PumpEvents();
+    EXPECT_TRUE(socket.Connected());
+    clock.Advance(1);
+    EXPECT_TRUE(socket.Active()) << "the disconnect waits behind what is already posted";
+    PumpEvents();
+    EXPECT_FALSE(socket.Active());
     EXPECT_EQ(events, (std::vector<std::string>{"connecting", "connect", "disconnect"}));
+}
+
+// The reader takes the closed peer's last bytes and posts their parse; the
+// drain's time-out runs before the event loop gets to that parse. The
+// disconnect must still come after the parse, or a refusal would be shown as
+// a lost connection and a new one would start by itself.
+TEST_F(ClientSocketTest, LastFrameOfAClosedPeerIsParsedBeforeTheDisconnect)
+{
+    ManualTickClock clock(1000);
+    ListenAndOpen();
+    int readyReads = 0;
+    socket.OnReadyRead = [&] { ++readyReads; };
+    peer->write("refused");
+    peer->flush();
+    peer->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return socket.PeerClosed(); }));
+    EXPECT_GE(readyReads, 1) << "a reader that missed the bytes is told again";
+    QObject parser;
+    char b[16];
+    ASSERT_EQ(socket.ReceiveBuf(b, sizeof b), 7);
+    QMetaObject::invokeMethod(&parser, [&] { events.push_back("parse"); }, Qt::QueuedConnection);
+    clock.Advance(kPeerCloseDrainMs);
+    PumpEvents();
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events[2], "parse");
+    // The reader asks again after its parse: now the disconnect follows.
+    EXPECT_EQ(socket.ReceiveLength(), 0);
+    PumpEvents();
+    EXPECT_EQ(events, (std::vector<std::string>{"connecting", "connect", "parse", "disconnect"}));
+}
+
+// Even a reader that never asks again does not hold the dead peer: one more
+// drain period without a read ends it.
+TEST_F(ClientSocketTest, EmptiedDrainEndsAfterOneMorePeriodWithoutReads)
+{
+    ManualTickClock clock(1000);
+    ListenAndOpen();
+    peer->write("bye");
+    peer->flush();
+    peer->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return socket.PeerClosed(); }));
+    char b[8];
+    ASSERT_EQ(socket.ReceiveBuf(b, sizeof b), 3);
+    clock.Advance(kPeerCloseDrainMs);
+    PumpEvents();
+    EXPECT_TRUE(socket.Active());
+    clock.Advance(kPeerCloseDrainMs);
+    PumpEvents();
+    EXPECT_FALSE(socket.Active());
+}
+
+// A peer that sends without pause: what the socket holds never passes its
+// bound while the reader leaves the bytes there, the rest waits in TCP (the
+// sender is held back), and every byte still arrives, in order.
+TEST_F(ClientSocketTest, FastPeerIsPacedByTcpInsteadOfFillingMemory)
+{
+    constexpr std::size_t kTotal = 8u << 20; // far beyond every buffer on the way
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), len), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    std::atomic<std::size_t> sent{0};
+    std::thread sender([&] {
+        const int fd = ::accept(listener, nullptr, nullptr);
+        if (fd < 0)
+            return;
+        std::vector<unsigned char> chunk(64 * 1024);
+        while (sent < kTotal) {
+            const std::size_t n0 = std::min(chunk.size(), kTotal - sent);
+            for (std::size_t i = 0; i < n0; ++i)
+                chunk[i] = static_cast<unsigned char>((sent + i) * 7);
+            const ssize_t n = ::send(fd, chunk.data(), n0, MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            sent += std::size_t(n);
+        }
+        ::close(fd);
+    });
+    socket.SetAddress("127.0.0.1");
+    socket.SetPort(ntohs(a.sin_port));
+    ASSERT_TRUE(socket.Open());
+    // The reader takes the bytes only once the socket holds its bound (or
+    // the sender is done): without the bound the socket would hold megabytes.
+    std::int64_t most = 0;
+    std::size_t got = 0;
+    bool inOrder = true;
+    std::vector<char> b(static_cast<std::size_t>(kReadBufferBytes));
+    ASSERT_TRUE(WaitUntil([&] {
+        most = std::max(most, socket.BytesHeld());
+        if (socket.Connected() && (socket.BytesHeld() >= kReadBufferBytes || sent == kTotal)) {
+            const int n = socket.ReceiveBuf(b.data(), int(b.size()));
+            for (int i = 0; i < n; ++i)
+                inOrder = inOrder && b[std::size_t(i)] == char(static_cast<unsigned char>((got + std::size_t(i)) * 7));
+            got += std::size_t(std::max(n, 0));
+        }
+        return got == kTotal || !socket.Active();
+    }));
+    sender.join();
+    ::close(listener);
+    EXPECT_EQ(got, kTotal);
+    EXPECT_TRUE(inOrder);
+    EXPECT_LE(most, kReadBufferBytes);
 }
 
 TEST_F(ClientSocketTest, RefusedConnectionGivesErrorThenDisconnect)

@@ -126,11 +126,28 @@ protected:
                 return false;
         return host.loads["pick"] >= 2 * times;
     }
+    // Waits for done(); a reconnection the link schedules meanwhile is run by
+    // moving the link's clock through its pause, as the user would wait it.
+    bool WaitReconnecting(const std::function<bool()>& done)
+    {
+        for (int reconnections = 0; reconnections < 20; ++reconnections) {
+            if (!WaitUntil([&] { return done() || link.TimerConnect.Enabled(); }))
+                return false;
+            if (done())
+                return true;
+            reconnectPauses.push_back(link.TimerConnect.Interval());
+            clock.Advance(DWORD(link.TimerConnect.Interval()));
+        }
+        return done();
+    }
     static std::vector<std::string> Head(const std::vector<std::string>& v, std::size_t n)
     {
         return std::vector<std::string>(v.begin(), v.begin() + std::min(n, v.size()));
     }
 
+    // The link's clock: its timers, keep-alives and time-outs move only with it.
+    ManualTickClock clock{1000};
+    std::vector<int> reconnectPauses;
     MODE_FLAGS saved_;
     QuoteSimServer simA;
     QuoteSimServer simB;
@@ -175,7 +192,8 @@ TEST_F(LinkEndToEndTest, RedirectToASecondListener)
 {
     simA.Faults().redirectOnLogin = "127.0.0.1:" + std::to_string(simB.Port());
     Start();
-    ASSERT_TRUE(WaitUntil([&] { return simB.LoginsGranted() == 1 && AllListsLoaded(); }));
+    ASSERT_TRUE(WaitReconnecting([&] { return simB.LoginsGranted() == 1 && AllListsLoaded(); }));
+    EXPECT_EQ(reconnectPauses, std::vector<int>{REDIRECT_RECONNECT_MS});
     EXPECT_EQ(simA.LoginsGranted(), 0);
     EXPECT_EQ(link.AttemptCounter, 1); // only the disconnect's step
     EXPECT_EQ(Head(simB.RequestNames(1), 5), (std::vector<std::string>{"KA", "HELLO", "KA", "LOGIN", "KA"}));
@@ -190,7 +208,7 @@ TEST_F(LinkEndToEndTest, MalformedRedirectsFallBackToTheRotationAndTheLinkRecove
         simA.SendRedirect(text);
         simB.SendRedirect(text);
         ++logins;
-        ASSERT_TRUE(WaitUntil([&] { return host.granted == logins && link.LoggedIn; })) << text;
+        ASSERT_TRUE(WaitReconnecting([&] { return host.granted == logins && link.LoggedIn; })) << text;
         EXPECT_EQ(link.RedirectPending, 0) << text;
     }
     EXPECT_EQ(simA.LoginsGranted() + simB.LoginsGranted(), logins);
@@ -211,17 +229,18 @@ TEST_F(LinkEndToEndTest, ReconnectsAfterTheServerClosesAlongTheRotation)
     Start();
     ASSERT_TRUE(WaitUntil([&] { return AllListsLoaded(); }));
     simA.DisconnectAll();
-    ASSERT_TRUE(WaitUntil([&] { return simB.LoginsGranted() == 1 && AllListsLoaded(2); }));
+    ASSERT_TRUE(WaitReconnecting([&] { return simB.LoginsGranted() == 1 && AllListsLoaded(2); }));
     EXPECT_NE(std::find(host.status.begin(), host.status.end(), "侍服器已終止連線..."), host.status.end());
     EXPECT_EQ(link.AttemptCounter, 1);
     simB.DisconnectAll();
-    ASSERT_TRUE(WaitUntil([&] { return simA.LoginsGranted() == 2 && AllListsLoaded(3); }));
+    ASSERT_TRUE(WaitReconnecting([&] { return simA.LoginsGranted() == 2 && AllListsLoaded(3); }));
+    // The first reconnection waits 1 s of the link's clock, every later one 2 s.
+    EXPECT_EQ(reconnectPauses, (std::vector<int>{RECONNECT_FIRST_MS, RECONNECT_MS}));
     EXPECT_EQ(looked, (std::vector<std::string>{"first.test", "second.test", "first1.test"}));
 }
 
 TEST_F(LinkEndToEndTest, PayloadStalledPast15SecondsClosesAndTheLinkRecovers)
 {
-    ManualTickClock clock(1000); // the link's clock; sockets and timers run in real time
     QuoteSimFaults f;
     f.faultTypes = {REPLY_BUY_SELL};
     f.stallPayloads = true;
@@ -235,7 +254,7 @@ TEST_F(LinkEndToEndTest, PayloadStalledPast15SecondsClosesAndTheLinkRecovers)
     clock.Advance(15001);
     simA.ReleaseStalled();
     // The late payload closes the connection; the next server serves the lists.
-    ASSERT_TRUE(WaitUntil([&] { return simB.LoginsGranted() == 1 && host.loads["pick"] >= 2; }));
+    ASSERT_TRUE(WaitReconnecting([&] { return simB.LoginsGranted() == 1 && host.loads["pick"] >= 2; }));
     EXPECT_NE(std::find(host.status.begin(), host.status.end(), "侍服器已終止連線..."), host.status.end());
 }
 
@@ -243,7 +262,6 @@ TEST_F(LinkEndToEndTest, PayloadStalledPast15SecondsClosesAndTheLinkRecovers)
 // the client sends: the connect burst, then one keep-alive per clock period.
 TEST_F(LinkEndToEndTest, SilentKeepAlivesDropTheLinkAfterTheSecondPeriodicOne)
 {
-    ManualTickClock clock(1000);
     simA.Faults().silentKeepAlive = true;
     simB.Faults().silentKeepAlive = true;
     Start();
@@ -258,7 +276,7 @@ TEST_F(LinkEndToEndTest, SilentKeepAlivesDropTheLinkAfterTheSecondPeriodicOne)
     EXPECT_TRUE(socket.Connected());
     EXPECT_EQ(link.KeepAlivesLeft, 1);
     clock.Advance(10001);
-    ASSERT_TRUE(WaitUntil([&] { return simB.LoginsGranted() == 1 && AllListsLoaded(2); }));
+    ASSERT_TRUE(WaitReconnecting([&] { return simB.LoginsGranted() == 1 && AllListsLoaded(2); }));
     EXPECT_EQ(countKa(simA), 5);
     EXPECT_TRUE(WaitUntil([&] { return simA.OpenConnections() == 0; }));
     EXPECT_EQ(countKa(simB), 3);
