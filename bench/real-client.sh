@@ -16,8 +16,8 @@
 #                       window ("帳號確認") is mapped and its image holds more
 #                       than one colour (it has been painted).
 #   login_to_day_ms     from the Enter that sends the login until the day page
-#                       is drawn: the stock window that opens after the login
-#                       shows its window number in the main window's title; then
+#                       is drawn: the login window is gone and the stock window
+#                       that opens after it shows its black quote sheet; then
 #                       F5, and the page counts as drawn at the first capture of
 #                       the page area (`import`, about 20-30 ms a capture, the
 #                       resolution of every page figure) that differs from every
@@ -187,9 +187,14 @@ focus "$login"
 xdotool type --delay 20 demo
 xdotool key Tab
 xdotool type --delay 20 demo
+main=$(xdotool search --onlyvisible --name "決策系統" 2>/dev/null | head -1)
+[ -n "$main" ] || fail "no main window"
 sent=$(now_ms)
 xdotool key Return
-wait_for 'main=$(xdotool search --onlyvisible --name "決策系統.* - \[" 2>/dev/null | head -1); [ -n "$main" ]' 60 ||
+# The stock window that opens after the login shows the quote page, whose black
+# sheet covers most of the page area (the empty client area is grey).
+page_dark() { import -window "$main" -crop 520x260+100+100 -format '%[fx:mean<0.3]' info: 2>/dev/null; }
+wait_for '[ -z "$(visible_window "帳號確認")" ] && [ "$(page_dark)" = 1 ]' 60 ||
     fail "no stock window after the login"
 focus "$main"
 collect_before
