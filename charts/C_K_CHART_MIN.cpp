@@ -225,9 +225,8 @@ void C_K_CHART_MIN::OnFlowMessage(const char* payload, std::size_t length)
             ++k;
             continue;
         }
-        std::size_t end = k;
-        while (end < textLength && text[end] != ',')
-            ++end;
+        bool comma = false;
+        const std::size_t end = k + PayloadTokenLength(text, textLength, k, comma, ',');
         const char* token = text + k;
         const std::size_t n = end - k;
         if (field == 0) {

@@ -134,7 +134,9 @@ void C_STOCK_MSG::OnPageData(const char* message, std::size_t length, const char
     if (message == nullptr)
         return;
     std::size_t n = 0;
-    if (!NextPayloadItem(message, length, 0, n) || n > kMaxMessageCode)
+    bool ended = false;
+    n = PayloadTokenLength(message, length, 0, ended);
+    if (!ended || n > kMaxMessageCode)
         return;
     char c[16] = {};
     std::memcpy(c, message, n);
@@ -148,14 +150,16 @@ void C_STOCK_MSG::OnPageData(const char* message, std::size_t length, const char
     std::memcpy(code, c, sizeof code);
     std::size_t pos = n + 1;
 
-    if (!NextPayloadItem(message, length, pos, n))
+    n = PayloadTokenLength(message, length, pos, ended);
+    if (!ended)
         return; // the page is not drawn
     CopyPayloadText(name, sizeof name, message + pos, n);
     pos += n + 1;
 
     for (std::int32_t i = 0; i < STOCK_MSG_FIELDS; ++i) {
         std::memset(texts[i], 0, STOCK_MSG_FIELD_SIZE);
-        if (!NextPayloadItem(message, length, pos, n))
+        n = PayloadTokenLength(message, length, pos, ended);
+        if (!ended)
             break;
         CopyPayloadText(texts[i], STOCK_MSG_FIELD_SIZE, message + pos, n);
         pos += n + 1;

@@ -18,13 +18,12 @@ std::uint32_t ReadPayloadUInt32(const char* p);
 // that no two-byte character is split, and NUL-fills the rest.
 void CopyPayloadText(char* field, std::size_t size, const char* text, std::size_t length);
 
-// The token at pos: the bytes up to the next ';' or the end of the payload.
-// Returns its length; sets found when a ';' ends it.
-std::size_t PayloadTokenLength(const char* payload, std::size_t length, std::size_t pos, bool& found);
-
-// The item at pos, ended by ';': its length in itemLength, false when no ';'
-// follows pos.
-bool NextPayloadItem(const char* payload, std::size_t length, std::size_t pos, std::size_t& itemLength);
+// The one tokeniser of the text payloads: the token at pos, the bytes up to
+// the next separator (';' ends items and records, ',' fields) or the end of
+// the payload. Returns its length (0 when pos is at or past the end); sets
+// found when a separator ends it.
+std::size_t PayloadTokenLength(const char* payload, std::size_t length, std::size_t pos, bool& found,
+                               char separator = ';');
 
 // The atoi meaning of text[0..length) in 64 bits (totals and amounts pass the
 // 32-bit range): blanks and tabs, a sign, then the digits up to the first other byte.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "charts/PayloadFields.h"
 #include "platform/LegacyText.h"
 #include "platform/Numbers.h"
 
@@ -51,11 +52,10 @@ constexpr std::size_t kMaxFlowRecord = 199;
 std::string Token(const char* p, std::size_t length, std::size_t* pos)
 {
     const std::size_t start = *pos;
-    std::size_t end = start;
-    while (end < length && p[end] != ';')
-        ++end;
-    *pos = end < length ? end + 1 : length;
-    return std::string(p + start, end - start);
+    bool ended = false;
+    const std::size_t n = PayloadTokenLength(p, length, start, ended);
+    *pos = ended ? start + n + 1 : length;
+    return std::string(p + start, n);
 }
 
 // Copies text into a fixed field of size bytes, cut so that no two-byte
@@ -90,11 +90,12 @@ std::vector<std::string> SplitCommas(const std::string& s)
     std::vector<std::string> out;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t comma = s.find(',', start);
-        out.push_back(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos)
+        bool comma = false;
+        const std::size_t n = PayloadTokenLength(s.data(), s.size(), start, comma, ',');
+        out.push_back(s.substr(start, n));
+        if (!comma)
             return out;
-        start = comma + 1;
+        start += n + 1;
     }
 }
 
