@@ -78,14 +78,11 @@ void C_TICK_CHART::OnPageData(const char* message, std::size_t length, const cha
 {
     if (message == nullptr)
         return;
-    std::size_t n = 0;
-    bool ended = false;
-    n = PayloadTokenLength(message, length, 0, ended);
-    if (!ended || n == 0 || n >= sizeof code)
+    char c[16];
+    std::size_t pos = 0;
+    // An empty code names no stock.
+    if (!ReadPayloadCode(message, length, c, pos, services.Flags()) || pos == 1)
         return;
-    char c[16] = {};
-    std::memcpy(c, message, n);
-    ServerToInternalCode(c, sizeof c, services.Flags());
     if (std::strcmp(c, filterCode != nullptr ? filterCode : "") != 0)
         return;
     std::memcpy(code, c, sizeof code);
@@ -94,10 +91,10 @@ void C_TICK_CHART::OnPageData(const char* message, std::size_t length, const cha
     std::memcpy(name, found, sizeof name);
     if (!known)
         return;
-    std::size_t pos = n + 1;
 
     // The quote block: 20 values; commas at the start of a value are skipped.
-    n = PayloadTokenLength(message, length, pos, ended);
+    bool ended = false;
+    std::size_t n = PayloadTokenLength(message, length, pos, ended);
     if (!ended)
         return;
     quote = QUOTE_RECORD{};

@@ -1,8 +1,9 @@
 #pragma once
 // Field readers of the page payloads: little-endian numbers at a byte
 // position, ';'-ended tokens and items, integer texts, and the code token that
-// starts every day and minute payload. Numbers take a pointer the caller has
-// bounds-checked; the rest take a pointer and a length and stay inside it.
+// starts the day, minute, tick and information payloads. Numbers take a
+// pointer the caller has bounds-checked; the rest take a pointer and a length
+// and stay inside it.
 #include <cstddef>
 #include <cstdint>
 
@@ -29,9 +30,9 @@ std::size_t PayloadTokenLength(const char* payload, std::size_t length, std::siz
 // 32-bit range): blanks and tabs, a sign, then the digits up to the first other byte.
 double PayloadInteger(const char* text, std::size_t length);
 
-// Reads the code token that starts every day and minute payload, ended by
-// ';', into out (zeroed first) and converts it to the internal form; next is
-// the position after the ';'. False when there is no ';' or the code is
+// Reads the code token that starts a day, minute, tick or information
+// payload, ended by ';', into out (zeroed first) and converts it to the
+// internal form; next is the position after the ';'. False when there is no ';' or the code is
 // longer than a code field holds (no window shows such a code).
 bool ReadPayloadCode(const char* payload, std::size_t length, char out[16], std::size_t& next,
                      const MODE_FLAGS& flags);
