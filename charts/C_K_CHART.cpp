@@ -22,6 +22,8 @@ namespace {
 
 // Update payload: two records of this size after the code.
 constexpr std::size_t kUpdateRecordSize = 108;
+// In it: the time, four class figures and the figures the minute record holds too.
+static_assert(4 + 4 * 4 + K_CHART_UPDATE_FIGURES == kUpdateRecordSize);
 constexpr std::int32_t kInitialBarCount = 30;
 constexpr std::int32_t kDayBandUnits = 7;
 
@@ -133,24 +135,8 @@ void C_K_CHART::OnUpdateData(const char* payload, std::size_t length, const char
     std::memcpy(bars[newest].dateText, d, sizeof d);
 
     for (int r = 0; r < 2; ++r) {
-        const char* p = rec0 + r * kUpdateRecordSize;
         K_DAY_BAR& b = bars[newest + static_cast<std::size_t>(r)];
-        for (int k = 0; k < 4; ++k)
-            b.classEnergy[k] = ReadPayloadInt32(p + 4 + 4 * k);
-        b.open = ReadPayloadDouble(p + 20);
-        b.high = ReadPayloadDouble(p + 28);
-        b.low = ReadPayloadDouble(p + 36);
-        b.close = ReadPayloadDouble(p + 44);
-        const std::string value = FormatFixed(FiniteOrZero(ReadPayloadDouble(p + 52)), 2);
-        CopyPayloadText(b.valueText, sizeof b.valueText, value.data(), value.size());
-        b.decision = ReadPayloadDouble(p + 60);
-        b.navigation = ReadPayloadDouble(p + 68);
-        b.storageEnergy = ReadPayloadDouble(p + 76);
-        b.storageAverage = ReadPayloadDouble(p + 84);
-        b.energyAverage = ReadPayloadDouble(p + 92);
-        // Eight bytes come; the server may fill all of them.
-        CopyPayloadText(b.serverSignal, sizeof b.serverSignal, p + 100, FieldLength(p + 100, 8));
-        b.closeMinusDecision = b.close - b.decision;
+        DecodeUpdateRecord(b, rec0 + r * kUpdateRecordSize, b.classEnergy, 4, 2);
     }
     // Bars mixed from two stocks, or zero bars with two updated ones, belong
     // to no code: they must not replace a DAY file.
