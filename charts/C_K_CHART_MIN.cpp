@@ -107,23 +107,7 @@ void C_K_CHART_MIN::OnPageData(const char* payload, std::size_t length, const ch
         for (int k = 0; k < 8; ++k)
             bar.classFlow[k] = ReadPayloadInt32(p + 36 + 4 * k);
         pos += kBarFixedSize;
-        for (int field = 0; field < 4 && pos < length; ++field) {
-            bool found = false;
-            const std::size_t n = PayloadTokenLength(payload, length, pos, found);
-            const char* t = payload + pos;
-            if (n > 0) {
-                switch (field) {
-                case 0: CopyPayloadText(bar.valueText, sizeof bar.valueText, t, n); break;
-                case 1:
-                    bar.decision = AtoF(t, n);
-                    bar.closeMinusDecision = bar.close - bar.decision;
-                    break;
-                case 2: bar.navigation = AtoF(t, n); break;
-                default: CopyPayloadText(bar.serverSignal, sizeof bar.serverSignal, t, n); break;
-                }
-            }
-            pos += n + (found ? 1 : 0);
-        }
+        ReadBarTexts(payload, length, pos, bar);
         SetBar(bar, i);
     }
 }

@@ -53,29 +53,7 @@ void ReadDayPayloadBars(const char* payload, std::size_t length, const DayPayloa
         bar.low = Price(p + 20, form.finitePrices);
         bar.close = Price(p + 28, form.finitePrices);
         pos += kBarFixedPart;
-        for (int field = 0; field < 4 && pos < length; ++field) {
-            bool found = false;
-            const std::size_t n = PayloadTokenLength(payload, length, pos, found);
-            const char* t = payload + pos;
-            if (n > 0) {
-                switch (field) {
-                case 0:
-                    CopyPayloadText(bar.valueText, sizeof bar.valueText, t, n);
-                    break;
-                case 1:
-                    bar.decision = AtoF(t, n);
-                    bar.closeMinusDecision = bar.close - bar.decision;
-                    break;
-                case 2:
-                    bar.navigation = AtoF(t, n);
-                    break;
-                default:
-                    CopyPayloadText(bar.serverSignal, sizeof bar.serverSignal, t, n);
-                    break;
-                }
-            }
-            pos += n + 1;
-        }
+        ReadBarTexts(payload, length, pos, bar);
         bars[i] = bar;
     }
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/Numbers.h"
 #include "store/Common.h"
 
 // The little-endian number at p (8 or 4 bytes from p). A double that is NaN
@@ -36,3 +37,35 @@ double PayloadInteger(const char* text, std::size_t length);
 // longer than a code field holds (no window shows such a code).
 bool ReadPayloadCode(const char* payload, std::size_t length, char out[16], std::size_t& next,
                      const MODE_FLAGS& flags);
+
+// The four ';'-ended texts that end a day or a minute bar record, from pos:
+// value, decision, navigation and signal (Bar is K_DAY_BAR or K_MIN_BAR). An
+// empty text leaves its field; a decision sets closeMinusDecision too. pos
+// moves past the texts read, never past length.
+template <class Bar>
+void ReadBarTexts(const char* payload, std::size_t length, std::size_t& pos, Bar& bar)
+{
+    for (int field = 0; field < 4 && pos < length; ++field) {
+        bool found = false;
+        const std::size_t n = PayloadTokenLength(payload, length, pos, found);
+        const char* t = payload + pos;
+        if (n > 0) {
+            switch (field) {
+            case 0:
+                CopyPayloadText(bar.valueText, sizeof bar.valueText, t, n);
+                break;
+            case 1:
+                bar.decision = AtoF(t, n);
+                bar.closeMinusDecision = bar.close - bar.decision;
+                break;
+            case 2:
+                bar.navigation = AtoF(t, n);
+                break;
+            default:
+                CopyPayloadText(bar.serverSignal, sizeof bar.serverSignal, t, n);
+                break;
+            }
+        }
+        pos += n + (found ? 1 : 0);
+    }
+}
