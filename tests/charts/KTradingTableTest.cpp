@@ -12,12 +12,10 @@
 #include "charts/PayloadFields.h"
 #include "charts/TradingTable.h"
 #include "platform/LegacyText.h"
-#include "TradingPayloadSupport.h"
+#include "PagePayloads.h"
 
 namespace {
 
-using trading_test::Payload;
-using trading_test::WireBar;
 
 // A day payload as the page reads it.
 struct ReadDay {
@@ -229,7 +227,7 @@ TEST(KTradingTable, DayPayloadParses)
     bars[1].signal = "B";
     bars[2].time = 86399;
     ReadDay p;
-    ASSERT_TRUE(Parse(Payload("2330", bars), p));
+    ASSERT_TRUE(Parse(DayPayloadOf("2330", bars), p));
     EXPECT_STREQ(p.code, "2330");
     EXPECT_EQ(p.count, 3);
     ASSERT_EQ(p.bars.size(), 3u);
@@ -255,14 +253,14 @@ TEST(KTradingTable, DayPayloadBounds)
     std::vector<WireBar> bars(1);
     bars[0].value = std::string(40, '7');
     bars[0].signal = "BSHFBSHFBSHF";
-    ASSERT_TRUE(Parse(Payload("2330", bars), p));
+    ASSERT_TRUE(Parse(DayPayloadOf("2330", bars), p));
     EXPECT_EQ(std::string(p.bars[0].valueText), std::string(15, '7'));
     EXPECT_STREQ(p.bars[0].serverSignal, "BSHFBSH");
 
     // A count that promises more than the payload holds: the rest stays zero,
     // and a record cut inside its prices is not read.
     std::vector<WireBar> two(2);
-    std::string cut = Payload("2330", two, 5);
+    std::string cut = DayPayloadOf("2330", two, 5);
     cut.resize(cut.size() - 8); // inside the last record's text fields
     ASSERT_TRUE(Parse(cut, p));
     EXPECT_EQ(p.bars.size(), 5u);
@@ -271,13 +269,13 @@ TEST(KTradingTable, DayPayloadBounds)
     EXPECT_STREQ(p.bars[1].valueText, "1.5");
     EXPECT_EQ(p.bars[1].decision, 0);
     EXPECT_EQ(p.bars[4].close, 0);
-    std::string cutPrices = Payload("2330", two, 2);
+    std::string cutPrices = DayPayloadOf("2330", two, 2);
     cutPrices.resize(cutPrices.size() - 30); // inside the last record's prices
     ASSERT_TRUE(Parse(cutPrices, p));
     EXPECT_EQ(p.bars[1].close, 0);
 
     // A negative or missing count gives one empty bar.
-    ASSERT_TRUE(Parse(Payload("2330", {}, 0xFFFF), p));
+    ASSERT_TRUE(Parse(DayPayloadOf("2330", {}, 0xFFFF), p));
     EXPECT_EQ(p.count, -1);
     EXPECT_EQ(p.bars.size(), 1u);
     ASSERT_TRUE(Parse("2330;", p));
