@@ -10,8 +10,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -283,6 +285,24 @@ TEST_F(KTradingPage, FlowRecordsFillBars)
 
     t.OnFlowMessage("2317;9,9;", 9);
     EXPECT_EQ(t.Bars()[0].classEnergy[0], 1);
+}
+
+// The day chart reads the same payloads with the same reader but reads a
+// non-finite price as 0 and leaves an unended last energy record out.
+TEST_F(KTradingPage, PricesAreKeptAsSentAndAnUnendedFlowRecordIsTaken)
+{
+    C_K_TRADING& t = Make();
+    std::vector<WireBar> bars = OneTradeBars();
+    bars[0].open = std::numeric_limits<double>::quiet_NaN();
+    bars[0].close = std::numeric_limits<double>::infinity();
+    const std::string p = DayPayloadOf("2330", bars);
+    t.OnPageData(p.data(), p.size(), nullptr);
+    EXPECT_TRUE(std::isnan(t.Bars()[0].open));
+    EXPECT_TRUE(std::isinf(t.Bars()[0].close));
+    const std::string flow = "2330;1,1,1,1,1,1,1;2,2,2,2,2,2,2";
+    t.OnFlowMessage(flow.data(), flow.size());
+    EXPECT_EQ(t.Bars()[0].classEnergy[0], 1);
+    EXPECT_EQ(t.Bars()[1].classEnergy[0], 2);
 }
 
 TEST_F(KTradingPage, ProfitMessageWritesDayFileWithTwoDigitYears)
