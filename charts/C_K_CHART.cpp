@@ -3,6 +3,7 @@
 #include "charts/ChartColors.h"
 #include "charts/ChartDrawing.h"
 #include "charts/DayCache.h"
+#include "charts/DayPayload.h"
 #include "charts/PayloadFields.h"
 #include "charts/DayText.h"
 #include "charts/SignalMarking.h"
@@ -21,8 +22,8 @@ namespace {
 
 // Update payload: two records of this size after the code.
 constexpr std::size_t kUpdateRecordSize = 108;
-// A flow record is copied into a buffer of this many characters plus its NUL.
-constexpr std::size_t kFlowRecordMax = 199;
+// In it: the time, four class figures and the figures the minute record holds too.
+static_assert(4 + 4 * 4 + K_CHART_UPDATE_FIGURES == kUpdateRecordSize);
 constexpr std::int32_t kInitialBarCount = 30;
 constexpr std::int32_t kDayBandUnits = 7;
 
@@ -86,67 +87,21 @@ void C_K_CHART::SetProfit(std::int32_t p, std::int32_t rate)
 void C_K_CHART::OnPageData(const char* payload, std::size_t length, const char* filterCode)
 {
     const MODE_FLAGS& flags = services.Flags();
-    char c[16];
-    std::size_t pos = 0;
-    if (!ReadPayloadCode(payload, length, c, pos, flags))
+    DayPayloadHead head;
+    if (!ReadDayPayloadHead(payload, length, flags, head))
         return;
-    if (filterCode != nullptr && std::strcmp(filterCode, c) != 0)
+    if (filterCode != nullptr && std::strcmp(filterCode, head.code) != 0)
         return;
     char n[16];
-    if (!services.FindStock(c, n))
+    if (!services.FindStock(head.code, n))
         return;
     // The price area shown belongs to the old bars (SetBarCount marks them undrawn).
     plotStale = true;
-    SetStock(c, n);
-
-    std::int16_t count = 0;
-    if (length - pos >= 2) {
-        std::memcpy(&count, payload + pos, 2);
-        pos += 2;
-    }
-    SetBarCount(count);
+    SetStock(head.code, n);
+    SetBarCount(head.count);
     std::memcpy(barsCode, code, sizeof barsCode);
-
-    constexpr std::size_t kFixedPart = 4 + 4 * 8; // time and the four prices
-    for (std::int32_t i = 0; i < count && pos < length; ++i) {
-        // A record cut before its prices is not stored.
-        if (length - pos < kFixedPart)
-            break;
-        K_DAY_BAR bar{};
-        const std::uint32_t time = ReadPayloadUInt32(payload + pos);
-        FormatDayDate(time, flags.ChinaMarket == 1, bar.dateText);
-        bar.open = ReadPayloadDouble(payload + pos + 4);
-        bar.high = ReadPayloadDouble(payload + pos + 12);
-        bar.low = ReadPayloadDouble(payload + pos + 20);
-        bar.close = ReadPayloadDouble(payload + pos + 28);
-        pos += kFixedPart;
-        for (int field = 0; field < 4; ++field) {
-            if (pos >= length)
-                break;
-            bool found = false;
-            const std::size_t n = PayloadTokenLength(payload, length, pos, found);
-            const char* t = payload + pos;
-            if (n > 0) {
-                switch (field) {
-                case 0:
-                    CopyPayloadText(bar.valueText, sizeof bar.valueText, t, n);
-                    break;
-                case 1:
-                    bar.decision = AtoF(t, n);
-                    bar.closeMinusDecision = bar.close - bar.decision;
-                    break;
-                case 2:
-                    bar.navigation = AtoF(t, n);
-                    break;
-                default:
-                    CopyPayloadText(bar.serverSignal, sizeof bar.serverSignal, t, n);
-                    break;
-                }
-            }
-            pos += n + 1;
-        }
-        SetBar(bar, i);
-    }
+    ReadDayPayloadBars(payload, length, head, DayBarForm{FormatDayDate, flags.ChinaMarket == 1, true}, bars.data(),
+                       barCount);
     SetProfit(0, 0);
 }
 
@@ -180,24 +135,8 @@ void C_K_CHART::OnUpdateData(const char* payload, std::size_t length, const char
     std::memcpy(bars[newest].dateText, d, sizeof d);
 
     for (int r = 0; r < 2; ++r) {
-        const char* p = rec0 + r * kUpdateRecordSize;
         K_DAY_BAR& b = bars[newest + static_cast<std::size_t>(r)];
-        for (int k = 0; k < 4; ++k)
-            b.classEnergy[k] = ReadPayloadInt32(p + 4 + 4 * k);
-        b.open = ReadPayloadDouble(p + 20);
-        b.high = ReadPayloadDouble(p + 28);
-        b.low = ReadPayloadDouble(p + 36);
-        b.close = ReadPayloadDouble(p + 44);
-        const std::string value = FormatFixed(FiniteOrZero(ReadPayloadDouble(p + 52)), 2);
-        CopyPayloadText(b.valueText, sizeof b.valueText, value.data(), value.size());
-        b.decision = ReadPayloadDouble(p + 60);
-        b.navigation = ReadPayloadDouble(p + 68);
-        b.storageEnergy = ReadPayloadDouble(p + 76);
-        b.storageAverage = ReadPayloadDouble(p + 84);
-        b.energyAverage = ReadPayloadDouble(p + 92);
-        // Eight bytes come; the server may fill all of them.
-        CopyPayloadText(b.serverSignal, sizeof b.serverSignal, p + 100, FieldLength(p + 100, 8));
-        b.closeMinusDecision = b.close - b.decision;
+        DecodeUpdateRecord(b, rec0 + r * kUpdateRecordSize, b.classEnergy, 4, 2);
     }
     // Bars mixed from two stocks, or zero bars with two updated ones, belong
     // to no code: they must not replace a DAY file.
@@ -208,29 +147,10 @@ void C_K_CHART::OnUpdateData(const char* payload, std::size_t length, const char
 
 void C_K_CHART::OnProfitMessage(const char* payload, std::size_t length)
 {
-    if (payload == nullptr)
+    DayProfitRecord record;
+    if (!ReadDayProfit(payload, length, record) || !IsDayPayloadCode(record.code, code, services.Flags()))
         return;
-    bool found = false;
-    const std::size_t n = PayloadTokenLength(payload, length, 0, found);
-    // Three fields separated by ',' before the ';'.
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t k = 0; k <= n; ++k) {
-        if (k == n || payload[k] == ',') {
-            fields.emplace_back(payload + start, k - start);
-            start = k + 1;
-        }
-    }
-    if (fields.size() < 3 || fields[0].empty() || fields[1].empty() || fields[2].empty())
-        return;
-    if (fields[0].size() > 15)
-        return;
-    char c[16] = {};
-    std::memcpy(c, fields[0].data(), fields[0].size());
-    ServerToInternalCode(c, sizeof c, services.Flags());
-    if (std::strcmp(c, code) != 0)
-        return;
-    SetProfit(AtoI(fields[1].data(), fields[1].size()), AtoI(fields[2].data(), fields[2].size()));
+    SetProfit(record.profit, record.rate);
     Refresh();
     if (services.Flags().SaveCaches == 1)
         SaveCache();
@@ -244,45 +164,16 @@ void C_K_CHART::OnFlowMessage(const char* payload, std::size_t length)
         return;
     if (std::strcmp(c, code) != 0)
         return;
-    for (std::int32_t k = 0; pos < length; ++k) {
-        bool found = false;
-        const std::size_t n = PayloadTokenLength(payload, length, pos, found);
-        if (!found)
-            break;
-        char record[kFlowRecordMax + 1] = {};
-        std::memcpy(record, payload + pos, std::min(n, kFlowRecordMax));
-        ParseFlowRecord(record, k);
-        pos += n + 1;
-    }
+    // A record not ended by ';' is not taken.
+    ForEachDayFlowRecord(payload, length, pos, false,
+                         [this](const char* record, std::int32_t k) { ParseFlowRecord(record, k); });
 }
 
 void C_K_CHART::ParseFlowRecord(const char* record, std::int32_t i)
 {
     if (record == nullptr || i < 0 || i >= barCount)
         return;
-    K_DAY_BAR& b = bars[static_cast<std::size_t>(i)];
-    const std::size_t len = std::strlen(record);
-    std::size_t start = 0;
-    int field = 0;
-    for (std::size_t k = 0; k <= len && field < 7; ++k) {
-        if (k != len && record[k] != ',')
-            continue;
-        const char* t = record + start;
-        const std::size_t n = k - start;
-        // An empty field counts as missing and keeps the bar's value.
-        if (n > 0) {
-            if (field < 4)
-                b.classEnergy[field] = AtoI(t, n);
-            else if (field == 4)
-                b.storageEnergy = AtoF(t, n);
-            else if (field == 5)
-                b.storageAverage = AtoF(t, n);
-            else
-                b.energyAverage = AtoF(t, n);
-        }
-        ++field;
-        start = k + 1;
-    }
+    ApplyDayFlowRecord(record, bars[static_cast<std::size_t>(i)]);
 }
 
 bool C_K_CHART::SaveCache()

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kPriceMargin = 20;             // pixels above the highest and below the lowest price
 constexpr TColor kHeaderColor = 0xC0C0C0;
-constexpr int kStorageUnits = 2, kEnergyUnits = 4, kBarTrendUnits = 1;
+constexpr int kStorageUnits = K_CHART_STORAGE_UNITS, kEnergyUnits = 4, kBarTrendUnits = 1;
 constexpr int kMarkerOffset = 5;
 constexpr int kBlinkPhases = 16;
 
@@ -358,17 +358,8 @@ void C_K_CHART::DrawBands()
     const int PW = frame.plotWidth;
     if (bars.empty() || barCount < 1 || PW < barCount)
         return;
-    Canvas& t = *targetCanvas;
     const int U = frame.bandUnit;
-    t.Pen.Color = 0x000000;
-    t.Pen.Width = 1;
-    t.Pen.Mode = PenMode::Copy;
-    t.Brush.Style = BrushStyle::Solid;
-    int r = 0;
-    if (frame.StorageMark == 1) {
-        DrawStorageBand();
-        r += kStorageUnits;
-    }
+    int r = BeginBands();
     std::vector<double> values(static_cast<std::size_t>(barCount));
     if (frame.EnergyMark == 1) {
         for (int k = 0; k < 4; ++k) {
@@ -378,7 +369,5 @@ void C_K_CHART::DrawBands()
         }
         r += kEnergyUnits;
     }
-    if (frame.BarTrend == 1)
-        DrawBarTrendBand(r);
-    t.Pen.Color = 0x000000;
+    EndBands(r);
 }

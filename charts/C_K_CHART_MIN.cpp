@@ -18,6 +18,9 @@ namespace {
 
 // Update payload: two records of this size after the code.
 constexpr std::size_t kUpdateRecordSize = 172;
+// In it: the time, eight class figures, the figures the day's record holds too, a 48-byte comment.
+constexpr std::size_t kUpdateCommentAt = 4 + 8 * 4 + K_CHART_UPDATE_FIGURES;
+static_assert(kUpdateCommentAt + 48 == kUpdateRecordSize);
 // Full payload: int32 time, four doubles, int32[8] before a bar's texts.
 constexpr std::size_t kBarFixedSize = 4 + 4 * 8 + 8 * 4;
 constexpr std::int32_t kInitialBarCount = 40;
@@ -104,23 +107,7 @@ void C_K_CHART_MIN::OnPageData(const char* payload, std::size_t length, const ch
         for (int k = 0; k < 8; ++k)
             bar.classFlow[k] = ReadPayloadInt32(p + 36 + 4 * k);
         pos += kBarFixedSize;
-        for (int field = 0; field < 4 && pos < length; ++field) {
-            bool found = false;
-            const std::size_t n = PayloadTokenLength(payload, length, pos, found);
-            const char* t = payload + pos;
-            if (n > 0) {
-                switch (field) {
-                case 0: CopyPayloadText(bar.valueText, sizeof bar.valueText, t, n); break;
-                case 1:
-                    bar.decision = AtoF(t, n);
-                    bar.closeMinusDecision = bar.close - bar.decision;
-                    break;
-                case 2: bar.navigation = AtoF(t, n); break;
-                default: CopyPayloadText(bar.serverSignal, sizeof bar.serverSignal, t, n); break;
-                }
-            }
-            pos += n + (found ? 1 : 0);
-        }
+        ReadBarTexts(payload, length, pos, bar);
         SetBar(bar, i);
     }
 }
@@ -160,23 +147,9 @@ void C_K_CHART_MIN::OnUpdateData(const char* payload, std::size_t length, const 
     for (int r = 0; r < 2; ++r) {
         const char* p = rec0 + r * kUpdateRecordSize;
         K_MIN_BAR& b = bars[newest + static_cast<std::size_t>(r)];
-        for (int k = 0; k < 8; ++k)
-            b.classFlow[k] = ReadPayloadInt32(p + 4 + 4 * k);
-        b.open = ReadPayloadDouble(p + 36);
-        b.high = ReadPayloadDouble(p + 44);
-        b.low = ReadPayloadDouble(p + 52);
-        b.close = ReadPayloadDouble(p + 60);
-        const std::string value = FormatFixed(FiniteOrZero(ReadPayloadDouble(p + 68)), three ? 3 : 2);
-        CopyPayloadText(b.valueText, sizeof b.valueText, value.data(), value.size());
-        b.decision = ReadPayloadDouble(p + 76);
-        b.navigation = ReadPayloadDouble(p + 84);
-        b.storageEnergy = ReadPayloadDouble(p + 92);
-        b.storageAverage = ReadPayloadDouble(p + 100);
-        b.energyAverage = ReadPayloadDouble(p + 108);
-        // The fixed text fields may be filled to their last byte.
-        CopyPayloadText(b.serverSignal, sizeof b.serverSignal, p + 116, FieldLength(p + 116, 8));
-        CopyPayloadText(b.comment, sizeof b.comment, p + 124, FieldLength(p + 124, 48));
-        b.closeMinusDecision = b.close - b.decision;
+        DecodeUpdateRecord(b, p, b.classFlow, 8, three ? 3 : 2);
+        // The comment after the figures may be filled to its last byte.
+        CopyPayloadText(b.comment, sizeof b.comment, p + kUpdateCommentAt, FieldLength(p + kUpdateCommentAt, 48));
     }
     // Bars mixed from two stocks, or zero bars with two updated ones, belong
     // to no code: they must not replace a cache file.
@@ -225,9 +198,8 @@ void C_K_CHART_MIN::OnFlowMessage(const char* payload, std::size_t length)
             ++k;
             continue;
         }
-        std::size_t end = k;
-        while (end < textLength && text[end] != ',')
-            ++end;
+        bool comma = false;
+        const std::size_t end = k + PayloadTokenLength(text, textLength, k, comma, ',');
         const char* token = text + k;
         const std::size_t n = end - k;
         if (field == 0) {

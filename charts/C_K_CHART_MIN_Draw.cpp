@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kPriceMargin = 30; // pixels above the highest and below the lowest price
-constexpr int kStorageUnits = 2, kEnergyUnits = 8, kBarTrendUnits = 1;
+constexpr int kStorageUnits = K_CHART_STORAGE_UNITS, kEnergyUnits = 8, kBarTrendUnits = 1;
 constexpr int kMarkerOffset = 5;
 // Breakout triangles sit this far beyond the bar's high or low.
 constexpr int kBreakoutOffset = 12;
@@ -234,17 +234,8 @@ void C_K_CHART_MIN::DrawBands()
     const int w = frame.areaWidth - frame.readoutWidth;
     if (bars.empty() || barCount <= 0 || w < barCount || frame.areaWidth < barCount)
         return;
-    Canvas& t = *targetCanvas;
     const int u = frame.bandUnit;
-    t.Pen.Mode = PenMode::Copy;
-    t.Pen.Color = 0x000000;
-    t.Pen.Width = 1;
-    t.Brush.Style = BrushStyle::Solid;
-    int r = 0;
-    if (frame.StorageMark == 1) {
-        DrawStorageBand();
-        r += kStorageUnits;
-    }
+    int r = BeginBands();
     std::vector<double> values(static_cast<std::size_t>(barCount));
     if (frame.EnergyMark == 1) {
         // Each class's energy band (columns) is followed by its inventory band (a line).
@@ -258,7 +249,5 @@ void C_K_CHART_MIN::DrawBands()
         }
         r += kEnergyUnits;
     }
-    if (frame.BarTrend == 1)
-        DrawBarTrendBand(r);
-    t.Pen.Color = 0x000000;
+    EndBands(r);
 }

@@ -129,14 +129,12 @@ int C_K_CHART_MIN::WriteRows(int x, int& y, int lineHeight, const QByteArray& by
 
 void C_K_CHART_MIN::DrawReadout(std::int32_t i)
 {
-    if (i < 0 || i >= barCount || static_cast<std::int32_t>(bars.size()) != barCount)
+    bool three = false;
+    if (!BeginReadout(i, three))
         return;
-    if (services.readoutDrawn)
-        services.readoutDrawn(i);
     Canvas& t = *targetCanvas;
     const bool china = services.China();
     const LegacyEncoding enc = LegacyEncodingFor(china);
-    const bool three = china && HasThreeDecimals(code, services.Flags());
     const int dec = three ? 3 : 2;
     const K_MIN_BAR& b = bars[static_cast<std::size_t>(i)];
     const K_MIN_BAR* p = i > 0 ? &bars[static_cast<std::size_t>(i - 1)] : nullptr;

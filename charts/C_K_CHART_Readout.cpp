@@ -43,14 +43,12 @@ Status StatusOf(char mark, bool china)
 
 void C_K_CHART::DrawReadout(std::int32_t i)
 {
-    if (i < 0 || i >= barCount || bars.empty())
+    bool three = false;
+    if (!BeginReadout(i, three))
         return;
-    if (services.readoutDrawn)
-        services.readoutDrawn(i);
     Canvas& t = *targetCanvas;
     const bool china = services.China();
     const LegacyEncoding enc = LegacyEncodingFor(china);
-    const bool three = china && HasThreeDecimals(code, services.Flags());
     const int dec = three ? 3 : 2;
     const int x0 = frame.plotWidth;
     const int RW = frame.readoutWidth;

@@ -11,7 +11,9 @@
 #include <cstring>
 
 #include "charts/DayCache.h"
+#include "charts/DayPayload.h"
 #include "charts/PageServices.h"
+#include "charts/PayloadFields.h"
 #include "charts/SignalMarking.h"
 #include "charts/TradingTable.h"
 #include "platform/LegacyText.h"
@@ -45,6 +47,10 @@ public:
 QColor ToQColor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
 QString Utf8(const char* s) { return QString::fromUtf8(s); }
+
+// The page takes the code of an energy or profit payload only when no NUL
+// byte is inside its token.
+bool SentWithoutNul(const char* sent, std::size_t length) { return std::memchr(sent, '\0', length) == nullptr; }
 
 std::optional<std::string> ReadStoredMode()
 {
@@ -243,55 +249,49 @@ void C_K_TRADING::SetProfit(std::int32_t p, std::int32_t rate)
 
 void C_K_TRADING::OnPageData(const char* payload, std::size_t length, const char* filterCode)
 {
-    TradingDayPayload data;
-    if (!ParseTradingDayPayload(payload, length, China(), data))
+    DayPayloadHead head;
+    // An empty code names no stock.
+    if (!ReadDayPayloadHead(payload, length, Flags(), head) || head.codeLength == 0)
         return;
-    ServerToInternalCode(data.code, sizeof data.code, Flags());
-    if (filterCode && std::strcmp(filterCode, data.code) != 0)
+    if (filterCode && std::strcmp(filterCode, head.code) != 0)
         return;
     char found[16];
-    if (!FindStock(data.code, found))
+    if (!FindStock(head.code, found))
         return;
     computed = false;
-    SetStock(data.code, found);
-    SetBarCount(data.count);
-    for (std::int32_t i = 0; i < barCount && i < static_cast<std::int32_t>(data.bars.size()); ++i)
-        SetBar(data.bars[static_cast<std::size_t>(i)], i);
+    SetStock(head.code, found);
+    SetBarCount(head.count);
+    ReadDayPayloadBars(payload, length, head, TradingBarForm(China()), bars.data(), barCount);
     std::memcpy(barsCode, code, sizeof barsCode);
     SetProfit(0, 0);
 }
 
 void C_K_TRADING::OnFlowMessage(const char* payload, std::size_t length)
 {
-    std::string flowCode;
-    std::vector<std::string> records;
-    if (!ParseTradingFlow(payload, length, &flowCode, &records))
+    char c[16];
+    std::size_t pos = 0;
+    if (!ReadPayloadCode(payload, length, c, pos, Flags()) || !SentWithoutNul(payload, pos - 1)
+        || std::strcmp(c, code) != 0)
         return;
-    ServerToInternalCode(flowCode, Flags());
-    if (flowCode != code)
-        return;
-    for (std::size_t i = 0; i < records.size(); ++i)
-        ParseFlowRecord(records[i].c_str(), static_cast<std::int32_t>(i));
+    // The bytes after the last ';' are a record too.
+    ForEachDayFlowRecord(payload, length, pos, true,
+                         [this](const char* record, std::int32_t k) { ParseFlowRecord(record, k); });
 }
 
 void C_K_TRADING::ParseFlowRecord(const char* record, std::int32_t i)
 {
     if (!record || i < 0 || i >= barCount)
         return;
-    ApplyTradingFlowRecord(record, bars[static_cast<std::size_t>(i)]);
+    ApplyDayFlowRecord(record, bars[static_cast<std::size_t>(i)]);
 }
 
 void C_K_TRADING::OnProfitMessage(const char* payload, std::size_t length)
 {
-    std::string profitCode;
-    std::int32_t p = 0;
-    std::int32_t rate = 0;
-    if (!ParseTradingProfit(payload, length, &profitCode, &p, &rate))
+    DayProfitRecord record;
+    if (!ReadDayProfit(payload, length, record) || !SentWithoutNul(record.code.data(), record.code.size())
+        || !IsDayPayloadCode(record.code, code, Flags()))
         return;
-    ServerToInternalCode(profitCode, Flags());
-    if (profitCode != code)
-        return;
-    SetProfit(p, rate);
+    SetProfit(record.profit, record.rate);
     Compute();
     if (Flags().SaveCaches)
         SaveCache();

@@ -206,14 +206,14 @@ void C_QUOTE::OnPageData(const char* payload, std::size_t length)
         return;
     std::size_t pos = 0;
     while (pos < length) {
-        const void* semi = std::memchr(payload + pos, ';', length - pos);
-        if (semi == nullptr)
+        bool closed = false;
+        const std::size_t end = pos + PayloadTokenLength(payload, length, pos, closed);
+        if (!closed)
             break; // a record must be closed by ';'
-        const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(semi) - payload);
         // Fields of this record: [pos, end), split at ','.
+        bool comma = false;
         std::size_t fieldStart = pos;
-        std::size_t fieldEnd = static_cast<std::size_t>(
-            std::find(payload + fieldStart, payload + end, ',') - payload);
+        std::size_t fieldEnd = fieldStart + PayloadTokenLength(payload, end, fieldStart, comma, ',');
         const std::size_t codeLength = fieldEnd - fieldStart;
         if (codeLength > 0 && codeLength < 16) {
             char code[16] = {};
@@ -225,7 +225,7 @@ void C_QUOTE::OnPageData(const char* payload, std::size_t length)
                 std::size_t got = 0;
                 while (got < kReplyValues && fieldEnd < end) {
                     fieldStart = fieldEnd + 1;
-                    fieldEnd = static_cast<std::size_t>(std::find(payload + fieldStart, payload + end, ',') - payload);
+                    fieldEnd = fieldStart + PayloadTokenLength(payload, end, fieldStart, comma, ',');
                     const char* t = payload + fieldStart;
                     const std::size_t n = fieldEnd - fieldStart;
                     const std::int32_t item = kReplyItems[got];

@@ -148,12 +148,10 @@ void C_STOCK_MSG::OnPageData(const char* message, std::size_t length, const char
 {
     if (message == nullptr)
         return;
-    std::size_t n = 0;
-    if (!NextPayloadItem(message, length, 0, n) || n > kMaxMessageCode)
+    char c[16];
+    std::size_t pos = 0;
+    if (!ReadPayloadCode(message, length, c, pos, services.Flags()) || pos - 1 > kMaxMessageCode)
         return;
-    char c[16] = {};
-    std::memcpy(c, message, n);
-    ServerToInternalCode(c, sizeof c, services.Flags());
     if (std::strcmp(c, filterCode != nullptr ? filterCode : "") != 0)
         return;
     // Only stocks of the all-stock table are shown.
@@ -161,16 +159,18 @@ void C_STOCK_MSG::OnPageData(const char* message, std::size_t length, const char
     if (!services.findStockName || !services.findStockName(c, known))
         return;
     std::memcpy(code, c, sizeof code);
-    std::size_t pos = n + 1;
 
-    if (!NextPayloadItem(message, length, pos, n))
+    bool ended = false;
+    std::size_t n = PayloadTokenLength(message, length, pos, ended);
+    if (!ended)
         return; // the page is not drawn
     CopyPayloadText(name, sizeof name, message + pos, n);
     pos += n + 1;
 
     for (std::int32_t i = 0; i < STOCK_MSG_FIELDS; ++i) {
         std::memset(texts[i], 0, STOCK_MSG_FIELD_SIZE);
-        if (!NextPayloadItem(message, length, pos, n))
+        n = PayloadTokenLength(message, length, pos, ended);
+        if (!ended)
             break;
         CopyPayloadText(texts[i], STOCK_MSG_FIELD_SIZE, message + pos, n);
         pos += n + 1;

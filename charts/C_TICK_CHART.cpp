@@ -78,12 +78,11 @@ void C_TICK_CHART::OnPageData(const char* message, std::size_t length, const cha
 {
     if (message == nullptr)
         return;
-    std::size_t n = 0;
-    if (!NextPayloadItem(message, length, 0, n) || n == 0 || n >= sizeof code)
+    char c[16];
+    std::size_t pos = 0;
+    // An empty code names no stock.
+    if (!ReadPayloadCode(message, length, c, pos, services.Flags()) || pos == 1)
         return;
-    char c[16] = {};
-    std::memcpy(c, message, n);
-    ServerToInternalCode(c, sizeof c, services.Flags());
     if (std::strcmp(c, filterCode != nullptr ? filterCode : "") != 0)
         return;
     std::memcpy(code, c, sizeof code);
@@ -92,10 +91,11 @@ void C_TICK_CHART::OnPageData(const char* message, std::size_t length, const cha
     std::memcpy(name, found, sizeof name);
     if (!known)
         return;
-    std::size_t pos = n + 1;
 
     // The quote block: 20 values; commas at the start of a value are skipped.
-    if (!NextPayloadItem(message, length, pos, n))
+    bool ended = false;
+    std::size_t n = PayloadTokenLength(message, length, pos, ended);
+    if (!ended)
         return;
     quote = QUOTE_RECORD{};
     const char* block = message + pos;
@@ -105,20 +105,21 @@ void C_TICK_CHART::OnPageData(const char* message, std::size_t length, const cha
             ++k;
         if (k >= n)
             return; // a value is missing: nothing is drawn
-        std::size_t end = k;
-        while (end < n && block[end] != ',')
-            ++end;
+        bool comma = false;
+        const std::size_t end = k + PayloadTokenLength(block, n, k, comma, ',');
         quote.v[item] = IsIntegerQuoteItem(item) ? PayloadInteger(block + k, end - k) : AtoF(block + k, end - k);
         k = end;
     }
     quote.v[QI_CHANGE] = quote.v[QI_LAST] > 0 ? quote.v[QI_LAST] - quote.v[QI_PREV_CLOSE] : 0.0;
     pos += n + 1;
 
-    if (!NextPayloadItem(message, length, pos, n))
+    n = PayloadTokenLength(message, length, pos, ended);
+    if (!ended)
         return;
     const std::int32_t wanted = AtoI(message + pos, n);
     pos += n + 1;
-    if (!NextPayloadItem(message, length, pos, n))
+    n = PayloadTokenLength(message, length, pos, ended);
+    if (!ended)
         return;
     const std::int32_t ticks = AtoI(message + pos, n);
     pos += n + 1;

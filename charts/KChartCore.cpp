@@ -4,12 +4,14 @@
 #include "charts/ChartKeys.h"
 #include "charts/DayCache.h"
 #include "charts/MinCache.h"
+#include "charts/PayloadFields.h"
 #include "charts/KDayBar.h"
 #include "charts/KMinBar.h"
 #include "platform/ImageWidget.h"
 #include "platform/LegacyText.h"
 #include "platform/MousePointer.h"
 #include "platform/Numbers.h"
+#include "store/CodeTables.h"
 
 #include <algorithm>
 #include <cstring>
@@ -331,6 +333,61 @@ void KChartCore<Bar>::DrawStorageBand()
             t.Polyline(line);
     }
     t.Pen.Color = 0x000000;
+}
+
+template <class Bar>
+int KChartCore<Bar>::BeginBands()
+{
+    Canvas& t = *targetCanvas;
+    t.Pen.Color = 0x000000;
+    t.Pen.Width = 1;
+    t.Pen.Mode = PenMode::Copy;
+    t.Brush.Style = BrushStyle::Solid;
+    if (frame.StorageMark != 1)
+        return 0;
+    DrawStorageBand();
+    return K_CHART_STORAGE_UNITS;
+}
+
+template <class Bar>
+void KChartCore<Bar>::EndBands(int r)
+{
+    if (frame.BarTrend == 1)
+        DrawBarTrendBand(r);
+    targetCanvas->Pen.Color = 0x000000;
+}
+
+template <class Bar>
+bool KChartCore<Bar>::BeginReadout(std::int32_t i, bool& threeDecimals)
+{
+    if (i < 0 || i >= barCount || static_cast<std::int32_t>(bars.size()) != barCount)
+        return false;
+    if (services.readoutDrawn)
+        services.readoutDrawn(i);
+    threeDecimals = services.China() && HasThreeDecimals(code, services.Flags());
+    return true;
+}
+
+template <class Bar>
+void KChartCore<Bar>::DecodeUpdateRecord(Bar& b, const char* p, std::int32_t* classes, int classCount, int decimals)
+{
+    for (int k = 0; k < classCount; ++k)
+        classes[k] = ReadPayloadInt32(p + 4 + 4 * k);
+    const char* f = p + 4 + 4 * static_cast<std::size_t>(classCount);
+    b.open = ReadPayloadDouble(f);
+    b.high = ReadPayloadDouble(f + 8);
+    b.low = ReadPayloadDouble(f + 16);
+    b.close = ReadPayloadDouble(f + 24);
+    const std::string value = FormatFixed(FiniteOrZero(ReadPayloadDouble(f + 32)), decimals);
+    CopyPayloadText(b.valueText, sizeof b.valueText, value.data(), value.size());
+    b.decision = ReadPayloadDouble(f + 40);
+    b.navigation = ReadPayloadDouble(f + 48);
+    b.storageEnergy = ReadPayloadDouble(f + 56);
+    b.storageAverage = ReadPayloadDouble(f + 64);
+    b.energyAverage = ReadPayloadDouble(f + 72);
+    // Eight bytes come; the server may fill all of them.
+    CopyPayloadText(b.serverSignal, sizeof b.serverSignal, f + 80, FieldLength(f + 80, 8));
+    b.closeMinusDecision = b.close - b.decision;
 }
 
 template <class Bar>

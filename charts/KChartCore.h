@@ -24,6 +24,14 @@ class QWidget;
 // files hold no more.
 constexpr std::int32_t K_CHART_MAX_BARS = 32767;
 
+// Band units of the storage band, the first band of both charts.
+constexpr int K_CHART_STORAGE_UNITS = 2;
+
+// Bytes of an update record's figures after its time and class block: four
+// prices, the value, decision, navigation, three storage figures (doubles)
+// and the eight-byte signal.
+constexpr std::size_t K_CHART_UPDATE_FIGURES = 10 * 8 + 8;
+
 // Where one bar's body is drawn (x0 up to x1, right edge exclusive).
 struct BarBody {
     int x0 = 0;
@@ -139,6 +147,23 @@ protected:
     void DrawStorageBand();
     // One unit at band index r: the bar-trend figures as columns.
     void DrawBarTrendBand(int r);
+    // The start of both charts' bands: the pen and brush they draw with, then
+    // the storage band when it is shown. Returns the band index after it.
+    int BeginBands();
+    // The end of both charts' bands: the bar-trend band at r when it is
+    // shown, then the pen black again.
+    void EndBands(int r);
+
+    // The start of both charts' read-outs: false when bar i has none;
+    // otherwise the services hear that it is drawn, and threeDecimals tells
+    // whether its prices show three decimals (a China code priced so).
+    bool BeginReadout(std::int32_t i, bool& threeDecimals);
+
+    // One record of an update payload at p into b: after the int32 time,
+    // classCount int32 figures into classes, then K_CHART_UPDATE_FIGURES
+    // bytes of figures, the value shown with decimals places;
+    // closeMinusDecision follows from them. p holds all of these bytes.
+    static void DecodeUpdateRecord(Bar& b, const char* p, std::int32_t* classes, int classCount, int decimals);
 
     // The vertical extent of the cursor line.
     virtual void CursorSpan(int& top, int& bottom) const = 0;

@@ -34,27 +34,16 @@ void CopyPayloadText(char* field, std::size_t size, const char* text, std::size_
     std::memcpy(field, text, n);
 }
 
-std::size_t PayloadTokenLength(const char* payload, std::size_t length, std::size_t pos, bool& found)
+std::size_t PayloadTokenLength(const char* payload, std::size_t length, std::size_t pos, bool& found, char separator)
 {
     found = false;
     if (pos >= length)
         return 0;
-    const void* semi = std::memchr(payload + pos, ';', length - pos);
+    const void* semi = std::memchr(payload + pos, separator, length - pos);
     if (semi == nullptr)
         return length - pos;
     found = true;
     return static_cast<std::size_t>(static_cast<const char*>(semi) - (payload + pos));
-}
-
-bool NextPayloadItem(const char* payload, std::size_t length, std::size_t pos, std::size_t& itemLength)
-{
-    if (pos >= length)
-        return false;
-    const void* semi = std::memchr(payload + pos, ';', length - pos);
-    if (semi == nullptr)
-        return false;
-    itemLength = static_cast<std::size_t>(static_cast<const char*>(semi) - (payload + pos));
-    return true;
 }
 
 double PayloadInteger(const char* text, std::size_t length)

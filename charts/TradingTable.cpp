@@ -44,60 +44,6 @@ constexpr std::uint32_t kYellow = 0x00FFFF;
 constexpr std::uint32_t kMagenta = 0xFF00FF;
 constexpr std::uint32_t kCyan = 0xFFFF00;
 
-// Longest record of an energy message that is kept; the rest is cut off.
-constexpr std::size_t kMaxFlowRecord = 199;
-
-// The text from pos up to the next ';' (or the end); pos moves past the ';'.
-std::string Token(const char* p, std::size_t length, std::size_t* pos)
-{
-    const std::size_t start = *pos;
-    std::size_t end = start;
-    while (end < length && p[end] != ';')
-        ++end;
-    *pos = end < length ? end + 1 : length;
-    return std::string(p + start, end - start);
-}
-
-// Copies text into a fixed field of size bytes, cut so that no two-byte
-// character is split, and NUL-terminated.
-void CopyField(const std::string& text, char* field, std::size_t size)
-{
-    const std::size_t n = CutLegacy(text.data(), text.size(), size - 1);
-    std::memset(field, 0, size);
-    std::memcpy(field, text.data(), n);
-}
-
-double Le64(const char* p)
-{
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = (v << 8) | static_cast<unsigned char>(p[i]);
-    double d;
-    std::memcpy(&d, &v, sizeof d);
-    return d;
-}
-
-std::int32_t Le32(const char* p)
-{
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | static_cast<unsigned char>(p[i]);
-    return static_cast<std::int32_t>(v);
-}
-
-std::vector<std::string> SplitCommas(const std::string& s)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = s.find(',', start);
-        out.push_back(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos)
-            return out;
-        start = comma + 1;
-    }
-}
-
 } // namespace
 
 const BiText TRADING_METHOD_LABEL = {"計算方式(&C):", "计算方式(&C):"};
@@ -204,107 +150,15 @@ TradingCellStyle TradingCellStyleFor(int col, const std::string& text, char mark
     return style;
 }
 
-bool ParseTradingDayPayload(const char* payload, std::size_t length, bool chinaMarket, TradingDayPayload& out)
+DayBarForm TradingBarForm(bool chinaMarket)
 {
-    out = TradingDayPayload{};
-    if (!payload || length == 0)
-        return false;
-    const void* semi = std::memchr(payload, ';', length);
-    if (!semi)
-        return false;
-    const std::size_t codeLength = static_cast<std::size_t>(static_cast<const char*>(semi) - payload);
-    if (codeLength == 0 || codeLength >= sizeof out.code)
-        return false;
-    std::memcpy(out.code, payload, codeLength);
-    std::size_t pos = codeLength + 1;
-
-    // Signed 16-bit count; a payload that ends before it holds no bars.
-    if (length - pos >= 2) {
-        out.count = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<unsigned char>(payload[pos]) |
-                                                                         (static_cast<unsigned char>(payload[pos + 1]) << 8)));
-        pos += 2;
-    }
-    K_DAY_BAR zero;
-    std::memset(&zero, 0, sizeof zero);
-    out.bars.assign(static_cast<std::size_t>(out.count > 1 ? out.count : 1), zero);
-
-    // Each record: int32 time and four doubles, then four ";"-ended fields.
-    constexpr std::size_t kFixed = 4 + 4 * 8;
-    for (std::int32_t i = 0; i < out.count && pos < length; ++i) {
-        if (length - pos < kFixed)
-            break; // a record cut short is not read at all
-        K_DAY_BAR& bar = out.bars[static_cast<std::size_t>(i)];
-        const char* p = payload + pos;
-        TradingDateText(Le32(p), chinaMarket, bar.dateText);
-        bar.open = Le64(p + 4);
-        bar.high = Le64(p + 12);
-        bar.low = Le64(p + 20);
-        bar.close = Le64(p + 28);
-        pos += kFixed;
-
-        const std::string value = Token(payload, length, &pos);
-        CopyField(value, bar.valueText, sizeof bar.valueText);
-        const std::string decision = Token(payload, length, &pos);
-        if (!decision.empty()) {
-            bar.decision = AtoF(decision.data(), decision.size());
-            bar.closeMinusDecision = bar.close - bar.decision;
-        }
-        const std::string navigation = Token(payload, length, &pos);
-        if (!navigation.empty())
-            bar.navigation = AtoF(navigation.data(), navigation.size());
-        const std::string signal = Token(payload, length, &pos);
-        CopyField(signal, bar.serverSignal, sizeof bar.serverSignal);
-    }
-    return true;
-}
-
-bool ParseTradingProfit(const char* payload, std::size_t length, std::string* code, std::int32_t* profit,
-                        std::int32_t* rate)
-{
-    if (!payload || length == 0)
-        return false;
-    std::size_t pos = 0;
-    const std::vector<std::string> fields = SplitCommas(Token(payload, length, &pos));
-    if (fields.size() < 3 || fields[0].empty() || fields[1].empty() || fields[2].empty())
-        return false;
-    *code = fields[0];
-    *profit = AtoI(fields[1].data(), fields[1].size());
-    *rate = AtoI(fields[2].data(), fields[2].size());
-    return true;
-}
-
-bool ParseTradingFlow(const char* payload, std::size_t length, std::string* code, std::vector<std::string>* records)
-{
-    records->clear();
-    if (!payload || length == 0 || !std::memchr(payload, ';', length))
-        return false;
-    std::size_t pos = 0;
-    *code = Token(payload, length, &pos);
-    while (pos < length) {
-        std::string record = Token(payload, length, &pos);
-        if (record.size() > kMaxFlowRecord)
-            record.resize(kMaxFlowRecord);
-        records->push_back(std::move(record));
-    }
-    return true;
-}
-
-void ApplyTradingFlowRecord(const std::string& record, K_DAY_BAR& bar)
-{
-    const std::vector<std::string> fields = SplitCommas(record);
-    for (std::size_t k = 0; k < fields.size() && k < 7; ++k) {
-        const std::string& f = fields[k];
-        if (f.empty())
-            continue;
-        if (k < 4)
-            bar.classEnergy[k] = AtoI(f.data(), f.size());
-        else if (k == 4)
-            bar.storageEnergy = AtoF(f.data(), f.size());
-        else if (k == 5)
-            bar.storageAverage = AtoF(f.data(), f.size());
-        else
-            bar.energyAverage = AtoF(f.data(), f.size());
-    }
+    DayBarForm form;
+    // The time is a signed 32-bit figure here: one past 2038 is a time of day.
+    form.formatDate = [](std::uint32_t time, bool china, char out[16]) {
+        TradingDateText(static_cast<std::int32_t>(time), china, out);
+    };
+    form.chinaMarket = chinaMarket;
+    return form;
 }
 
 std::vector<TradingRow> TradingDataRows(const K_DAY_BAR* bars, std::int32_t count, bool threeDecimals,

@@ -1,7 +1,7 @@
 #pragma once
-// The decision-record table without a window: its texts, the day payload,
-// profit and energy records as the page reads them, the row texts of a bar
-// and the colour rules of its cells.
+// The decision-record table without a window: its texts, the form in which
+// it keeps the bars of a day payload, the row texts of a bar and the colour
+// rules of its cells.
 //
 // Texts here are UTF-8 source literals shown through QString; the bars keep
 // the server's bytes (Big5 or GB2312), and the one text this page writes into
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/DayPayload.h"
 #include "charts/GainBacktest.h"
 #include "charts/KDayBar.h"
 #include "store/Common.h"
@@ -93,28 +94,9 @@ struct TradingCellStyle {
 // mark is mark; previous is bar j-1 (null when j is 0).
 TradingCellStyle TradingCellStyleFor(int col, const std::string& text, char mark, const K_DAY_BAR* previous);
 
-// Day data as the page receives it (page kind 0): the code token, a signed
-// 16-bit count and the bar records. The parser never reads past length.
-struct TradingDayPayload {
-    char code[16] = {};          // as sent (server form), NUL-terminated
-    std::int32_t count = 0;      // the count as sent
-    std::vector<K_DAY_BAR> bars; // max(count, 1) bars; those the payload did not hold stay zero
-};
-// False when there is no code token, or it is longer than 15 characters.
-bool ParseTradingDayPayload(const char* payload, std::size_t length, bool chinaMarket, TradingDayPayload& out);
-
-// First record of a profit message: "code,profit,rate;". False when the
-// message is empty or a field is missing. Numbers saturate at the int32 range.
-bool ParseTradingProfit(const char* payload, std::size_t length, std::string* code, std::int32_t* profit,
-                        std::int32_t* rate);
-
-// Energy records: the code token, then one ";"-ended record per bar, each cut
-// to 199 characters. False without a code token.
-bool ParseTradingFlow(const char* payload, std::size_t length, std::string* code, std::vector<std::string>* records);
-// One energy record into bar: four integers into classEnergy, three decimals
-// into storageEnergy, storageAverage and energyAverage; a missing or empty
-// field leaves its value.
-void ApplyTradingFlowRecord(const std::string& record, K_DAY_BAR& bar);
+// How the page keeps the bars of a day payload: the two-digit date of
+// TradingDateText, the prices as sent.
+DayBarForm TradingBarForm(bool chinaMarket);
 
 // The whole table as the page shows it, for marked bars (MarkDaySignals has
 // run): row 0 the captions, row r bar count - r; each cell as drawn, with the

@@ -1,10 +1,11 @@
 #pragma once
-// Builders of day payloads and a day chart on a canvas, shared by the day chart tests.
+// A day chart on a canvas, shared by the day chart tests, with the payload builders.
 #include "charts/C_K_CHART.h"
 #include "charts/ChartKeys.h"
 #include "charts/ChartColors.h"
 #include "platform/Canvas.h"
 #include "store/Common.h"
+#include "PagePayloads.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,57 +24,6 @@
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
-}
-
-// Full day data: "code;", int16 N, then per bar time, four doubles and four ';'-ended texts.
-class DayPayload {
-public:
-    explicit DayPayload(const std::string& code, int count)
-    {
-        bytes_ = code + ";";
-        const std::int16_t n = static_cast<std::int16_t>(count);
-        bytes_.append(reinterpret_cast<const char*>(&n), 2);
-    }
-    DayPayload& Bar(std::uint32_t time, double o, double h, double l, double c, const std::string& value = "1",
-                    const std::string& decision = "", const std::string& navigation = "",
-                    const std::string& signal = "")
-    {
-        Raw(time);
-        for (double v : {o, h, l, c})
-            Raw(v);
-        bytes_ += value + ";" + decision + ";" + navigation + ";" + signal + ";";
-        return *this;
-    }
-    template <typename T> void Raw(T v) { bytes_.append(reinterpret_cast<const char*>(&v), sizeof v); }
-    const std::string& Bytes() const { return bytes_; }
-    std::string& Bytes() { return bytes_; }
-
-private:
-    std::string bytes_;
-};
-
-// One 108-byte update record.
-struct UpdateRecord {
-    std::uint32_t time = 0;
-    std::int32_t classEnergy[4] = {};
-    double open = 0, high = 0, low = 0, close = 0, value = 0, decision = 0, navigation = 0;
-    double storageEnergy = 0, storageAverage = 0, energyAverage = 0;
-    char signal[8] = {};
-};
-
-inline std::string UpdatePayload(const std::string& code, const UpdateRecord& r0, const UpdateRecord& r1)
-{
-    std::string s = code + ";";
-    for (const UpdateRecord* r : {&r0, &r1}) {
-        auto raw = [&](const void* p, std::size_t n) { s.append(static_cast<const char*>(p), n); };
-        raw(&r->time, 4);
-        raw(r->classEnergy, 16);
-        for (double v : {r->open, r->high, r->low, r->close, r->value, r->decision, r->navigation, r->storageEnergy,
-                         r->storageAverage, r->energyAverage})
-            raw(&v, 8);
-        raw(r->signal, 8);
-    }
-    return s;
 }
 
 constexpr std::uint32_t kDay = 86400;

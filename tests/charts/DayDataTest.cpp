@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -333,6 +334,25 @@ TEST_F(DayData, FlowRecordsFillBarsByIndexAndKeepMissingFields)
     std::string longRecord = "2330;" + std::string(300, '1') + ";";
     chart().OnFlowMessage(longRecord.data(), longRecord.size());
     EXPECT_GT(b[0].classEnergy[0], 0);
+}
+
+// The decision-record page reads the same payloads with the same reader but
+// keeps prices as sent and takes an unended last energy record.
+TEST_F(DayData, NonFinitePricesReadAsZeroAndAnUnendedFlowRecordIsNotTaken)
+{
+    DayPayload p("2330", 3);
+    p.Bar(kJan2, std::numeric_limits<double>::quiet_NaN(), 2, 1, std::numeric_limits<double>::infinity())
+        .Bar(kJan2 + kDay, 1, 2, 1, 2)
+        .Bar(100, 3, 4, 3, 4);
+    h.Feed(p);
+    const K_DAY_BAR* b = chart().Bars();
+    EXPECT_EQ(b[0].open, 0);
+    EXPECT_EQ(b[0].close, 0);
+    EXPECT_EQ(b[0].high, 2);
+    const std::string flow = "2330;1,1,1,1,1,1,1;2,2,2,2,2,2,2";
+    chart().OnFlowMessage(flow.data(), flow.size());
+    EXPECT_EQ(b[0].classEnergy[0], 1);
+    EXPECT_EQ(b[1].classEnergy[0], 0);
 }
 
 TEST_F(DayData, CacheRoundTripIsByteIdentical)

@@ -246,10 +246,17 @@ TYPED_TEST(SharedChartCore, UpdateForAnotherStockFaultIsDropped)
     f.Load(10);
     f.chart->Refresh();
     const double closeBefore = f.chart->Bars()[8].close;
-    std::string payload = "1101;";
-    payload.append(std::is_same_v<TypeParam, C_K_CHART> ? 216 : 344, '\0');
     const std::int32_t time = 1735809000;
-    std::memcpy(&payload[5], &time, 4);
+    std::string payload;
+    if constexpr (std::is_same_v<TypeParam, C_K_CHART>) {
+        UpdateRecord r;
+        r.time = static_cast<std::uint32_t>(time);
+        payload = UpdatePayload("1101", r, UpdateRecord{});
+    } else {
+        MinUpdate r;
+        r.time = time;
+        payload = UpdatePayload("1101", r, MinUpdate{});
+    }
     canvas.ClearCalls();
     f.chart->OnUpdateData(payload.data(), payload.size(), "1101");
     EXPECT_EQ(f.chart->Bars()[8].close, closeBefore);

@@ -7,6 +7,7 @@
 #include "platform/LegacyText.h"
 #include "platform/Numbers.h"
 #include "store/CodeTables.h"
+#include "PagePayloads.h"
 
 #include <gtest/gtest.h>
 
@@ -19,63 +20,6 @@
 #include <vector>
 
 namespace {
-
-// Full minute data: "code;", int16 N, then per bar int32 time, four doubles,
-// int32[8] and four ';'-ended texts.
-class MinPayload {
-public:
-    MinPayload(const std::string& code, int count)
-    {
-        bytes_ = code + ";";
-        Raw(static_cast<std::int16_t>(count));
-    }
-    MinPayload& Bar(std::int32_t time, double o, double h, double l, double c, const std::string& texts = "1;;;;",
-                    std::int32_t flow0 = 0)
-    {
-        Raw(time);
-        for (double v : {o, h, l, c})
-            Raw(v);
-        for (int k = 0; k < 8; ++k)
-            Raw(static_cast<std::int32_t>(flow0 + k));
-        bytes_ += texts;
-        return *this;
-    }
-    template <typename T> void Raw(T v) { bytes_.append(reinterpret_cast<const char*>(&v), sizeof v); }
-    std::string bytes_;
-};
-
-// One 172-byte update record.
-struct MinUpdate {
-    std::int32_t time = 0;
-    std::int32_t flow[8] = {};
-    double open = 0, high = 0, low = 0, close = 0, value = 0, decision = 0, navigation = 0;
-    double storageEnergy = 0, storageAverage = 0, energyAverage = 0;
-    char signal[8] = {};
-    char comment[48] = {};
-};
-
-std::string UpdatePayload(const std::string& code, const MinUpdate& a, const MinUpdate& b)
-{
-    std::string s = code + ";";
-    for (const MinUpdate* r : {&a, &b}) {
-        auto raw = [&](const void* p, std::size_t n) { s.append(static_cast<const char*>(p), n); };
-        raw(&r->time, 4);
-        raw(r->flow, 32);
-        for (double v : {r->open, r->high, r->low, r->close, r->value, r->decision, r->navigation, r->storageEnergy,
-                         r->storageAverage, r->energyAverage})
-            raw(&v, 8);
-        raw(r->signal, 8);
-        raw(r->comment, 48);
-    }
-    return s;
-}
-
-std::string FlowPayload(const std::string& code, std::int16_t n, const std::string& text)
-{
-    std::string s = code + ";";
-    s.append(reinterpret_cast<const char*>(&n), 2);
-    return s + text;
-}
 
 // 2025-01-02 09:10 UTC.
 constexpr std::int32_t kT0 = 1735809000;
@@ -437,7 +381,7 @@ TEST_F(KChartMinUpdate, FullFixedTextsAreCutAndValueDecimalsFollowTheCode)
 TEST_F(KChartMinUpdate, FlowFillsCommentsAndStorageByGroups)
 {
     Load(5);
-    h.Flow(FlowPayload("2330", 3, "up,1.5,2.5,3.5,,flat,4,5,6,last,7;tail,8,8,8"));
+    h.Flow(MinFlowPayload("2330", 3, "up,1.5,2.5,3.5,,flat,4,5,6,last,7;tail,8,8,8"));
     EXPECT_STREQ(h.Bar(0).comment, "up");
     EXPECT_EQ(h.Bar(0).storageEnergy, 1.5);
     EXPECT_EQ(h.Bar(0).storageAverage, 2.5);
@@ -453,8 +397,8 @@ TEST_F(KChartMinUpdate, FlowFillsCommentsAndStorageByGroups)
 TEST_F(KChartMinUpdate, FlowIsDroppedForAnotherCodeOrMoreBarsThanHeld)
 {
     Load(3);
-    h.Flow(FlowPayload("1101", 1, "x,1,2,3"));
-    h.Flow(FlowPayload("2330", 4, "x,1,2,3"));
+    h.Flow(MinFlowPayload("1101", 1, "x,1,2,3"));
+    h.Flow(MinFlowPayload("2330", 4, "x,1,2,3"));
     h.Flow("2330;");
     EXPECT_STREQ(h.Bar(0).comment, "");
     // Letter case does not matter; groups beyond the bars are read and dropped.
@@ -462,12 +406,12 @@ TEST_F(KChartMinUpdate, FlowIsDroppedForAnotherCodeOrMoreBarsThanHeld)
     MinPayload p("AB12", 2);
     p.Bar(kT0, 1, 2, 1, 2).Bar(-1, 1, 2, 1, 2);
     h.Feed(p, "AB12");
-    h.Flow(FlowPayload("ab12", 2, "a,1,1,1,b,2,2,2,c,3,3,3"));
+    h.Flow(MinFlowPayload("ab12", 2, "a,1,1,1,b,2,2,2,c,3,3,3"));
     EXPECT_STREQ(h.Bar(0).comment, "a");
     EXPECT_STREQ(h.Bar(1).comment, "b");
     EXPECT_EQ(h.Bar(1).storageEnergy, 2);
     // A comment longer than its field is cut to 47 bytes.
-    h.Flow(FlowPayload("AB12", 1, std::string(60, 'z') + ",1,1,1"));
+    h.Flow(MinFlowPayload("AB12", 1, std::string(60, 'z') + ",1,1,1"));
     EXPECT_EQ(std::strlen(h.Bar(0).comment), 47u);
 }
 
@@ -598,7 +542,7 @@ TEST(KChartMinCache, NothingIsWrittenWithoutBarsOfTheCode)
         // code: neither the destructor nor a flow message may write it.
         h.chart->Clear();
         EXPECT_FALSE(h.chart->SaveCache());
-        h.Flow(FlowPayload("2330", 1, "x,1,2,3"));
+        h.Flow(MinFlowPayload("2330", 1, "x,1,2,3"));
         EXPECT_EQ(QFileInfo(h.Path("MIN10", "2330")).size(), size);
         const QString path = h.Path("MIN10", "2330");
         h.chart.reset();
@@ -622,10 +566,10 @@ TEST(KChartMinCache, FlowMessageAndDestructorWriteWhenCachingIsOn)
     MinPayload p("2330", 2);
     p.Bar(kT0, 1, 2, 1, 2).Bar(-1, 1, 2, 1, 2);
     h.Feed(p);
-    h.Flow(FlowPayload("2330", 1, "x,1,2,3"));
+    h.Flow(MinFlowPayload("2330", 1, "x,1,2,3"));
     EXPECT_FALSE(QFileInfo::exists(h.Path("MIN10", "2330"))); // caching off
     h.flags.SaveCaches = 1;
-    h.Flow(FlowPayload("2330", 1, "y,1,2,3"));
+    h.Flow(MinFlowPayload("2330", 1, "y,1,2,3"));
     ASSERT_TRUE(QFileInfo::exists(h.Path("MIN10", "2330")));
     QFile::remove(h.Path("MIN10", "2330"));
     const QString path = h.Path("MIN10", "2330");

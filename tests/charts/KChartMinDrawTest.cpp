@@ -48,20 +48,16 @@ public:
     // Loads the bars through the full payload; the last one is the prediction.
     void Load(const std::vector<Bar>& bars, const std::string& code = "2330")
     {
-        std::string s = code + ";";
-        const std::int16_t n = static_cast<std::int16_t>(bars.size());
-        s.append(reinterpret_cast<const char*>(&n), 2);
+        MinPayload p(code, static_cast<int>(bars.size()));
         for (std::size_t i = 0; i < bars.size(); ++i) {
             const Bar& b = bars[i];
             const std::int32_t t = i + 1 == bars.size() ? -1 : kT0 + 600 * static_cast<std::int32_t>(i);
-            s.append(reinterpret_cast<const char*>(&t), 4);
-            for (double v : {b.o, b.h, b.l, b.c})
-                s.append(reinterpret_cast<const char*>(&v), 8);
-            s.append(32, '\0');
-            s += "1;" + (b.decision != 0 ? FormatFixed(b.decision, 2) : "") + ";"
-                + (b.navigation != 0 ? FormatFixed(b.navigation, 2) : "") + ";" + b.signal + ";";
+            p.Bar(t, b.o, b.h, b.l, b.c,
+                  "1;" + (b.decision != 0 ? FormatFixed(b.decision, 2) : "") + ";"
+                      + (b.navigation != 0 ? FormatFixed(b.navigation, 2) : "") + ";" + b.signal + ";",
+                  std::array<std::int32_t, 8>{});
         }
-        chart->OnPageData(s.data(), s.size(), code.c_str());
+        chart->OnPageData(p.bytes_.data(), p.bytes_.size(), code.c_str());
     }
     void Layers(bool decision, bool marks, bool trend, bool energy, bool storage, bool barTrend, bool priceLine)
     {

@@ -10,8 +10,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,13 +22,11 @@
 #include "charts/DayCache.h"
 #include "charts/TradingTable.h"
 #include "platform/LegacyText.h"
-#include "TradingPayloadSupport.h"
+#include "PagePayloads.h"
 #include "platform/StringGrid.h"
 
 namespace {
 
-using trading_test::Payload;
-using trading_test::WireBar;
 
 WireBar Wire(double o, double h, double l, double c, const char* d, const char* signal = "")
 {
@@ -91,7 +91,7 @@ protected:
 
     void Feed(C_K_TRADING& t, const std::string& code, const std::vector<WireBar>& bars)
     {
-        const std::string p = Payload(code, bars);
+        const std::string p = DayPayloadOf(code, bars);
         t.OnPageData(p.data(), p.size(), code.c_str());
         const std::string profit = code + ",100,5;";
         t.OnProfitMessage(profit.data(), profit.size());
@@ -217,7 +217,7 @@ TEST_F(KTradingPage, ComboChoiceRecomputesAndStoresMethod)
 TEST_F(KTradingPage, NotComputedWritesOnlyTheMethod)
 {
     C_K_TRADING& t = Make();
-    const std::string p = Payload("2330", OneTradeBars());
+    const std::string p = DayPayloadOf("2330", OneTradeBars());
     t.OnPageData(p.data(), p.size(), "2330");
     t.CalcGain();
     EXPECT_EQ(writes, std::vector<std::string>{"0"});
@@ -233,7 +233,7 @@ TEST_F(KTradingPage, StaleRowsOfCloseZeroBarsAreEmptied)
     ASSERT_EQ(Cell(0, 5), "23/11/20");
 
     std::vector<WireBar> other = OneTradeBars();
-    std::string p = Payload("2317", other);
+    std::string p = DayPayloadOf("2317", other);
     p.resize(p.size() / 2); // bars 5.. never arrive
     t.OnPageData(p.data(), p.size(), "2317");
     const std::string profit = "2317,1,1;";
@@ -248,10 +248,10 @@ TEST_F(KTradingPage, StaleRowsOfCloseZeroBarsAreEmptied)
 TEST_F(KTradingPage, MessagesForOtherStocksAreDropped)
 {
     C_K_TRADING& t = Make();
-    const std::string p = Payload("2330", OneTradeBars());
+    const std::string p = DayPayloadOf("2330", OneTradeBars());
     t.OnPageData(p.data(), p.size(), "2317"); // another window's stock
     EXPECT_EQ(t.BarCount(), 30);
-    const std::string unknown = Payload("9999", OneTradeBars());
+    const std::string unknown = DayPayloadOf("9999", OneTradeBars());
     t.OnPageData(unknown.data(), unknown.size(), nullptr); // not in the stock table
     EXPECT_EQ(t.BarCount(), 30);
 
@@ -270,7 +270,7 @@ TEST_F(KTradingPage, MessagesForOtherStocksAreDropped)
 TEST_F(KTradingPage, FlowRecordsFillBars)
 {
     C_K_TRADING& t = Make();
-    const std::string p = Payload("2330", OneTradeBars());
+    const std::string p = DayPayloadOf("2330", OneTradeBars());
     t.OnPageData(p.data(), p.size(), nullptr);
     std::string flow = "2330;1,2,3,4,10,4,2;";
     for (int i = 1; i < 11; ++i)
@@ -285,6 +285,24 @@ TEST_F(KTradingPage, FlowRecordsFillBars)
 
     t.OnFlowMessage("2317;9,9;", 9);
     EXPECT_EQ(t.Bars()[0].classEnergy[0], 1);
+}
+
+// The day chart reads the same payloads with the same reader but reads a
+// non-finite price as 0 and leaves an unended last energy record out.
+TEST_F(KTradingPage, PricesAreKeptAsSentAndAnUnendedFlowRecordIsTaken)
+{
+    C_K_TRADING& t = Make();
+    std::vector<WireBar> bars = OneTradeBars();
+    bars[0].open = std::numeric_limits<double>::quiet_NaN();
+    bars[0].close = std::numeric_limits<double>::infinity();
+    const std::string p = DayPayloadOf("2330", bars);
+    t.OnPageData(p.data(), p.size(), nullptr);
+    EXPECT_TRUE(std::isnan(t.Bars()[0].open));
+    EXPECT_TRUE(std::isinf(t.Bars()[0].close));
+    const std::string flow = "2330;1,1,1,1,1,1,1;2,2,2,2,2,2,2";
+    t.OnFlowMessage(flow.data(), flow.size());
+    EXPECT_EQ(t.Bars()[0].classEnergy[0], 1);
+    EXPECT_EQ(t.Bars()[1].classEnergy[0], 2);
 }
 
 TEST_F(KTradingPage, ProfitMessageWritesDayFileWithTwoDigitYears)

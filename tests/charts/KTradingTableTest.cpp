@@ -8,22 +8,72 @@
 #include <string>
 #include <vector>
 
+#include "charts/DayPayload.h"
+#include "charts/PayloadFields.h"
 #include "charts/TradingTable.h"
 #include "platform/LegacyText.h"
-#include "TradingPayloadSupport.h"
+#include "PagePayloads.h"
 
 namespace {
 
-using trading_test::Payload;
-using trading_test::WireBar;
 
-// A heap copy of exactly the payload's bytes, so that a read past the end is
-// caught by the address sanitizer.
-bool Parse(const std::string& bytes, TradingDayPayload& out, bool china = false)
+// A day payload as the page reads it.
+struct ReadDay {
+    char code[16] = {};
+    std::int32_t count = 0;
+    std::vector<K_DAY_BAR> bars; // max(count, 1) bars
+};
+
+// Reads a heap copy of exactly the payload's bytes, so that a read past the
+// end is caught by the address sanitizer.
+bool Parse(const char* bytes, std::size_t size, ReadDay& out, bool china = false)
 {
-    std::unique_ptr<char[]> copy(new char[bytes.size()]);
-    std::memcpy(copy.get(), bytes.data(), bytes.size());
-    return ParseTradingDayPayload(copy.get(), bytes.size(), china, out);
+    out = ReadDay{};
+    std::unique_ptr<char[]> copy(new char[size > 0 ? size : 1]);
+    if (bytes != nullptr)
+        std::memcpy(copy.get(), bytes, size);
+    MODE_FLAGS flags{};
+    flags.ChinaMarket = china ? 1 : 0;
+    DayPayloadHead head;
+    if (!ReadDayPayloadHead(bytes != nullptr ? copy.get() : nullptr, size, flags, head) || head.codeLength == 0)
+        return false;
+    std::memcpy(out.code, head.code, sizeof out.code);
+    out.count = head.count;
+    K_DAY_BAR zero;
+    std::memset(&zero, 0, sizeof zero);
+    out.bars.assign(static_cast<std::size_t>(head.count > 1 ? head.count : 1), zero);
+    ReadDayPayloadBars(copy.get(), size, head, TradingBarForm(china), out.bars.data(),
+                       static_cast<std::int32_t>(out.bars.size()));
+    return true;
+}
+
+bool Parse(const std::string& bytes, ReadDay& out, bool china = false)
+{
+    return Parse(bytes.data(), bytes.size(), out, china);
+}
+
+bool ParseProfit(const char* bytes, std::size_t size, std::string* code, std::int32_t* profit, std::int32_t* rate)
+{
+    DayProfitRecord record;
+    if (!ReadDayProfit(bytes, size, record))
+        return false;
+    code->assign(record.code);
+    *profit = record.profit;
+    *rate = record.rate;
+    return true;
+}
+
+// The energy records as the page takes them: the bytes after the last ';' too.
+bool ParseFlow(const char* bytes, std::size_t size, std::string* code, std::vector<std::string>* records)
+{
+    records->clear();
+    char c[16];
+    std::size_t pos = 0;
+    if (!ReadPayloadCode(bytes, size, c, pos, MODE_FLAGS{}))
+        return false;
+    *code = c;
+    ForEachDayFlowRecord(bytes, size, pos, true, [records](const char* record, std::int32_t) { records->push_back(record); });
+    return true;
 }
 
 K_DAY_BAR Zero()
@@ -176,8 +226,8 @@ TEST(KTradingTable, DayPayloadParses)
     bars[1].decision = "49.5";
     bars[1].signal = "B";
     bars[2].time = 86399;
-    TradingDayPayload p;
-    ASSERT_TRUE(Parse(Payload("2330", bars), p));
+    ReadDay p;
+    ASSERT_TRUE(Parse(DayPayloadOf("2330", bars), p));
     EXPECT_STREQ(p.code, "2330");
     EXPECT_EQ(p.count, 3);
     ASSERT_EQ(p.bars.size(), 3u);
@@ -194,23 +244,23 @@ TEST(KTradingTable, DayPayloadParses)
 
 TEST(KTradingTable, DayPayloadBounds)
 {
-    TradingDayPayload p;
+    ReadDay p;
     EXPECT_FALSE(Parse("2330", p));                  // no code token
     EXPECT_FALSE(Parse("1234567890123456;\x01", p)); // code too long for its field
-    EXPECT_FALSE(ParseTradingDayPayload(nullptr, 0, false, p));
+    EXPECT_FALSE(Parse(nullptr, 0, p));
 
     // Long fields are cut and stay NUL-terminated.
     std::vector<WireBar> bars(1);
     bars[0].value = std::string(40, '7');
     bars[0].signal = "BSHFBSHFBSHF";
-    ASSERT_TRUE(Parse(Payload("2330", bars), p));
+    ASSERT_TRUE(Parse(DayPayloadOf("2330", bars), p));
     EXPECT_EQ(std::string(p.bars[0].valueText), std::string(15, '7'));
     EXPECT_STREQ(p.bars[0].serverSignal, "BSHFBSH");
 
     // A count that promises more than the payload holds: the rest stays zero,
     // and a record cut inside its prices is not read.
     std::vector<WireBar> two(2);
-    std::string cut = Payload("2330", two, 5);
+    std::string cut = DayPayloadOf("2330", two, 5);
     cut.resize(cut.size() - 8); // inside the last record's text fields
     ASSERT_TRUE(Parse(cut, p));
     EXPECT_EQ(p.bars.size(), 5u);
@@ -219,13 +269,13 @@ TEST(KTradingTable, DayPayloadBounds)
     EXPECT_STREQ(p.bars[1].valueText, "1.5");
     EXPECT_EQ(p.bars[1].decision, 0);
     EXPECT_EQ(p.bars[4].close, 0);
-    std::string cutPrices = Payload("2330", two, 2);
+    std::string cutPrices = DayPayloadOf("2330", two, 2);
     cutPrices.resize(cutPrices.size() - 30); // inside the last record's prices
     ASSERT_TRUE(Parse(cutPrices, p));
     EXPECT_EQ(p.bars[1].close, 0);
 
     // A negative or missing count gives one empty bar.
-    ASSERT_TRUE(Parse(Payload("2330", {}, 0xFFFF), p));
+    ASSERT_TRUE(Parse(DayPayloadOf("2330", {}, 0xFFFF), p));
     EXPECT_EQ(p.count, -1);
     EXPECT_EQ(p.bars.size(), 1u);
     ASSERT_TRUE(Parse("2330;", p));
@@ -236,19 +286,19 @@ TEST(KTradingTable, ProfitAndFlowRecords)
 {
     std::string code;
     std::int32_t profit = 0, rate = 0;
-    ASSERT_TRUE(ParseTradingProfit("2330,1500,-12;", 14, &code, &profit, &rate));
+    ASSERT_TRUE(ParseProfit("2330,1500,-12;", 14, &code, &profit, &rate));
     EXPECT_EQ(code, "2330");
     EXPECT_EQ(profit, 1500);
     EXPECT_EQ(rate, -12);
-    ASSERT_TRUE(ParseTradingProfit("2330,99999999999,1;", 19, &code, &profit, &rate));
+    ASSERT_TRUE(ParseProfit("2330,99999999999,1;", 19, &code, &profit, &rate));
     EXPECT_EQ(profit, 2147483647);
-    EXPECT_FALSE(ParseTradingProfit("2330,1500;", 10, &code, &profit, &rate));
-    EXPECT_FALSE(ParseTradingProfit("", 0, &code, &profit, &rate));
-    EXPECT_FALSE(ParseTradingProfit(",1,2;", 5, &code, &profit, &rate));
+    EXPECT_FALSE(ParseProfit("2330,1500;", 10, &code, &profit, &rate));
+    EXPECT_FALSE(ParseProfit("", 0, &code, &profit, &rate));
+    EXPECT_FALSE(ParseProfit(",1,2;", 5, &code, &profit, &rate));
 
     std::vector<std::string> records;
     const std::string flow = "2330;1,2,3,4,5.5,6.5,7.5;;" + std::string(300, '9') + ";9,8";
-    ASSERT_TRUE(ParseTradingFlow(flow.data(), flow.size(), &code, &records));
+    ASSERT_TRUE(ParseFlow(flow.data(), flow.size(), &code, &records));
     EXPECT_EQ(code, "2330");
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[0], "1,2,3,4,5.5,6.5,7.5");
@@ -257,21 +307,21 @@ TEST(KTradingTable, ProfitAndFlowRecords)
     EXPECT_EQ(records[3], "9,8");
 
     K_DAY_BAR b = Zero();
-    ApplyTradingFlowRecord(records[0], b);
+    ApplyDayFlowRecord(records[0].c_str(), b);
     EXPECT_EQ(b.classEnergy[0], 1);
     EXPECT_EQ(b.classEnergy[3], 4);
     EXPECT_EQ(b.storageEnergy, 5.5);
     EXPECT_EQ(b.storageAverage, 6.5);
     EXPECT_EQ(b.energyAverage, 7.5);
     // Missing and empty fields keep what the bar held.
-    ApplyTradingFlowRecord("9,,8", b);
+    ApplyDayFlowRecord("9,,8", b);
     EXPECT_EQ(b.classEnergy[0], 9);
     EXPECT_EQ(b.classEnergy[1], 2);
     EXPECT_EQ(b.classEnergy[2], 8);
     EXPECT_EQ(b.classEnergy[3], 4);
     EXPECT_EQ(b.energyAverage, 7.5);
 
-    EXPECT_FALSE(ParseTradingFlow("2330", 4, &code, &records));
+    EXPECT_FALSE(ParseFlow("2330", 4, &code, &records));
 }
 
 TEST(KTradingTable, TableAsShownNewestFirst)

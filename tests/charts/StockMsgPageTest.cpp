@@ -5,6 +5,7 @@
 #include "platform/ImageWidget.h"
 #include "platform/LegacyText.h"
 #include "store/CodeTables.h"
+#include "PagePayloads.h"
 #include "support/EventLoopWait.h"
 
 #include <gtest/gtest.h>
@@ -49,15 +50,6 @@ protected:
     {
         m.OnPageData(payload.c_str(), payload.size(), filter);
     }
-    // A message with the code, the name and fields 0..count-1 ("f0", "f1", ...).
-    static std::string Message(int count, const std::string& code = "2330")
-    {
-        std::string s = code + ";" + Big5("台積電") + ";";
-        for (int i = 0; i < count; ++i)
-            s += "f" + std::to_string(i) + ";";
-        return s;
-    }
-
     QTemporaryDir dir;
     MODE_FLAGS flags{};
     ChartServices services;
@@ -97,7 +89,7 @@ TEST(WrapLegacyLinesTest, TextThatFitsIsOneLineEvenEndingInALeadByte_FaultSplitA
 TEST_F(StockMsgTest, FullMessageIsParsedDrawnAndCopied)
 {
     auto m = Make();
-    Feed(*m, Message(15));
+    Feed(*m, InfoMessage(15));
     EXPECT_STREQ(m->Code(), "2330");
     EXPECT_EQ(std::string(m->Name()), Big5("台積電"));
     EXPECT_STREQ(m->Field(0), "f0");
@@ -138,7 +130,7 @@ TEST_F(StockMsgTest, FullMessageIsParsedDrawnAndCopied)
 TEST_F(StockMsgTest, IgnoredMessagesChangeNothing)
 {
     auto m = Make();
-    Feed(*m, Message(15));
+    Feed(*m, InfoMessage(15));
     drawing.ClearCalls();
     struct Case {
         const char* label;
@@ -148,9 +140,9 @@ TEST_F(StockMsgTest, IgnoredMessagesChangeNothing)
     const Case cases[] = {
         {"no ';'", "2330", "2330"},
         {"code of 15 characters", std::string(15, '1') + ";n;a;", "2330"},
-        {"another stock", Message(15, "2317"), "2330"},
-        {"no window stock", Message(15), nullptr},
-        {"not in the all-stock table", Message(15, "9999"), "9999"},
+        {"another stock", InfoMessage(15, "2317"), "2330"},
+        {"no window stock", InfoMessage(15), nullptr},
+        {"not in the all-stock table", InfoMessage(15, "9999"), "9999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -164,7 +156,7 @@ TEST_F(StockMsgTest, IgnoredMessagesChangeNothing)
 TEST_F(StockMsgTest, PartialMessages)
 {
     auto m = Make();
-    Feed(*m, Message(15));
+    Feed(*m, InfoMessage(15));
     // Ending with the ';' of field 2: fields 3..14 keep their texts.
     Feed(*m, "2330;N;a;b;c;");
     EXPECT_STREQ(m->Field(2), "c");
@@ -189,7 +181,7 @@ TEST_F(StockMsgTest, CodeAndNameOnlyEmptiesFieldZeroAndWritesTheCache)
 {
     flags.SaveCaches = 1;
     auto m = Make();
-    Feed(*m, Message(15));
+    Feed(*m, InfoMessage(15));
     drawing.ClearCalls();
     Feed(*m, "2330;N;");
     EXPECT_STREQ(m->Field(0), "");
@@ -225,7 +217,7 @@ TEST_F(StockMsgTest, TooNarrowPagesDrawOnlyTitleAndBands)
     RecordingCanvas draw(12, 400);
     C_STOCK_MSG m(page, services, &draw);
     m.SetFontSize(10);
-    const std::string msg = Message(15);
+    const std::string msg = InfoMessage(15);
     m.OnPageData(msg.c_str(), msg.size(), "2330");
     const auto outs = draw.CallsOf(CanvasOp::TextOut);
     ASSERT_EQ(outs.size(), 4u); // title and three bands
@@ -243,7 +235,7 @@ TEST_F(StockMsgTest, WidePageFaultFieldsAreDrawnAt200ColumnsAndMore)
         RecordingCanvas draw(width, 400);
         C_STOCK_MSG m(page, services, &draw);
         m.SetFontSize(10);
-        const std::string msg = Message(13) + std::string(190, 'x') + ";";
+        const std::string msg = InfoMessage(13) + std::string(190, 'x') + ";";
         m.OnPageData(msg.c_str(), msg.size(), "2330");
         const auto outs = draw.CallsOf(CanvasOp::TextOut);
         // Title, three bands, fields 0 to 12 on a line each, and field 13:
@@ -272,7 +264,7 @@ TEST_F(StockMsgTest, OfflineCacheByLengthAndVersion)
     flags.SaveCaches = 1;
     {
         auto m = Make();
-        Feed(*m, Message(15));
+        Feed(*m, InfoMessage(15));
     }
     const QString path = dir.filePath(QStringLiteral("STOCK_MSG/2330"));
     QFile f(path);
@@ -341,7 +333,7 @@ TEST_F(StockMsgTest, PageTallerThanItsViewScrollsToItsLastLine)
     view.show();
     C_STOCK_MSG m(*image, services);
     m.SetFontSize(10);
-    Feed(m, Message(15));
+    Feed(m, InfoMessage(15));
     ImageCanvas& canvas = image->GetCanvas();
     QScrollBar* bar = view.verticalScrollBar();
     ASSERT_TRUE(WaitUntil([&] {

@@ -7,6 +7,7 @@
 #include "platform/MousePointer.h"
 #include "platform/Numbers.h"
 #include "store/CodeTables.h"
+#include "PagePayloads.h"
 
 #include <gtest/gtest.h>
 
@@ -24,34 +25,7 @@
 
 namespace {
 
-struct Tick {
-    std::int32_t time;
-    float price;
-    std::int32_t volume;
-};
-
 constexpr std::int32_t kMorning = 1797584460; // 2026-12-18 09:01 UTC
-
-// The quote block in wire order: previous close, open, high, low, last, then the rest.
-std::string Block(double pc, double last = 101, const std::string& rest = "")
-{
-    std::string s = std::to_string(pc) + ",100,102,99," + std::to_string(last) + ",5000,5,900000";
-    s += rest.empty() ? ",99.5,11,99,12,98.5,13,101.5,14,102,15,102.5,16" : rest;
-    return s;
-}
-
-std::string Message(const std::string& code, const std::string& block, int slotTotal, const std::vector<Tick>& ticks,
-                    int tickCount = -1)
-{
-    std::string s = code + ";" + block + ";" + std::to_string(slotTotal) + ";" +
-                    std::to_string(tickCount < 0 ? static_cast<int>(ticks.size()) : tickCount) + ";";
-    for (const Tick& t : ticks) {
-        s.append(reinterpret_cast<const char*>(&t.time), 4);
-        s.append(reinterpret_cast<const char*>(&t.price), 4);
-        s.append(reinterpret_cast<const char*>(&t.volume), 4);
-    }
-    return s;
-}
 
 class TickChartTest : public ::testing::Test {
 protected:
@@ -96,7 +70,7 @@ protected:
 TEST_F(TickChartTest, MessageFillsQuoteAndSlots)
 {
     auto t = Make(canvas);
-    Feed(*t, Message("2330", Block(100, 101), 12, {{kMorning, 12.35f, 7}, {kMorning + 60, 101.0f, 3}}));
+    Feed(*t, TickMessage("2330", TickQuoteBlock(100, 101), 12, {{kMorning, 12.35f, 7}, {kMorning + 60, 101.0f, 3}}));
     EXPECT_STREQ(t->Code(), "2330");
     EXPECT_STREQ(t->Name(), "TSMC");
     const QUOTE_RECORD& q = t->Quote();
@@ -119,17 +93,17 @@ TEST_F(TickChartTest, QuoteBlockRules)
 {
     auto t = Make(canvas);
     // Last price 0: the change is 0 whatever the previous close.
-    Feed(*t, Message("2330", Block(100, 0), 3, {}));
+    Feed(*t, TickMessage("2330", TickQuoteBlock(100, 0), 3, {}));
     EXPECT_DOUBLE_EQ(t->Quote().v[QI_CHANGE], 0);
     // Two commas in a row count as one: the values move one position forward.
-    Feed(*t, Message("2330", "100,,100.5,102,99,101,5000,5,900000,99.5,11,99,12,98.5,13,101.5,14,102,15,102.5,16", 3, {}));
+    Feed(*t, TickMessage("2330", "100,,100.5,102,99,101,5000,5,900000,99.5,11,99,12,98.5,13,101.5,14,102,15,102.5,16", 3, {}));
     EXPECT_DOUBLE_EQ(t->Quote().v[QI_OPEN], 100.5);
     EXPECT_DOUBLE_EQ(t->Quote().v[QI_ASK3_VOLUME], 16);
     // Fewer than 20 values: the parse stops before the slots and nothing is drawn.
-    Feed(*t, Message("2330", Block(100), 4, TenTicks()));
+    Feed(*t, TickMessage("2330", TickQuoteBlock(100), 4, TenTicks()));
     ASSERT_EQ(t->SlotCount(), 4);
     canvas.ClearCalls();
-    Feed(*t, Message("2330", "100,100,102", 9, TenTicks()));
+    Feed(*t, TickMessage("2330", "100,100,102", 9, TenTicks()));
     EXPECT_EQ(t->SlotCount(), 4);
     EXPECT_DOUBLE_EQ(t->Quote().v[QI_HIGH], 102);
     EXPECT_DOUBLE_EQ(t->Quote().v[QI_LAST], 0);
@@ -140,37 +114,37 @@ TEST_F(TickChartTest, BadMessagesNeverOverrun)
 {
     auto t = Make(canvas);
     // A slot count of 0 gives one slot.
-    Feed(*t, Message("2330", Block(100), 0, {}));
+    Feed(*t, TickMessage("2330", TickQuoteBlock(100), 0, {}));
     EXPECT_EQ(t->SlotCount(), 1);
     // More ticks than slots: the surplus is dropped.
-    Feed(*t, Message("2330", Block(100), 3, TenTicks()));
+    Feed(*t, TickMessage("2330", TickQuoteBlock(100), 3, TenTicks()));
     EXPECT_EQ(t->SlotCount(), 3);
     EXPECT_EQ(double{t->Slots()[2].price}, 99.5);
     // A tick count beyond the bytes sent: only whole records are read.
-    std::string cut = Message("2330", Block(100), 10, TenTicks(), 10);
+    std::string cut = TickMessage("2330", TickQuoteBlock(100), 10, TenTicks(), 10);
     cut.resize(cut.size() - 18);
     Feed(*t, cut);
     EXPECT_EQ(t->SlotCount(), 10);
     EXPECT_GT(double{t->Slots()[7].price}, 0);
     EXPECT_EQ(double{t->Slots()[8].price}, 0);
     // A huge slot count is bounded.
-    Feed(*t, Message("2330", Block(100), 2000000000, {}));
+    Feed(*t, TickMessage("2330", TickQuoteBlock(100), 2000000000, {}));
     EXPECT_EQ(t->SlotCount(), TICK_MAX_SLOTS);
-    Feed(*t, Message("2330", Block(100), -5, {}));
+    Feed(*t, TickMessage("2330", TickQuoteBlock(100), -5, {}));
     EXPECT_EQ(t->SlotCount(), 1);
     // Another stock, a code not in the table, a code too long, no ';': ignored.
-    Feed(*t, Message("2330", Block(100), 3, TenTicks()));
+    Feed(*t, TickMessage("2330", TickQuoteBlock(100), 3, TenTicks()));
     canvas.ClearCalls();
-    Feed(*t, Message("2317", Block(50), 5, {}));
-    Feed(*t, Message("9999", Block(50), 5, {}), "9999");
-    Feed(*t, Message(std::string(20, '2'), Block(50), 5, {}));
+    Feed(*t, TickMessage("2317", TickQuoteBlock(50), 5, {}));
+    Feed(*t, TickMessage("9999", TickQuoteBlock(50), 5, {}), "9999");
+    Feed(*t, TickMessage(std::string(20, '2'), TickQuoteBlock(50), 5, {}));
     Feed(*t, "2330");
     t->OnPageData(nullptr, 5, "2330");
     EXPECT_EQ(t->SlotCount(), 3);
     EXPECT_DOUBLE_EQ(t->Quote().v[QI_PREV_CLOSE], 100);
     EXPECT_TRUE(canvas.Calls().empty());
     // Cut inside the head: nothing drawn.
-    Feed(*t, "2330;" + Block(100) + ";5");
+    Feed(*t, "2330;" + TickQuoteBlock(100) + ";5");
     EXPECT_TRUE(canvas.Calls().empty());
 }
 
@@ -182,25 +156,25 @@ TEST_F(TickChartTest, HalfParsedMessageOrCachingOffWritesNoTickFile)
     flags.SaveCaches = 1;
     const std::string cut[] = {
         "2330;100,100,102",                // inside the quote block
-        "2330;" + Block(100) + ";",        // before the slot count
-        "2330;" + Block(100) + ";10;",     // before the tick count
+        "2330;" + TickQuoteBlock(100) + ";",        // before the slot count
+        "2330;" + TickQuoteBlock(100) + ";10;",     // before the tick count
     };
     for (const std::string& m : cut) {
         Feed(*t, m);
         EXPECT_FALSE(QFile::exists(path)) << m;
     }
     flags.SaveCaches = 0;
-    Feed(*t, Message("2330", Block(100), 10, TenTicks()));
+    Feed(*t, TickMessage("2330", TickQuoteBlock(100), 10, TenTicks()));
     EXPECT_FALSE(QFile::exists(path)) << "caching off";
     flags.SaveCaches = 1;
-    Feed(*t, Message("2330", Block(100), 10, TenTicks()));
+    Feed(*t, TickMessage("2330", TickQuoteBlock(100), 10, TenTicks()));
     EXPECT_TRUE(QFile::exists(path)) << "a whole message with caching on";
 }
 
 TEST_F(TickChartTest, PriceScaleAroundThePreviousClose)
 {
     auto t = Make(canvas);
-    Feed(*t, Message("2330", Block(100), 3, {{kMorning, 97, 1}, {kMorning + 60, 101, 1}, {kMorning + 120, 100, 1}}));
+    Feed(*t, TickMessage("2330", TickQuoteBlock(100), 3, {{kMorning, 97, 1}, {kMorning + 60, 101, 1}, {kMorning + 120, 100, 1}}));
     const TICK_CHART_LAYOUT& L = t->Layout();
     EXPECT_DOUBLE_EQ(L.topPrice, 104.5);
     EXPECT_DOUBLE_EQ(L.pricePerPixel, 9.0 / L.priceHeight);
@@ -209,7 +183,7 @@ TEST_F(TickChartTest, PriceScaleAroundThePreviousClose)
     EXPECT_EQ(L.volumeHeight, 120);
     EXPECT_DOUBLE_EQ(t->MeanPrice(), (97.0 + 101 + 100) / 3);
     // All prices at the close: the scale runs from pc - 1 to pc + 1.
-    Feed(*t, Message("2330", Block(100), 2, {{kMorning, 100, 1}, {kMorning + 60, 100, 1}}));
+    Feed(*t, TickMessage("2330", TickQuoteBlock(100), 2, {{kMorning, 100, 1}, {kMorning + 60, 100, 1}}));
     EXPECT_DOUBLE_EQ(t->Layout().topPrice, 101);
 }
 
@@ -230,7 +204,7 @@ TEST_F(TickChartTest, NothingToDrawLeavesABlackImage)
         SCOPED_TRACE(c.label);
         RecordingCanvas page(c.width, 400);
         auto t = Make(page);
-        Feed(*t, Message("2330", Block(c.pc), 10, c.ticks));
+        Feed(*t, TickMessage("2330", TickQuoteBlock(c.pc), 10, c.ticks));
         EXPECT_FALSE(t->Rendered());
         EXPECT_TRUE(page.Texts().empty());
         ASSERT_EQ(page.CallsOf(CanvasOp::FillRect).size(), 1u);
@@ -244,7 +218,7 @@ TEST_F(TickChartTest, NothingToDrawLeavesABlackImage)
 TEST_F(TickChartTest, GridLabelsAndTicks)
 {
     auto t = Make(canvas);
-    Feed(*t, Message("2330", Block(100), 10, TenTicks()));
+    Feed(*t, TickMessage("2330", TickQuoteBlock(100), 10, TenTicks()));
     const TICK_CHART_LAYOUT& L = t->Layout();
     const int yClose = static_cast<int>(std::trunc(L.priceHeight - (100 - (L.topPrice - L.priceHeight * L.pricePerPixel)) /
                                                                        L.pricePerPixel));
@@ -279,7 +253,7 @@ TEST_F(TickChartTest, GridLabelsAndTicks)
 TEST_F(TickChartTest, IndexFuturesGridIsNotCutToTicks)
 {
     auto t = Make(canvas);
-    Feed(*t, Message("A000", Block(100), 10, TenTicks()), "A000");
+    Feed(*t, TickMessage("A000", TickQuoteBlock(100), 10, TenTicks()), "A000");
     bool offTick = false;
     for (const CanvasCall& call : canvas.CallsOf(CanvasOp::TextOut)) {
         if (call.points[0].x >= 48 || call.text.endsWith(QLatin1Char('%')) || call.text.contains(QLatin1Char(':')))
@@ -305,7 +279,7 @@ TEST_F(TickChartTest, VolumeLevels)
         // Height 250: volume area 75, step 14, so 5 levels.
         RecordingCanvas page(640, 250);
         auto t = Make(page);
-        Feed(*t, Message("2330", Block(100), 3, {{kMorning, 100, c.maxVolume}, {kMorning + 60, 101, 1}}));
+        Feed(*t, TickMessage("2330", TickQuoteBlock(100), 3, {{kMorning, 100, c.maxVolume}, {kMorning + 60, 101, 1}}));
         std::vector<std::string> yellow;
         for (const CanvasCall& call : page.CallsOf(CanvasOp::TextOut))
             if (call.font.Color == 0x00FFFFu && call.points[0].x < 48 && call.points[0].y > 150)
@@ -317,7 +291,7 @@ TEST_F(TickChartTest, VolumeLevels)
 TEST_F(TickChartTest, CursorFollowsTheMouseOnlyOnSlotColumns)
 {
     auto t = Make(canvas);
-    Feed(*t, Message("2330", Block(100), 10, TenTicks()));
+    Feed(*t, TickMessage("2330", TickQuoteBlock(100), 10, TenTicks()));
     const TICK_SLOT* s = t->Slots();
     EXPECT_EQ(s[0].x0, 48);
     EXPECT_EQ(s[1].x0, 48 + 41); // slot width 41.2
@@ -351,7 +325,7 @@ TEST_F(TickChartTest, CursorFollowsTheMouseOnlyOnSlotColumns)
 TEST_F(TickChartTest, OneSlotHasNoCursor)
 {
     auto t = Make(canvas);
-    Feed(*t, Message("2330", Block(100), 1, {{kMorning, 100, 1}}));
+    Feed(*t, TickMessage("2330", TickQuoteBlock(100), 1, {{kMorning, 100, 1}}));
     EXPECT_TRUE(t->Rendered());
     EXPECT_FALSE(t->OnMouseMove(t->Slots()[0].x0, 10, false));
 }
@@ -361,7 +335,7 @@ TEST_F(TickChartTest, KeysMoveThePointerAlsoWithTrackingOff)
     std::vector<QPoint> moved;
     SetPointerMoverForTests([&](const QPoint& p) { moved.push_back(p); });
     auto t = Make(canvas);
-    Feed(*t, Message("2330", Block(100), 10, TenTicks()));
+    Feed(*t, TickMessage("2330", TickQuoteBlock(100), 10, TenTicks()));
     t->PrepareForRequest(); // tracking off
     t->OnKey(VK_HOME);
     ASSERT_EQ(moved.size(), 1u);
@@ -384,7 +358,7 @@ TEST_F(TickChartTest, KeysMoveThePointerAlsoWithTrackingOff)
 TEST_F(TickChartTest, PanelRows)
 {
     auto t = Make(canvas);
-    Feed(*t, Message("2330", Block(100, 101), 10, TenTicks()));
+    Feed(*t, TickMessage("2330", TickQuoteBlock(100, 101), 10, TenTicks()));
     auto has = [&](const char* utf8) {
         for (const QString& s : canvas.Texts())
             if (s == QString::fromUtf8(utf8))
@@ -424,7 +398,7 @@ TEST_F(TickChartTest, PanelRows)
 TEST_F(TickChartTest, TimeRowFaultSlotWithoutTimeClearsTheRow)
 {
     auto t = Make(canvas);
-    Feed(*t, Message("2330", Block(100, 101), 10, TenTicks()));
+    Feed(*t, TickMessage("2330", TickQuoteBlock(100, 101), 10, TenTicks()));
     t->DrawPanel(3, false);
     t->Slots()[5].time = 0;
     canvas.ClearCalls();
@@ -446,7 +420,7 @@ TEST_F(TickChartTest, ChinaPanelTitleAndWords)
         return true;
     };
     auto t = Make(canvas);
-    Feed(*t, Message("0600000", Block(10), 3, {{kMorning, 10.5f, 2}, {kMorning + 60, 10, 1}}), "0600000");
+    Feed(*t, TickMessage("0600000", TickQuoteBlock(10), 3, {{kMorning, 10.5f, 2}, {kMorning + 60, 10, 1}}), "0600000");
     canvas.ClearCalls();
     t->DrawPanel(0, true);
     const auto texts = canvas.Texts();
@@ -461,7 +435,7 @@ TEST_F(TickChartTest, CacheRoundTripAndBadSizes)
     flags.SaveCaches = 1;
     {
         auto t = Make(canvas);
-        Feed(*t, Message("2330", Block(100), 10, TenTicks()));
+        Feed(*t, TickMessage("2330", TickQuoteBlock(100), 10, TenTicks()));
     }
     const QString path = dir.filePath(QStringLiteral("TICK/2330"));
     QFile f(path);
@@ -517,7 +491,7 @@ TEST_F(TickChartTest, DrawnImageHasCloseLineAndPriceLine)
 {
     ImageCanvas image(640, 400);
     auto t = Make(image);
-    Feed(*t, Message("2330", Block(100), 10, TenTicks()));
+    Feed(*t, TickMessage("2330", TickQuoteBlock(100), 10, TenTicks()));
     const TICK_CHART_LAYOUT& L = t->Layout();
     // The close line (red, 3 pixels) runs across the plot at the scale's middle.
     const int yClose = static_cast<int>(std::trunc(L.priceHeight - (100 - (L.topPrice - 2 * (L.topPrice - 100))) *
@@ -545,7 +519,7 @@ TEST_F(TickChartTest, FarAndNonFinitePricesDrawToTheEnd)
     ticks[3].price = -3e38f;
     ticks[4].price = std::numeric_limits<float>::infinity();
     ticks[5].price = std::numeric_limits<float>::quiet_NaN();
-    Feed(*t, Message("2330", Block(1e12, -1e9), 10, ticks));
+    Feed(*t, TickMessage("2330", TickQuoteBlock(1e12, -1e9), 10, ticks));
     EXPECT_TRUE(t->Rendered());
     EXPECT_EQ(double{t->Slots()[4].price}, 0.0);
     EXPECT_EQ(double{t->Slots()[5].price}, 0.0);
