@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <sys/mman.h>
 
@@ -1109,6 +1112,28 @@ TextShape& CachedText(const CanvasFont& face, const QFontMetrics& fm, const QStr
     return cache.emplace(key, std::move(shape)).first->second;
 }
 
+// Whether the boxes of the text's glyphs, from the text's top left, lie in room.
+bool InkWithin(const QFont& font, const QString& text, const QRectF& room)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return true;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i) {
+            const QRectF box = raw.boundingRect(glyphs[i]).translated(at[i]);
+            if (!box.isEmpty() && !room.contains(box))
+                return false;
+        }
+    }
+    return true;
+}
+
 // Draws the text once, white on black, with room on every side, and keeps its
 // pixels as runs from the text's top left. A pixel that is neither colour, or
 // one on the edge of the room, leaves the text to Qt.
@@ -1121,6 +1146,11 @@ void BuildTextRuns(TextShape& shape, const QFont& font, const QFontMetrics& fm, 
     if (shape.width < 0 || width * height > kMaxCachedMaskPixels * 4)
         return;
     const int W = int(width), H = int(height);
+    // Ink beyond the room is lost from the scratch drawing without touching
+    // its edge where it lies in separate pieces (marks stacked with gaps):
+    // the glyph boxes must lie inside the room's inner part.
+    if (!InkWithin(font, text, QRectF(1 - pad, 1 - pad, W - 2, H - 2)))
+        return;
     QImage scratch(W, H, QImage::Format_RGB32);
     scratch.fill(0xFF000000u);
     {
@@ -1155,22 +1185,29 @@ void BuildTextRuns(TextShape& shape, const QFont& font, const QFontMetrics& fm, 
 
 } // namespace
 
-const ImageCanvas::FontEntry& ImageCanvas::CurrentFont()
+std::shared_ptr<const ImageCanvas::FontEntry> ImageCanvas::CurrentFont()
 {
+    // The reference form looks the face up at every call: it shares nothing
+    // with the drawings it is compared with.
+    if (ReferenceText) {
+        const QFont font = MakeFont(Font);
+        return std::make_shared<const FontEntry>(FontEntry{Font, font, QFontMetrics(font)});
+    }
     if (!font_ || !SameFace(font_->from, Font)) {
         const QFont font = MakeFont(Font);
         font_ = std::make_shared<const FontEntry>(FontEntry{Font, font, QFontMetrics(font)});
     }
-    return *font_;
+    return font_;
 }
 
 void ImageCanvas::TextOut(int x, int y, const QString& text)
 {
-    const FontEntry& entry = CurrentFont();
+    const std::shared_ptr<const FontEntry> held = CurrentFont();
+    const FontEntry& entry = *held;
     const QFont& font = entry.font;
     const QFontMetrics& fm = entry.metrics;
-    TextShape& shape = CachedText(entry.from, fm, text);
-    const int w = shape.width;
+    TextShape* shape = ReferenceText ? nullptr : &CachedText(entry.from, fm, text);
+    const int w = shape ? shape->width : fm.horizontalAdvance(text);
     const int h = fm.height();
     const Rect b = Bounds();
     if (IsEmpty(b))
@@ -1183,13 +1220,13 @@ void ImageCanvas::TextOut(int x, int y, const QString& text)
     // as at the place they were drawn (no negative coordinates).
     // A text is kept from its second drawing on: a label drawn once (the price
     // under a moving pointer) costs no more than Qt's drawing.
-    if (!ReferenceText && x >= 0 && y >= 0 && (shape.built || ++shape.drawn >= 2)) {
-        if (!shape.built)
-            BuildTextRuns(shape, font, fm, text);
-        if (shape.exact) {
+    if (shape && x >= 0 && y >= 0 && (shape->built || ++shape->drawn >= 2)) {
+        if (!shape->built)
+            BuildTextRuns(*shape, font, fm, text);
+        if (shape->exact) {
             if (Brush.Style != BrushStyle::Clear)
                 FillRows(image_, Intersect(Rect{x, y, x + w, y + h}, b), ToRgb(Brush.Color));
-            ApplyRuns(image_, shape.runs, x, y, b, ToRgb(Font.Color), PenMode::Copy);
+            ApplyRuns(image_, shape->runs, x, y, b, ToRgb(Font.Color), PenMode::Copy);
             Changed();
             return;
         }
@@ -1210,11 +1247,13 @@ void ImageCanvas::TextOut(int x, int y, const QString& text)
 
 int ImageCanvas::TextWidth(const QString& text)
 {
-    const FontEntry& entry = CurrentFont();
-    return CachedText(entry.from, entry.metrics, text).width;
+    const std::shared_ptr<const FontEntry> entry = CurrentFont();
+    if (ReferenceText)
+        return entry->metrics.horizontalAdvance(text);
+    return CachedText(entry->from, entry->metrics, text).width;
 }
 
-int ImageCanvas::TextHeight(const QString&) { return CurrentFont().metrics.height(); }
+int ImageCanvas::TextHeight(const QString&) { return CurrentFont()->metrics.height(); }
 
 TColor ImageCanvas::Pixel(int x, int y) const
 {

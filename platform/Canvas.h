@@ -194,7 +194,8 @@ public:
     // whole visible box for every shape, without the shifted, cached masks:
     // the slow form whose pixels the fast one reproduces.
     bool ReferenceMasks = false;
-    // Every text drawn by Qt, without the kept pixels of texts drawn before.
+    // Every text drawn by Qt in a font looked up for that call, without the
+    // kept pixels or widths of texts drawn before.
     bool ReferenceText = false;
 
 protected:
@@ -212,7 +213,7 @@ private:
     // The Qt font and metrics of the last Font used: looking a face up costs
     // more than drawing a short text.
     struct FontEntry;
-    const FontEntry& CurrentFont();
+    std::shared_ptr<const FontEntry> CurrentFont();
     std::shared_ptr<const FontEntry> font_;
     QImage image_;
     Rect clip_;

@@ -156,3 +156,81 @@ TEST(CanvasMasks, ShapesDrawnAgainAfterTheKeptOnesWereLetGoAreMadeAfresh)
         }
     EXPECT_EQ(fast.Pixels(), reference.Pixels());
 }
+
+namespace {
+
+constexpr int kPageW = 1280;
+constexpr int kPageH = 800;
+
+ImageCanvas PageNoise()
+{
+    ImageCanvas c(kPageW, kPageH);
+    for (int y = 0; y < kPageH; ++y)
+        for (int x = 0; x < kPageW; ++x)
+            c.SetPixel(x, y, TColor((std::uint32_t(x) * 2246822519u) ^ (std::uint32_t(y) * 3266489917u) ^ 0x3C3C3Cu) &
+                                 0xFFFFFF);
+    return c;
+}
+
+::testing::AssertionResult SamePagePixels(const ImageCanvas& fast, const ImageCanvas& reference)
+{
+    if (fast.Pixels() == reference.Pixels())
+        return ::testing::AssertionSuccess();
+    int differ = 0;
+    for (int y = 0; y < kPageH; ++y)
+        for (int x = 0; x < kPageW; ++x)
+            differ += fast.Pixel(x, y) != reference.Pixel(x, y);
+    return ::testing::AssertionFailure() << differ << " pixels differ";
+}
+
+} // namespace
+
+// On a page-sized canvas: shapes at coordinates in every power-of-two range
+// up to the page's size, drawn in pairs that share their first points and
+// differ after them, each pair at the same place and then a little further
+// along. A kept shape may only be reused for a shape with all its points.
+TEST(CanvasMasks, ShapesSharingTheirFirstPointsOnAPageAreEachDrawnWhole)
+{
+    std::mt19937 rng(20270103);
+    std::uniform_int_distribution<int> reach(-40, 40);
+    std::uniform_int_distribution<int> width(2, 9);
+    std::uniform_int_distribution<int> mode(0, 2);
+    std::uniform_int_distribution<int> px(60, kPageW - 60);
+    std::uniform_int_distribution<int> py(60, kPageH - 60);
+    // Places near the origin, at the page's far corner, in the larger ranges
+    // and on their boundaries (512, 1024), where Qt's rounding changes.
+    std::vector<Point> places = {{50, 50}, {kPageW - 50, kPageH - 50}, {511, 255}, {512, 256},
+                                 {1023, 700}, {1024, 511}, {1200, 600}, {700, 760}};
+    for (int k = 0; k < 8; ++k)
+        places.push_back({px(rng), py(rng)});
+    ImageCanvas fast = PageNoise();
+    ImageCanvas reference = PageNoise();
+    reference.ReferenceMasks = true;
+    int drawn = 0;
+    for (int round = 0; round < 24; ++round) {
+        const bool polygon = round % 2 == 1;
+        // The points both shapes share: two for a stroke, three for a polygon,
+        // then each its own last points.
+        const int shared = polygon ? 3 : 2;
+        const int total = polygon ? 6 : 5;
+        Shape a, b;
+        a.polygon = b.polygon = polygon;
+        a.pen.Width = b.pen.Width = polygon && round % 4 == 1 ? 1 : width(rng);
+        a.pen.Mode = b.pen.Mode = PenMode(mode(rng));
+        a.pen.Color = b.pen.Color = 0x30C0F0;
+        for (int i = 0; i < total; ++i) {
+            const Point p = i == 0 ? Point{0, 0} : Point{reach(rng), reach(rng)};
+            a.points.push_back(p);
+            b.points.push_back(i < shared ? p : Point{p.x + 7 + i, p.y - 9 + 2 * i});
+        }
+        for (const Point& at : places)
+            for (const Point& place : {at, Point{at.x + 3, at.y + 1}})
+                for (const Shape* s : {&a, &b}) {
+                    Draw(fast, *s, place);
+                    Draw(reference, *s, place);
+                    ASSERT_TRUE(SamePagePixels(fast, reference)) << Describe(*s, place, false);
+                    ++drawn;
+                }
+    }
+    EXPECT_GT(drawn, 0);
+}
