@@ -83,13 +83,16 @@ void ImageWidget::mouseReleaseEvent(QMouseEvent* event)
 
 void ImageWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // The second press of a double click makes no second click: its release
-    // ends the double click (the first press and release were the click).
+    // The second press of a double click makes no second click, with or
+    // without a double-click handler: its release ends the double click (the
+    // first press and release were the click). It is still a press.
     pressed_ = false;
+    if (OnMouseDown) {
+        const QPoint p = event->position().toPoint();
+        OnMouseDown(p.x(), p.y(), event->button());
+    }
     if (OnDblClick)
         OnDblClick();
-    else
-        QWidget::mouseDoubleClickEvent(event);
 }
 
 void ImageWidget::keyPressEvent(QKeyEvent* event)

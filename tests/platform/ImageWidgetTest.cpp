@@ -133,6 +133,25 @@ TEST(ImageWidgetTest, PressTakesNoFocusAndADoubleClickIsOneClick_FaultDoubleTogg
     EXPECT_EQ(doubles, 1);
 }
 
+// The chart images have a click handler and none for double clicks: the
+// second press is still no second click, but it is a press.
+TEST(ImageWidgetTest, ADoubleClickWithoutItsHandlerIsOneClickAndTwoPresses_FaultSecondClick)
+{
+    ImageWidget widget;
+    widget.resize(80, 60);
+    widget.show();
+    QApplication::processEvents();
+    int clicks = 0, presses = 0;
+    widget.OnClick = [&] { ++clicks; };
+    widget.OnMouseDown = [&](int, int, Qt::MouseButton) { ++presses; };
+    SendMouse(&widget, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(&widget, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
+    SendMouse(&widget, QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(&widget, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(presses, 2);
+}
+
 TEST(ImageWidgetTest, TellsOfResizes)
 {
     ImageWidget widget;

@@ -206,6 +206,44 @@ TEST_P(StockWindowKeys, ArrowsStillMoveTheCursorAfterAPressReleasedOffTheChart_F
     EXPECT_EQ(SelectedBar(Window(), ClientPage::DayK), 1);
 }
 
+// A click on a chart switches its cursor tracking; a double click, as the
+// window system delivers it (press, release, double-click press, release), is
+// one click and switches it once: the pointer no longer moves the cursor.
+TEST_P(StockWindowKeys, ADoubleClickOnAChartSwitchesTrackingOnce_FaultDoubleClickTogglesTwice)
+{
+    Key(Qt::Key_F5);
+    ASSERT_NO_FATAL_FAILURE(PickFirstStockOf(GetParam().market == SimMarketKind::China ? '6' : '1'));
+    ImageWidget* image = Window().ui.ImageDayK;
+    ASSERT_TRUE(ShowsMoreThanBackground(image));
+    QWindow* top = Top()->windowHandle();
+    const int y = image->height() / 2;
+    auto pointTo = [&](int x) {
+        QTest::mouseMove(top, InWindow(image, QPoint(x, y)));
+        Settle();
+        return SelectedBar(Window(), ClientPage::DayK);
+    };
+    const int left = image->width() / 4, middle = image->width() / 2;
+    // Whether the pointer moves the cursor now; it leaves the pointer in the middle.
+    auto tracks = [&] {
+        const int before = pointTo(middle);
+        const int moved = pointTo(left);
+        pointTo(middle);
+        return moved != before;
+    };
+    // A request leaves tracking off until a click on the chart.
+    bool tracking = tracks();
+    for (int round = 0; round < 3; ++round) {
+        QTest::mouseDClick(top, Qt::LeftButton, Qt::NoModifier, InWindow(image, QPoint(middle, y)));
+        Settle();
+        tracking = !tracking;
+        EXPECT_EQ(tracks(), tracking) << "after double click " << round + 1;
+    }
+    // A single click still switches it.
+    QTest::mouseClick(top, Qt::LeftButton, Qt::NoModifier, InWindow(image, QPoint(middle, y)));
+    Settle();
+    EXPECT_EQ(tracks(), !tracking) << "after a click";
+}
+
 // The quote and decision-record grids take column sizing from their forms:
 // dragging a column's right edge in the caption row widens it.
 TEST_P(StockWindowKeys, DraggingACaptionEdgeSizesTheColumnInTheQuoteAndRecordGrids_FaultNoColumnSizing)
