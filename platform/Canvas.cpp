@@ -246,7 +246,7 @@ void ImageCanvas::Resize(int width, int height)
         std::copy(src, src + cw, dst);
     }
     image_ = std::move(next);
-    Changed();
+    Changed(Rect{0, 0, width, height});
 }
 
 Rect ImageCanvas::Bounds() const
@@ -255,10 +255,10 @@ Rect ImageCanvas::Bounds() const
     return clipped_ ? Intersect(all, clip_) : all;
 }
 
-void ImageCanvas::Changed()
+void ImageCanvas::Changed(const Rect& box)
 {
     if (OnChange)
-        OnChange();
+        OnChange(box);
 }
 
 void ImageCanvas::SetClipRect(const Rect& r)
@@ -396,6 +396,13 @@ Rect ClipBox(const Box64& box, const Rect& bounds)
     if (r.bottom < r.top)
         r.bottom = r.top;
     return r;
+}
+
+// The visible part of the box of a line's ends, which holds all its pixels.
+Rect LineBox(Point from, Point to, const Rect& bounds)
+{
+    const Point ends[2] = {from, to};
+    return ClipBox(Hull(ends), bounds);
 }
 
 void FillRows(QImage& image, const Rect& r, QRgb rgb)
@@ -768,7 +775,7 @@ void ImageCanvas::DrawLine(Point from, Point to)
         // A solid straight line (a wick, a grid or zero line): its pixels are
         // the run from `from` up to the end pixel, left out as by the walk.
         if (DrawStraightRun(from, to, rgb))
-            Changed();
+            Changed(LineBox(from, to, Bounds()));
         return;
     }
     bool any = false;
@@ -780,7 +787,7 @@ void ImageCanvas::DrawLine(Point from, Point to)
         }
     });
     if (any)
-        Changed();
+        Changed(LineBox(from, to, Bounds()));
 }
 
 bool ImageCanvas::DrawStraightRun(Point from, Point to, QRgb rgb)
@@ -861,7 +868,7 @@ void ImageCanvas::StrokeWide(std::span<const Point> points)
                     int(left - points[0].x), int(top - points[0].y));
             });
             ApplyRuns(image_, runs, points[0].x, points[0].y, bounds, ToRgb(Pen.Color), Pen.Mode);
-            Changed();
+            Changed(ClipBox(whole, bounds));
             return;
         }
     }
@@ -883,7 +890,7 @@ void ImageCanvas::StrokeWide(std::span<const Point> points)
         return;
     const QImage mask = StrokeMask(runs, area.left, area.top, area.Width(), area.Height(), w);
     ApplyMask(image_, mask, {area.left, area.top}, bounds, ToRgb(Pen.Color), Pen.Mode);
-    Changed();
+    Changed(area);
 }
 
 void ImageCanvas::FillRect(int left, int top, int right, int bottom)
@@ -894,7 +901,7 @@ void ImageCanvas::FillRect(int left, int top, int right, int bottom)
     if (IsEmpty(r))
         return;
     FillRows(image_, r, ToRgb(Brush.Color));
-    Changed();
+    Changed(r);
 }
 
 void ImageCanvas::Rectangle(int left, int top, int right, int bottom)
@@ -965,7 +972,7 @@ void ImageCanvas::Rectangle(int left, int top, int right, int bottom)
             }
         }
     }
-    Changed();
+    Changed(Intersect(box, b));
 }
 
 void ImageCanvas::Ellipse(int left, int top, int right, int bottom)
@@ -1000,7 +1007,7 @@ void ImageCanvas::Ellipse(int left, int top, int right, int bottom)
                 rows[y][x] = brushRgb;
         }
     }
-    Changed();
+    Changed(bounds);
 }
 
 void ImageCanvas::FillPolygon(const std::vector<Point>& points, const Rect& b)
@@ -1060,7 +1067,8 @@ void ImageCanvas::Polygon(const std::vector<Point>& points)
     OnChange = nullptr;
     DrawPolyline(closed);
     OnChange = std::move(notify);
-    Changed();
+    // The interior lies in the points' box, the outline within half a pen of it.
+    Changed(ClipBox(Grown(Hull(points), std::max(1, Pen.Width) / 2 + 2), Bounds()));
 }
 
 struct ImageCanvas::FontEntry {
@@ -1134,6 +1142,9 @@ bool InkWithin(const QFont& font, const QString& text, const QRectF& room)
     return true;
 }
 
+// The room around a text's box in which its kept pixels were drawn.
+int TextRoomPad(int lineHeight) { return lineHeight / 2 + 4; }
+
 // Draws the text once, white on black, with room on every side, and keeps its
 // pixels as runs from the text's top left. A pixel that is neither colour, or
 // one on the edge of the room, leaves the text to Qt.
@@ -1141,7 +1152,7 @@ void BuildTextRuns(TextShape& shape, const QFont& font, const QFontMetrics& fm, 
 {
     shape.built = true;
     const int h = fm.height();
-    const int pad = h / 2 + 4;
+    const int pad = TextRoomPad(h);
     const i64 width = i64(shape.width) + 2 * pad, height = i64(h) + 2 * pad;
     if (shape.width < 0 || width * height > kMaxCachedMaskPixels * 4)
         return;
@@ -1227,7 +1238,9 @@ void ImageCanvas::TextOut(int x, int y, const QString& text)
             if (Brush.Style != BrushStyle::Clear)
                 FillRows(image_, Intersect(Rect{x, y, x + w, y + h}, b), ToRgb(Brush.Color));
             ApplyRuns(image_, shape->runs, x, y, b, ToRgb(Font.Color), PenMode::Copy);
-            Changed();
+            // The runs lie in the room they were drawn in.
+            const i64 pad = TextRoomPad(h);
+            Changed(ClipBox(Box64{x - pad, y - pad, i64(x) + w + pad, i64(y) + h + pad}, b));
             return;
         }
     }
@@ -1242,7 +1255,9 @@ void ImageCanvas::TextOut(int x, int y, const QString& text)
         painter.setPen(QColor::fromRgb(ToRgb(Font.Color)));
         painter.drawText(QPoint(x, y + fm.ascent()), text);
     }
-    Changed();
+    // Marks stacked on a letter may reach any row; sideways a glyph overhangs
+    // its advance by less than a line's height.
+    Changed(ClipBox(Box64{i64(x) - h, b.top, i64(x) + w + h, b.bottom}, b));
 }
 
 int ImageCanvas::TextWidth(const QString& text)
@@ -1267,7 +1282,7 @@ void ImageCanvas::SetPixel(int x, int y, TColor color)
     if (!Bounds().Contains(x, y))
         return;
     reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ToRgb(color);
-    Changed();
+    Changed(Rect{x, y, x + 1, y + 1});
 }
 
 void ImageCanvas::CopyRect(const Rect& dstRect, const Canvas& source, const Rect& srcRect)
@@ -1295,7 +1310,7 @@ void ImageCanvas::CopyRect(const Rect& dstRect, const Canvas& source, const Rect
                 std::memcpy(reinterpret_cast<QRgb*>(image_.scanLine(y)) + r.left, from, bytes);
             }
         }
-        Changed();
+        Changed(r);
         return;
     }
     // A private copy of the source part: the source may be this canvas.
@@ -1308,7 +1323,7 @@ void ImageCanvas::CopyRect(const Rect& dstRect, const Canvas& source, const Rect
         for (int x = r.left; x < r.right; ++x)
             to[x] = 0xFF000000u | *from++;
     }
-    Changed();
+    Changed(r);
 }
 
 // ---------------------------------------------------------------------------

@@ -187,8 +187,10 @@ public:
     const QImage* Image() const override { return &image_; }
     const QImage& Pixels() const { return image_; }
 
-    // Called after every operation that changed pixels (the image widget repaints).
-    std::function<void()> OnChange;
+    // Called after every operation that changed pixels, with a box (inside
+    // the canvas) that holds every pixel it changed: the image widget repaints
+    // that part.
+    std::function<void(const Rect& changed)> OnChange;
 
     // Wide pens and polygon interiors drawn through a coverage mask over the
     // whole visible box for every shape, without the shifted, cached masks:
@@ -204,7 +206,7 @@ protected:
 
 private:
     Rect Bounds() const;
-    void Changed();
+    void Changed(const Rect& box);
     void FillPolygon(const std::vector<Point>& points, const Rect& bounds);
     // A line or polyline of two or more points with a pen wider than one pixel.
     void StrokeWide(std::span<const Point> points);

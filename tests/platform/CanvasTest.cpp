@@ -536,7 +536,7 @@ TEST(ImageCanvasChange, EveryDrawingCallNotifies)
 {
     ImageCanvas canvas(20, 20);
     int changes = 0;
-    canvas.OnChange = [&] { ++changes; };
+    canvas.OnChange = [&](const Rect&) { ++changes; };
     canvas.FillRect(0, 0, 5, 5);
     canvas.Rectangle(0, 0, 5, 5);
     canvas.Ellipse(0, 0, 5, 5);
