@@ -134,18 +134,34 @@ int FontPixelSize(int points)
     return int(num >= 0 ? (num + 36) / 72 : -((-num + 36) / 72));
 }
 
+namespace {
+
+// The first of the faces that is installed; the system's fixed-pitch face without any.
+QString FirstInstalled(std::initializer_list<const char*> faces)
+{
+    const QStringList installed = QFontDatabase::families();
+    for (const char* face : faces)
+        if (installed.contains(QString::fromUtf8(face)))
+            return QString::fromUtf8(face);
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+}
+
+} // namespace
+
 QString CanvasFontFamily(const QString& face)
 {
-    if (face != QStringLiteral("細明體") && face != QStringLiteral("宋体") && face != QStringLiteral("新細明體")
-        && face != QStringLiteral("新宋体"))
+    // The legacy faces are Ming faces with bitmaps at the sizes the forms use,
+    // half-width Latin and full-width CJK cells. AR PL UMing keeps such bitmaps
+    // from 11 to 16 pixels, so text drawn without antialiasing keeps every
+    // stroke; a Hei face without bitmaps loses strokes at 12 pixels and is only
+    // the stand-in where UMing is missing.
+    const bool traditional = face == QStringLiteral("細明體") || face == QStringLiteral("新細明體");
+    const bool simplified = face == QStringLiteral("宋体") || face == QStringLiteral("新宋体");
+    if (!traditional && !simplified)
         return face;
-    static const QString cjk = [] {
-        const QString wanted = QStringLiteral("WenQuanYi Zen Hei Mono");
-        if (QFontDatabase::families().contains(wanted))
-            return wanted;
-        return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    }();
-    return cjk;
+    static const QString tw = FirstInstalled({"AR PL UMing TW", "WenQuanYi Zen Hei Mono"});
+    static const QString cn = FirstInstalled({"AR PL UMing CN", "WenQuanYi Zen Hei Mono"});
+    return traditional ? tw : cn;
 }
 
 // ---------------------------------------------------------------------------

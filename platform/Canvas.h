@@ -17,7 +17,8 @@
 // - TextOut is anchored at the top-left of the text box (width TextWidth, height
 //   TextHeight) and fills that box with the brush colour first unless the brush is clear.
 // - Font sizes are points at 96 dots per inch: pixel size = points * 96 / 72, rounded.
-//   The faces "細明體" and "宋体" show in an installed CJK fixed-pitch face.
+//   The faces "細明體" and "宋体" (and "新細明體", "新宋体") show in an installed CJK
+//   fixed-pitch face with bitmaps at the small sizes: traditional and simplified forms.
 // - Everything is clipped to the canvas and to the clip box, if one is set, before it
 //   is rasterised: a shape costs what its visible part costs, whatever its coordinates.
 #include <QImage>
@@ -294,6 +295,6 @@ private:
     int height_;
 };
 
-// Face the canvas asks the font system for: the two legacy CJK faces become the
-// installed CJK fixed-pitch face.
+// Face the canvas asks the font system for: the legacy CJK faces become the
+// installed CJK fixed-pitch face of their script, other faces stay as named.
 QString CanvasFontFamily(const QString& face);
