@@ -745,28 +745,40 @@ struct KeyBytesHash {
 // draws a few shapes hundreds of times (a column's two round ends), so a
 // small table of the last shapes, picked by a cheap sum of the key, answers
 // most calls before the map is asked.
-template <typename Make> const std::vector<MaskRun>& CachedRuns(const ShapeKey& key, Make&& make)
-{
+struct ShapeCache {
     struct Recent {
         ShapeKey key;
         const std::vector<MaskRun>* runs = nullptr;
     };
-    thread_local std::unordered_map<std::string, std::vector<MaskRun>, KeyBytesHash, std::equal_to<>> cache;
-    thread_local std::array<Recent, 64> recent;
+    std::unordered_map<std::string, std::vector<MaskRun>, KeyBytesHash, std::equal_to<>> map;
+    std::array<Recent, 64> recent;
+
+    void Clear()
+    {
+        map.clear();
+        for (Recent& r : recent)
+            r.runs = nullptr;
+    }
+};
+// Strokes and fills are kept apart, each up to kMaxCachedShapes.
+thread_local ShapeCache strokeShapes;
+thread_local ShapeCache fillShapes;
+
+template <typename Make> const std::vector<MaskRun>& CachedRuns(ShapeCache& shapes, const ShapeKey& key, Make&& make)
+{
+    auto& cache = shapes.map;
+    auto& recent = shapes.recent;
     std::uint32_t sum = 0;
     for (int k = 0; k < key.size; ++k)
         sum = sum * 31u + static_cast<std::uint32_t>(key.values[k]);
-    Recent& slot = recent[(sum ^ (sum >> 11)) % recent.size()];
+    ShapeCache::Recent& slot = recent[(sum ^ (sum >> 11)) % recent.size()];
     if (slot.runs != nullptr && slot.key == key)
         return *slot.runs;
     const std::string_view bytes = key.Bytes();
     auto it = cache.find(bytes);
     if (it == cache.end()) {
-        if (cache.size() >= kMaxCachedShapes) {
-            cache.clear();
-            for (Recent& r : recent)
-                r.runs = nullptr;
-        }
+        if (cache.size() >= kMaxCachedShapes)
+            shapes.Clear();
         it = cache.emplace(std::string(bytes), make()).first;
     }
     slot.key = key;
@@ -874,7 +886,7 @@ void ImageCanvas::StrokeWide(std::span<const Point> points)
                 AppendRounding(key, p.x, pad + 2);
                 AppendRounding(key, p.y, pad + 2);
             }
-            const auto& runs = CachedRuns(key, [&] {
+            const auto& runs = CachedRuns(strokeShapes, key, [&] {
                 QPolygonF line;
                 for (const Point& p : points)
                     line << QPointF(p.x, p.y);
@@ -1056,7 +1068,7 @@ void ImageCanvas::FillPolygon(const std::vector<Point>& points, const Rect& b)
     AppendInts(key, {int(ShapeKind::Fill)});
     for (const Point& p : points)
         AppendInts(key, {int(i64(p.x) - points[0].x), int(i64(p.y) - points[0].y)});
-    const auto& runs = CachedRuns(key, [&] {
+    const auto& runs = CachedRuns(fillShapes, key, [&] {
         QPolygon poly;
         for (const Point& p : points)
             poly << QPoint(int(i64(p.x) - points[0].x), int(i64(p.y) - points[0].y));
@@ -1115,9 +1127,11 @@ struct TextShape {
 
 constexpr std::size_t kMaxCachedTexts = 1024;
 
+thread_local std::unordered_map<QString, TextShape> keptTexts;
+
 TextShape& CachedText(const CanvasFont& face, const QFontMetrics& fm, const QString& text)
 {
-    thread_local std::unordered_map<QString, TextShape> cache;
+    auto& cache = keptTexts;
     thread_local QString key;
     key.clear();
     key += face.Name;
@@ -1274,6 +1288,13 @@ void ImageCanvas::TextOut(int x, int y, const QString& text)
     // Marks stacked on a letter may reach any row; sideways a glyph overhangs
     // its advance by less than a line's height.
     Changed(ClipBox(Box64{i64(x) - h, b.top, i64(x) + w + h, b.bottom}, b));
+}
+
+void ImageCanvas::FlushKept()
+{
+    strokeShapes.Clear();
+    fillShapes.Clear();
+    keptTexts.clear();
 }
 
 int ImageCanvas::TextWidth(const QString& text)

@@ -197,6 +197,10 @@ public:
     // whole visible box for every shape, without the shifted, cached masks:
     // the slow form whose pixels the fast one reproduces.
     bool ReferenceMasks = false;
+    // Lets go of the shapes and texts kept on this thread: the next drawing of
+    // each makes it afresh, as on a first render.
+    static void FlushKept();
+
     // Every text drawn by Qt in a font looked up for that call, without the
     // kept pixels or widths of texts drawn before.
     bool ReferenceText = false;

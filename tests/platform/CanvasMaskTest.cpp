@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QString>
 
 #include <climits>
 #include <cstdint>
@@ -233,4 +234,30 @@ TEST(CanvasMasks, ShapesSharingTheirFirstPointsOnAPageAreEachDrawnWhole)
                 }
     }
     EXPECT_GT(drawn, 0);
+}
+
+// Letting go of the kept shapes and texts between drawings leaves no answer
+// behind: the same shapes and texts drawn again are made afresh, exactly.
+TEST(CanvasMasks, ShapesAndTextsDrawnAfterAFlushAreMadeAfresh)
+{
+    ImageCanvas fast = Noise();
+    ImageCanvas reference = Noise();
+    reference.ReferenceMasks = true;
+    reference.ReferenceText = true;
+    for (int round = 0; round < 4; ++round) {
+        for (ImageCanvas* c : {&fast, &reference}) {
+            c->Pen.Width = 3 + round % 2;
+            c->Pen.Mode = PenMode::Xor;
+            c->Pen.Color = 0x405060;
+            c->Polyline({{10, 10}, {30, 25}, {50, 12}});
+            c->Brush.Color = 0x102030;
+            c->Polygon({{60, 5}, {90, 20}, {70, 40}, {62, 30}});
+            c->Brush.Style = BrushStyle::Clear;
+            c->TextOut(5, 40, QStringLiteral("開 12.5"));
+            c->Brush.Style = BrushStyle::Solid;
+        }
+        ASSERT_TRUE(SamePixels(fast, reference)) << "round " << round;
+        if (round % 2 == 1)
+            ImageCanvas::FlushKept();
+    }
 }
