@@ -20,6 +20,8 @@
 #include <cstring>
 #include <cstdlib>
 #include <initializer_list>
+#include <iterator>
+#include <list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -1127,11 +1129,27 @@ struct TextShape {
 
 constexpr std::size_t kMaxCachedTexts = 1024;
 
-thread_local std::unordered_map<QString, TextShape> keptTexts;
+// When full, the text used longest ago goes: the labels a page draws at every
+// render stay while the prices under a moving pointer come and go.
+struct KeptTexts {
+    struct Entry {
+        TextShape shape;
+        std::list<QString>::iterator use;
+    };
+    std::unordered_map<QString, Entry> map;
+    std::list<QString> uses; // the least recently used first
+
+    void Clear()
+    {
+        map.clear();
+        uses.clear();
+    }
+};
+thread_local KeptTexts keptTexts;
 
 TextShape& CachedText(const CanvasFont& face, const QFontMetrics& fm, const QString& text)
 {
-    auto& cache = keptTexts;
+    KeptTexts& kept = keptTexts;
     thread_local QString key;
     key.clear();
     key += face.Name;
@@ -1140,14 +1158,19 @@ TextShape& CachedText(const CanvasFont& face, const QFontMetrics& fm, const QStr
     key += face.Bold ? QLatin1Char('b') : QLatin1Char('n');
     key += QChar(0);
     key += text;
-    auto it = cache.find(key);
-    if (it != cache.end())
-        return it->second;
-    if (cache.size() >= kMaxCachedTexts)
-        cache.clear();
+    auto it = kept.map.find(key);
+    if (it != kept.map.end()) {
+        kept.uses.splice(kept.uses.end(), kept.uses, it->second.use);
+        return it->second.shape;
+    }
+    if (kept.map.size() >= kMaxCachedTexts) {
+        kept.map.erase(kept.uses.front());
+        kept.uses.pop_front();
+    }
     TextShape shape;
     shape.width = fm.horizontalAdvance(text);
-    return cache.emplace(key, std::move(shape)).first->second;
+    kept.uses.push_back(key);
+    return kept.map.emplace(key, KeptTexts::Entry{std::move(shape), std::prev(kept.uses.end())}).first->second.shape;
 }
 
 // Whether the boxes of the text's glyphs, from the text's top left, lie in room.
@@ -1294,8 +1317,10 @@ void ImageCanvas::FlushKept()
 {
     strokeShapes.Clear();
     fillShapes.Clear();
-    keptTexts.clear();
+    keptTexts.Clear();
 }
+
+std::size_t ImageCanvas::KeptTextCount() { return keptTexts.map.size(); }
 
 int ImageCanvas::TextWidth(const QString& text)
 {

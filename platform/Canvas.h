@@ -200,6 +200,9 @@ public:
     // Lets go of the shapes and texts kept on this thread: the next drawing of
     // each makes it afresh, as on a first render.
     static void FlushKept();
+    // The number of texts kept on this thread (at most 1024; the one used
+    // longest ago makes room for a new one).
+    static std::size_t KeptTextCount();
 
     // Every text drawn by Qt in a font looked up for that call, without the
     // kept pixels or widths of texts drawn before.

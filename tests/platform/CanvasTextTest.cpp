@@ -233,3 +233,28 @@ TEST(CanvasLines, StraightSolidLinesCoverTheRunUpToTheEndPixel)
 }
 
 } // namespace
+
+namespace {
+
+// A page's labels outnumbered by the prices under a moving pointer: the text
+// used longest ago makes room, and the kept ones are not all let go at once.
+TEST(CanvasText, AFullTextCacheLetsGoOfTheOldestOnly_FaultWholeCacheCleared)
+{
+    ImageCanvas::FlushKept();
+    ImageCanvas kept(kW, kH), reference(kW, kH);
+    reference.ReferenceText = true;
+    std::size_t most = 0;
+    for (int price = 0; price < 1500; ++price) {
+        const QString label = QString::number(100.0 + price * 0.05, 'f', 2);
+        for (ImageCanvas* c : {&kept, &reference}) {
+            c->TextOut(5, 5, QStringLiteral("開高低收"));
+            c->TextOut(5, 30, label);
+        }
+        most = std::max(most, ImageCanvas::KeptTextCount());
+        ASSERT_GE(ImageCanvas::KeptTextCount(), std::min<std::size_t>(most, 1024)) << "price " << price;
+    }
+    EXPECT_EQ(ImageCanvas::KeptTextCount(), 1024u);
+    EXPECT_EQ(kept.Pixels(), reference.Pixels());
+}
+
+} // namespace
