@@ -20,11 +20,11 @@ namespace {
 constexpr int kW = 97;
 constexpr int kH = 61;
 
-ImageCanvas Noise()
+ImageCanvas Noise(int w = kW, int h = kH)
 {
-    ImageCanvas c(kW, kH);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
+    ImageCanvas c(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
             c.SetPixel(x, y, TColor((std::uint32_t(x) * 2654435761u) ^ (std::uint32_t(y) * 40503u) ^ 0x5A5A5Au) & 0xFFFFFF);
     return c;
 }
@@ -163,16 +163,6 @@ namespace {
 constexpr int kPageW = 1280;
 constexpr int kPageH = 800;
 
-ImageCanvas PageNoise()
-{
-    ImageCanvas c(kPageW, kPageH);
-    for (int y = 0; y < kPageH; ++y)
-        for (int x = 0; x < kPageW; ++x)
-            c.SetPixel(x, y, TColor((std::uint32_t(x) * 2246822519u) ^ (std::uint32_t(y) * 3266489917u) ^ 0x3C3C3Cu) &
-                                 0xFFFFFF);
-    return c;
-}
-
 ::testing::AssertionResult SamePagePixels(const ImageCanvas& fast, const ImageCanvas& reference)
 {
     if (fast.Pixels() == reference.Pixels())
@@ -204,8 +194,8 @@ TEST(CanvasMasks, ShapesSharingTheirFirstPointsOnAPageAreEachDrawnWhole)
                                  {1023, 700}, {1024, 511}, {1200, 600}, {700, 760}};
     for (int k = 0; k < 8; ++k)
         places.push_back({px(rng), py(rng)});
-    ImageCanvas fast = PageNoise();
-    ImageCanvas reference = PageNoise();
+    ImageCanvas fast = Noise(kPageW, kPageH);
+    ImageCanvas reference = Noise(kPageW, kPageH);
     reference.ReferenceMasks = true;
     int drawn = 0;
     for (int round = 0; round < 24; ++round) {
