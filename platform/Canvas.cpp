@@ -10,8 +10,6 @@
 #include <QRawFont>
 #include <QTextLayout>
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -212,30 +210,9 @@ void Canvas::Draw(int x, int y, const Canvas& source)
 
 namespace {
 
-// Pixels of a large canvas lie in 2 MiB pages where the system grants them:
-// the charts draw column by column (candles, trend columns, bands, the
-// read-out), and with 4 KiB pages every row of a column lands on another
-// page, so the page lookups cost more than the pixels written. Canvases
-// under half a large page keep the usual pages. The block is a whole number
-// of large pages (less than one more than the pixels need), so the
-// advice covers only the canvas's own memory; where the advice is refused
-// the pages are the usual ones.
-constexpr std::size_t kLargePage = std::size_t(2) << 20;
-
 QImage NewPixels(int width, int height)
 {
-    width = std::max(0, width);
-    height = std::max(0, height);
-    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
-    if (bytes < kLargePage / 2 || width > INT_MAX / 4)
-        return QImage(width, height, QImage::Format_RGB32);
-    const std::size_t block = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-    void* pixels = nullptr;
-    if (posix_memalign(&pixels, kLargePage, block) != 0)
-        return QImage(width, height, QImage::Format_RGB32);
-    madvise(pixels, block, MADV_HUGEPAGE);
-    return QImage(static_cast<uchar*>(pixels), width, height, width * 4, QImage::Format_RGB32,
-                  [](void* p) { std::free(p); }, pixels);
+    return QImage(std::max(0, width), std::max(0, height), QImage::Format_RGB32);
 }
 
 } // namespace
