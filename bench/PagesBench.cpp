@@ -9,11 +9,14 @@
 // Counters are CPU time of the whole process (Qt's helper threads included),
 // not wall time: the machine may be shared, and a preempted loop would show
 // the other programs' time. Milliseconds unless named otherwise:
-//   page_ms      one Layout + Render (Refresh) of the page
+//   page_ms      one Layout + Render (Refresh) of the page; in the cold cases the
+//                canvas's kept shapes and texts are let go before each render
+//                (outside the measure), as at the first render after a start
 //   minimal_ms   the minimal loop on the same bars
 //   ratio        page_ms / minimal_ms
 //   qtcharts_ms, qtcharts_ratio   Qt Charts' candles, and their cost / minimal_ms
-//   frame_ms     one animation frame (Present)
+//   frame_ms     one animation frame (Present); with a moving pointer, the
+//                pointer move and the frame after it
 //   cpu_25fps_pct  share of one core that blinking at 25 frames a second takes:
 //                  frame cost x 25 / 1 s
 #include <benchmark/benchmark.h>
@@ -190,9 +193,10 @@ private:
 };
 #endif
 
-// Page against the references, all in one loop.
+// Page against the references, all in one loop; before (not measured) runs
+// ahead of every page drawing.
 void MeasureAgainstReferences(benchmark::State& state, const std::function<void()>& page,
-                              const std::vector<Candle>& candles)
+                              const std::vector<Candle>& candles, const std::function<void()>& before = {})
 {
     MinimalCandles minimal(candles);
 #ifdef OST_BENCH_QTCHARTS
@@ -201,6 +205,8 @@ void MeasureAgainstReferences(benchmark::State& state, const std::function<void(
 #endif
     Clock::duration pageTime{}, minimalTime{}, qtTime{};
     for (auto _ : state) {
+        if (before)
+            before();
         pageTime += Timed(page);
         minimalTime += Timed([&] { minimal.Draw(); });
 #ifdef OST_BENCH_QTCHARTS
@@ -248,15 +254,45 @@ struct DayPage {
     std::vector<Candle> candles;
 };
 
-void BM_DayPageRefresh(benchmark::State& state)
+// The day page with as many bars as it draws at this size: one per plot
+// pixel column. More bars than plot pixels draw nothing but the background,
+// by the page's own rule.
+int LargestDrawnDayBars()
 {
-    DayPage page(static_cast<int>(state.range(0)));
-    MeasureAgainstReferences(state, [&] { page.chart->Refresh(); }, page.candles);
-    // More bars than plot pixels draw nothing but the background, by the
-    // page's own rule (3000 bars at 1280 px).
-    state.counters["drawn"] = page.chart->Rendered() ? 1 : 0;
+    DayPage probe(300);
+    const int most = probe.chart->Frame().plotWidth;
+    if (!DayPage(most).chart->Rendered() || DayPage(most + 1).chart->Rendered())
+        return 0;
+    return most;
 }
-BENCHMARK(BM_DayPageRefresh)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+void DayPageRefresh(benchmark::State& state, int bars, bool cold)
+{
+    DayPage page(bars);
+    if (!page.chart->Rendered()) {
+        state.SkipWithError("the day page drew nothing");
+        return;
+    }
+    std::function<void()> flush;
+    if (cold)
+        flush = [] { ImageCanvas::FlushKept(); };
+    MeasureAgainstReferences(state, [&] { page.chart->Refresh(); }, page.candles, flush);
+    state.counters["bars"] = bars;
+}
+
+// Registered from main: the largest count drawn is known once Qt has its fonts.
+void RegisterDayPageRefresh()
+{
+    std::vector<int> counts = {30, 300};
+    if (const int most = LargestDrawnDayBars(); most > 300)
+        counts.push_back(most);
+    for (const bool cold : {false, true})
+        for (const int bars : counts)
+            benchmark::RegisterBenchmark(
+                (std::string(cold ? "BM_DayPageRefreshCold/" : "BM_DayPageRefresh/") + std::to_string(bars)).c_str(),
+                [bars, cold](benchmark::State& state) { DayPageRefresh(state, bars, cold); })
+                ->Unit(benchmark::kMillisecond);
+}
 
 // A frame's cost and the share of one core that 25 such frames a second take.
 void FrameCounters(benchmark::State& state, Clock::duration total)
@@ -278,18 +314,20 @@ void BM_DayPagePresent(benchmark::State& state)
 }
 BENCHMARK(BM_DayPagePresent)->Arg(300)->Unit(benchmark::kMicrosecond);
 
-// Frames while the pointer moves across the plot: the cursor's column, the
-// price line and its label change in every frame (the move itself is not
-// measured).
+// Pointer moves across the plot, each with the frame after it: the move
+// draws the cursor and the read-out, and the frame the cursor's column, the
+// price line and its label.
 void BM_DayPagePresentPointerMoving(benchmark::State& state)
 {
     DayPage page(static_cast<int>(state.range(0)));
     int step = 0;
     Clock::duration total{};
     for (auto _ : state) {
-        page.chart->OnMouseMove(100 + (step * 7) % 800, 80 + (step * 3) % 200, true);
+        total += Timed([&] {
+            page.chart->OnMouseMove(100 + (step * 7) % 800, 80 + (step * 3) % 200, true);
+            page.chart->Present();
+        });
         ++step;
-        total += Timed([&] { page.chart->Present(); });
     }
     FrameCounters(state, total);
 }
@@ -485,6 +523,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    RegisterDayPageRefresh();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,16 +1,25 @@
 #include "forms/FormFont.h"
 
+#include "platform/Canvas.h"
+
 #include <QWidget>
 
 namespace {
 void AddSubstitutions()
 {
     static const bool done = [] {
-        const QStringList cjk = {QStringLiteral("WenQuanYi Zen Hei Mono"), QStringLiteral("WenQuanYi Zen Hei"),
-                                 QStringLiteral("Noto Sans Mono CJK TC"), QStringLiteral("Noto Sans Mono CJK SC"),
-                                 QStringLiteral("Noto Sans CJK TC"), QStringLiteral("Noto Sans CJK SC")};
-        QFont::insertSubstitutions(QString::fromUtf8("宋体"), cjk);
-        QFont::insertSubstitutions(QString::fromUtf8("細明體"), cjk);
+        // The forms show the face the canvas draws the same names in, then
+        // other CJK faces for characters it lacks.
+        const QStringList others = {QStringLiteral("WenQuanYi Zen Hei Mono"), QStringLiteral("WenQuanYi Zen Hei"),
+                                    QStringLiteral("Noto Sans Mono CJK TC"), QStringLiteral("Noto Sans Mono CJK SC"),
+                                    QStringLiteral("Noto Sans CJK TC"), QStringLiteral("Noto Sans CJK SC")};
+        for (const char* face : {"宋体", "細明體", "新宋体", "新細明體"}) {
+            const QString name = QString::fromUtf8(face);
+            QStringList faces = others;
+            faces.removeAll(CanvasFontFamily(name));
+            faces.prepend(CanvasFontFamily(name));
+            QFont::insertSubstitutions(name, faces);
+        }
         return true;
     }();
     (void)done;

@@ -6,8 +6,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-
-#include <sys/mman.h>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +18,8 @@
 #include <cstring>
 #include <cstdlib>
 #include <initializer_list>
+#include <iterator>
+#include <list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -131,18 +134,34 @@ int FontPixelSize(int points)
     return int(num >= 0 ? (num + 36) / 72 : -((-num + 36) / 72));
 }
 
+namespace {
+
+// The first of the faces that is installed; the system's fixed-pitch face without any.
+QString FirstInstalled(std::initializer_list<const char*> faces)
+{
+    const QStringList installed = QFontDatabase::families();
+    for (const char* face : faces)
+        if (installed.contains(QString::fromUtf8(face)))
+            return QString::fromUtf8(face);
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+}
+
+} // namespace
+
 QString CanvasFontFamily(const QString& face)
 {
-    if (face != QStringLiteral("細明體") && face != QStringLiteral("宋体") && face != QStringLiteral("新細明體")
-        && face != QStringLiteral("新宋体"))
+    // The legacy faces are Ming faces with bitmaps at the sizes the forms use,
+    // half-width Latin and full-width CJK cells. AR PL UMing keeps such bitmaps
+    // from 11 to 16 pixels, so text drawn without antialiasing keeps every
+    // stroke; a Hei face without bitmaps loses strokes at 12 pixels and is only
+    // the stand-in where UMing is missing.
+    const bool traditional = face == QStringLiteral("細明體") || face == QStringLiteral("新細明體");
+    const bool simplified = face == QStringLiteral("宋体") || face == QStringLiteral("新宋体");
+    if (!traditional && !simplified)
         return face;
-    static const QString cjk = [] {
-        const QString wanted = QStringLiteral("WenQuanYi Zen Hei Mono");
-        if (QFontDatabase::families().contains(wanted))
-            return wanted;
-        return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    }();
-    return cjk;
+    static const QString tw = FirstInstalled({"AR PL UMing TW", "WenQuanYi Zen Hei Mono"});
+    static const QString cn = FirstInstalled({"AR PL UMing CN", "WenQuanYi Zen Hei Mono"});
+    return traditional ? tw : cn;
 }
 
 // ---------------------------------------------------------------------------
@@ -191,30 +210,9 @@ void Canvas::Draw(int x, int y, const Canvas& source)
 
 namespace {
 
-// Pixels of a large canvas lie in 2 MiB pages where the system grants them:
-// the charts draw column by column (candles, trend columns, bands, the
-// read-out), and with 4 KiB pages every row of a column lands on another
-// page, so the page lookups cost more than the pixels written. Canvases
-// under half a large page keep the usual pages. The block is a whole number
-// of large pages (less than one more than the pixels need), so the
-// advice covers only the canvas's own memory; where the advice is refused
-// the pages are the usual ones.
-constexpr std::size_t kLargePage = std::size_t(2) << 20;
-
 QImage NewPixels(int width, int height)
 {
-    width = std::max(0, width);
-    height = std::max(0, height);
-    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
-    if (bytes < kLargePage / 2 || width > INT_MAX / 4)
-        return QImage(width, height, QImage::Format_RGB32);
-    const std::size_t block = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-    void* pixels = nullptr;
-    if (posix_memalign(&pixels, kLargePage, block) != 0)
-        return QImage(width, height, QImage::Format_RGB32);
-    madvise(pixels, block, MADV_HUGEPAGE);
-    return QImage(static_cast<uchar*>(pixels), width, height, width * 4, QImage::Format_RGB32,
-                  [](void* p) { std::free(p); }, pixels);
+    return QImage(std::max(0, width), std::max(0, height), QImage::Format_RGB32);
 }
 
 } // namespace
@@ -243,7 +241,7 @@ void ImageCanvas::Resize(int width, int height)
         std::copy(src, src + cw, dst);
     }
     image_ = std::move(next);
-    Changed();
+    Changed(Rect{0, 0, width, height});
 }
 
 Rect ImageCanvas::Bounds() const
@@ -252,10 +250,10 @@ Rect ImageCanvas::Bounds() const
     return clipped_ ? Intersect(all, clip_) : all;
 }
 
-void ImageCanvas::Changed()
+void ImageCanvas::Changed(const Rect& box)
 {
     if (OnChange)
-        OnChange();
+        OnChange(box);
 }
 
 void ImageCanvas::SetClipRect(const Rect& r)
@@ -393,6 +391,13 @@ Rect ClipBox(const Box64& box, const Rect& bounds)
     if (r.bottom < r.top)
         r.bottom = r.top;
     return r;
+}
+
+// The visible part of the box of a line's ends, which holds all its pixels.
+Rect LineBox(Point from, Point to, const Rect& bounds)
+{
+    const Point ends[2] = {from, to};
+    return ClipBox(Hull(ends), bounds);
 }
 
 void FillRows(QImage& image, const Rect& r, QRgb rgb)
@@ -719,28 +724,40 @@ struct KeyBytesHash {
 // draws a few shapes hundreds of times (a column's two round ends), so a
 // small table of the last shapes, picked by a cheap sum of the key, answers
 // most calls before the map is asked.
-template <typename Make> const std::vector<MaskRun>& CachedRuns(const ShapeKey& key, Make&& make)
-{
+struct ShapeCache {
     struct Recent {
         ShapeKey key;
         const std::vector<MaskRun>* runs = nullptr;
     };
-    thread_local std::unordered_map<std::string, std::vector<MaskRun>, KeyBytesHash, std::equal_to<>> cache;
-    thread_local std::array<Recent, 64> recent;
+    std::unordered_map<std::string, std::vector<MaskRun>, KeyBytesHash, std::equal_to<>> map;
+    std::array<Recent, 64> recent;
+
+    void Clear()
+    {
+        map.clear();
+        for (Recent& r : recent)
+            r.runs = nullptr;
+    }
+};
+// Strokes and fills are kept apart, each up to kMaxCachedShapes.
+thread_local ShapeCache strokeShapes;
+thread_local ShapeCache fillShapes;
+
+template <typename Make> const std::vector<MaskRun>& CachedRuns(ShapeCache& shapes, const ShapeKey& key, Make&& make)
+{
+    auto& cache = shapes.map;
+    auto& recent = shapes.recent;
     std::uint32_t sum = 0;
     for (int k = 0; k < key.size; ++k)
         sum = sum * 31u + static_cast<std::uint32_t>(key.values[k]);
-    Recent& slot = recent[(sum ^ (sum >> 11)) % recent.size()];
+    ShapeCache::Recent& slot = recent[(sum ^ (sum >> 11)) % recent.size()];
     if (slot.runs != nullptr && slot.key == key)
         return *slot.runs;
     const std::string_view bytes = key.Bytes();
     auto it = cache.find(bytes);
     if (it == cache.end()) {
-        if (cache.size() >= kMaxCachedShapes) {
-            cache.clear();
-            for (Recent& r : recent)
-                r.runs = nullptr;
-        }
+        if (cache.size() >= kMaxCachedShapes)
+            shapes.Clear();
         it = cache.emplace(std::string(bytes), make()).first;
     }
     slot.key = key;
@@ -765,7 +782,7 @@ void ImageCanvas::DrawLine(Point from, Point to)
         // A solid straight line (a wick, a grid or zero line): its pixels are
         // the run from `from` up to the end pixel, left out as by the walk.
         if (DrawStraightRun(from, to, rgb))
-            Changed();
+            Changed(LineBox(from, to, Bounds()));
         return;
     }
     bool any = false;
@@ -777,7 +794,7 @@ void ImageCanvas::DrawLine(Point from, Point to)
         }
     });
     if (any)
-        Changed();
+        Changed(LineBox(from, to, Bounds()));
 }
 
 bool ImageCanvas::DrawStraightRun(Point from, Point to, QRgb rgb)
@@ -848,7 +865,7 @@ void ImageCanvas::StrokeWide(std::span<const Point> points)
                 AppendRounding(key, p.x, pad + 2);
                 AppendRounding(key, p.y, pad + 2);
             }
-            const auto& runs = CachedRuns(key, [&] {
+            const auto& runs = CachedRuns(strokeShapes, key, [&] {
                 QPolygonF line;
                 for (const Point& p : points)
                     line << QPointF(p.x, p.y);
@@ -858,7 +875,7 @@ void ImageCanvas::StrokeWide(std::span<const Point> points)
                     int(left - points[0].x), int(top - points[0].y));
             });
             ApplyRuns(image_, runs, points[0].x, points[0].y, bounds, ToRgb(Pen.Color), Pen.Mode);
-            Changed();
+            Changed(ClipBox(whole, bounds));
             return;
         }
     }
@@ -880,7 +897,7 @@ void ImageCanvas::StrokeWide(std::span<const Point> points)
         return;
     const QImage mask = StrokeMask(runs, area.left, area.top, area.Width(), area.Height(), w);
     ApplyMask(image_, mask, {area.left, area.top}, bounds, ToRgb(Pen.Color), Pen.Mode);
-    Changed();
+    Changed(area);
 }
 
 void ImageCanvas::FillRect(int left, int top, int right, int bottom)
@@ -891,7 +908,7 @@ void ImageCanvas::FillRect(int left, int top, int right, int bottom)
     if (IsEmpty(r))
         return;
     FillRows(image_, r, ToRgb(Brush.Color));
-    Changed();
+    Changed(r);
 }
 
 void ImageCanvas::Rectangle(int left, int top, int right, int bottom)
@@ -962,7 +979,7 @@ void ImageCanvas::Rectangle(int left, int top, int right, int bottom)
             }
         }
     }
-    Changed();
+    Changed(Intersect(box, b));
 }
 
 void ImageCanvas::Ellipse(int left, int top, int right, int bottom)
@@ -997,7 +1014,7 @@ void ImageCanvas::Ellipse(int left, int top, int right, int bottom)
                 rows[y][x] = brushRgb;
         }
     }
-    Changed();
+    Changed(bounds);
 }
 
 void ImageCanvas::FillPolygon(const std::vector<Point>& points, const Rect& b)
@@ -1030,7 +1047,7 @@ void ImageCanvas::FillPolygon(const std::vector<Point>& points, const Rect& b)
     AppendInts(key, {int(ShapeKind::Fill)});
     for (const Point& p : points)
         AppendInts(key, {int(i64(p.x) - points[0].x), int(i64(p.y) - points[0].y)});
-    const auto& runs = CachedRuns(key, [&] {
+    const auto& runs = CachedRuns(fillShapes, key, [&] {
         QPolygon poly;
         for (const Point& p : points)
             poly << QPoint(int(i64(p.x) - points[0].x), int(i64(p.y) - points[0].y));
@@ -1057,7 +1074,8 @@ void ImageCanvas::Polygon(const std::vector<Point>& points)
     OnChange = nullptr;
     DrawPolyline(closed);
     OnChange = std::move(notify);
-    Changed();
+    // The interior lies in the points' box, the outline within half a pen of it.
+    Changed(ClipBox(Grown(Hull(points), std::max(1, Pen.Width) / 2 + 2), Bounds()));
 }
 
 struct ImageCanvas::FontEntry {
@@ -1088,9 +1106,27 @@ struct TextShape {
 
 constexpr std::size_t kMaxCachedTexts = 1024;
 
+// When full, the text used longest ago goes: the labels a page draws at every
+// render stay while the prices under a moving pointer come and go.
+struct KeptTexts {
+    struct Entry {
+        TextShape shape;
+        std::list<QString>::iterator use;
+    };
+    std::unordered_map<QString, Entry> map;
+    std::list<QString> uses; // the least recently used first
+
+    void Clear()
+    {
+        map.clear();
+        uses.clear();
+    }
+};
+thread_local KeptTexts keptTexts;
+
 TextShape& CachedText(const CanvasFont& face, const QFontMetrics& fm, const QString& text)
 {
-    thread_local std::unordered_map<QString, TextShape> cache;
+    KeptTexts& kept = keptTexts;
     thread_local QString key;
     key.clear();
     key += face.Name;
@@ -1099,15 +1135,45 @@ TextShape& CachedText(const CanvasFont& face, const QFontMetrics& fm, const QStr
     key += face.Bold ? QLatin1Char('b') : QLatin1Char('n');
     key += QChar(0);
     key += text;
-    auto it = cache.find(key);
-    if (it != cache.end())
-        return it->second;
-    if (cache.size() >= kMaxCachedTexts)
-        cache.clear();
+    auto it = kept.map.find(key);
+    if (it != kept.map.end()) {
+        kept.uses.splice(kept.uses.end(), kept.uses, it->second.use);
+        return it->second.shape;
+    }
+    if (kept.map.size() >= kMaxCachedTexts) {
+        kept.map.erase(kept.uses.front());
+        kept.uses.pop_front();
+    }
     TextShape shape;
     shape.width = fm.horizontalAdvance(text);
-    return cache.emplace(key, std::move(shape)).first->second;
+    kept.uses.push_back(key);
+    return kept.map.emplace(key, KeptTexts::Entry{std::move(shape), std::prev(kept.uses.end())}).first->second.shape;
 }
+
+// Whether the boxes of the text's glyphs, from the text's top left, lie in room.
+bool InkWithin(const QFont& font, const QString& text, const QRectF& room)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return true;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i) {
+            const QRectF box = raw.boundingRect(glyphs[i]).translated(at[i]);
+            if (!box.isEmpty() && !room.contains(box))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The room around a text's box in which its kept pixels were drawn.
+int TextRoomPad(int lineHeight) { return lineHeight / 2 + 4; }
 
 // Draws the text once, white on black, with room on every side, and keeps its
 // pixels as runs from the text's top left. A pixel that is neither colour, or
@@ -1116,11 +1182,16 @@ void BuildTextRuns(TextShape& shape, const QFont& font, const QFontMetrics& fm, 
 {
     shape.built = true;
     const int h = fm.height();
-    const int pad = h / 2 + 4;
+    const int pad = TextRoomPad(h);
     const i64 width = i64(shape.width) + 2 * pad, height = i64(h) + 2 * pad;
     if (shape.width < 0 || width * height > kMaxCachedMaskPixels * 4)
         return;
     const int W = int(width), H = int(height);
+    // Ink beyond the room is lost from the scratch drawing without touching
+    // its edge where it lies in separate pieces (marks stacked with gaps):
+    // the glyph boxes must lie inside the room's inner part.
+    if (!InkWithin(font, text, QRectF(1 - pad, 1 - pad, W - 2, H - 2)))
+        return;
     QImage scratch(W, H, QImage::Format_RGB32);
     scratch.fill(0xFF000000u);
     {
@@ -1155,22 +1226,29 @@ void BuildTextRuns(TextShape& shape, const QFont& font, const QFontMetrics& fm, 
 
 } // namespace
 
-const ImageCanvas::FontEntry& ImageCanvas::CurrentFont()
+std::shared_ptr<const ImageCanvas::FontEntry> ImageCanvas::CurrentFont()
 {
+    // The reference form looks the face up at every call: it shares nothing
+    // with the drawings it is compared with.
+    if (ReferenceText) {
+        const QFont font = MakeFont(Font);
+        return std::make_shared<const FontEntry>(FontEntry{Font, font, QFontMetrics(font)});
+    }
     if (!font_ || !SameFace(font_->from, Font)) {
         const QFont font = MakeFont(Font);
         font_ = std::make_shared<const FontEntry>(FontEntry{Font, font, QFontMetrics(font)});
     }
-    return *font_;
+    return font_;
 }
 
 void ImageCanvas::TextOut(int x, int y, const QString& text)
 {
-    const FontEntry& entry = CurrentFont();
+    const std::shared_ptr<const FontEntry> held = CurrentFont();
+    const FontEntry& entry = *held;
     const QFont& font = entry.font;
     const QFontMetrics& fm = entry.metrics;
-    TextShape& shape = CachedText(entry.from, fm, text);
-    const int w = shape.width;
+    TextShape* shape = ReferenceText ? nullptr : &CachedText(entry.from, fm, text);
+    const int w = shape ? shape->width : fm.horizontalAdvance(text);
     const int h = fm.height();
     const Rect b = Bounds();
     if (IsEmpty(b))
@@ -1183,14 +1261,16 @@ void ImageCanvas::TextOut(int x, int y, const QString& text)
     // as at the place they were drawn (no negative coordinates).
     // A text is kept from its second drawing on: a label drawn once (the price
     // under a moving pointer) costs no more than Qt's drawing.
-    if (!ReferenceText && x >= 0 && y >= 0 && (shape.built || ++shape.drawn >= 2)) {
-        if (!shape.built)
-            BuildTextRuns(shape, font, fm, text);
-        if (shape.exact) {
+    if (shape && x >= 0 && y >= 0 && (shape->built || ++shape->drawn >= 2)) {
+        if (!shape->built)
+            BuildTextRuns(*shape, font, fm, text);
+        if (shape->exact) {
             if (Brush.Style != BrushStyle::Clear)
                 FillRows(image_, Intersect(Rect{x, y, x + w, y + h}, b), ToRgb(Brush.Color));
-            ApplyRuns(image_, shape.runs, x, y, b, ToRgb(Font.Color), PenMode::Copy);
-            Changed();
+            ApplyRuns(image_, shape->runs, x, y, b, ToRgb(Font.Color), PenMode::Copy);
+            // The runs lie in the room they were drawn in.
+            const i64 pad = TextRoomPad(h);
+            Changed(ClipBox(Box64{x - pad, y - pad, i64(x) + w + pad, i64(y) + h + pad}, b));
             return;
         }
     }
@@ -1205,16 +1285,29 @@ void ImageCanvas::TextOut(int x, int y, const QString& text)
         painter.setPen(QColor::fromRgb(ToRgb(Font.Color)));
         painter.drawText(QPoint(x, y + fm.ascent()), text);
     }
-    Changed();
+    // Marks stacked on a letter may reach any row; sideways a glyph overhangs
+    // its advance by less than a line's height.
+    Changed(ClipBox(Box64{i64(x) - h, b.top, i64(x) + w + h, b.bottom}, b));
 }
+
+void ImageCanvas::FlushKept()
+{
+    strokeShapes.Clear();
+    fillShapes.Clear();
+    keptTexts.Clear();
+}
+
+std::size_t ImageCanvas::KeptTextCount() { return keptTexts.map.size(); }
 
 int ImageCanvas::TextWidth(const QString& text)
 {
-    const FontEntry& entry = CurrentFont();
-    return CachedText(entry.from, entry.metrics, text).width;
+    const std::shared_ptr<const FontEntry> entry = CurrentFont();
+    if (ReferenceText)
+        return entry->metrics.horizontalAdvance(text);
+    return CachedText(entry->from, entry->metrics, text).width;
 }
 
-int ImageCanvas::TextHeight(const QString&) { return CurrentFont().metrics.height(); }
+int ImageCanvas::TextHeight(const QString&) { return CurrentFont()->metrics.height(); }
 
 TColor ImageCanvas::Pixel(int x, int y) const
 {
@@ -1228,7 +1321,7 @@ void ImageCanvas::SetPixel(int x, int y, TColor color)
     if (!Bounds().Contains(x, y))
         return;
     reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ToRgb(color);
-    Changed();
+    Changed(Rect{x, y, x + 1, y + 1});
 }
 
 void ImageCanvas::CopyRect(const Rect& dstRect, const Canvas& source, const Rect& srcRect)
@@ -1256,7 +1349,7 @@ void ImageCanvas::CopyRect(const Rect& dstRect, const Canvas& source, const Rect
                 std::memcpy(reinterpret_cast<QRgb*>(image_.scanLine(y)) + r.left, from, bytes);
             }
         }
-        Changed();
+        Changed(r);
         return;
     }
     // A private copy of the source part: the source may be this canvas.
@@ -1269,7 +1362,7 @@ void ImageCanvas::CopyRect(const Rect& dstRect, const Canvas& source, const Rect
         for (int x = r.left; x < r.right; ++x)
             to[x] = 0xFF000000u | *from++;
     }
-    Changed();
+    Changed(r);
 }
 
 // ---------------------------------------------------------------------------

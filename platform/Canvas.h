@@ -17,7 +17,8 @@
 // - TextOut is anchored at the top-left of the text box (width TextWidth, height
 //   TextHeight) and fills that box with the brush colour first unless the brush is clear.
 // - Font sizes are points at 96 dots per inch: pixel size = points * 96 / 72, rounded.
-//   The faces "細明體" and "宋体" show in an installed CJK fixed-pitch face.
+//   The faces "細明體" and "宋体" (and "新細明體", "新宋体") show in an installed CJK
+//   fixed-pitch face with bitmaps at the small sizes: traditional and simplified forms.
 // - Everything is clipped to the canvas and to the clip box, if one is set, before it
 //   is rasterised: a shape costs what its visible part costs, whatever its coordinates.
 #include <QImage>
@@ -187,14 +188,24 @@ public:
     const QImage* Image() const override { return &image_; }
     const QImage& Pixels() const { return image_; }
 
-    // Called after every operation that changed pixels (the image widget repaints).
-    std::function<void()> OnChange;
+    // Called after every operation that changed pixels, with a box (inside
+    // the canvas) that holds every pixel it changed: the image widget repaints
+    // that part.
+    std::function<void(const Rect& changed)> OnChange;
 
     // Wide pens and polygon interiors drawn through a coverage mask over the
     // whole visible box for every shape, without the shifted, cached masks:
     // the slow form whose pixels the fast one reproduces.
     bool ReferenceMasks = false;
-    // Every text drawn by Qt, without the kept pixels of texts drawn before.
+    // Lets go of the shapes and texts kept on this thread: the next drawing of
+    // each makes it afresh, as on a first render.
+    static void FlushKept();
+    // The number of texts kept on this thread (at most 1024; the one used
+    // longest ago makes room for a new one).
+    static std::size_t KeptTextCount();
+
+    // Every text drawn by Qt in a font looked up for that call, without the
+    // kept pixels or widths of texts drawn before.
     bool ReferenceText = false;
 
 protected:
@@ -203,7 +214,7 @@ protected:
 
 private:
     Rect Bounds() const;
-    void Changed();
+    void Changed(const Rect& box);
     void FillPolygon(const std::vector<Point>& points, const Rect& bounds);
     // A line or polyline of two or more points with a pen wider than one pixel.
     void StrokeWide(std::span<const Point> points);
@@ -212,7 +223,7 @@ private:
     // The Qt font and metrics of the last Font used: looking a face up costs
     // more than drawing a short text.
     struct FontEntry;
-    const FontEntry& CurrentFont();
+    std::shared_ptr<const FontEntry> CurrentFont();
     std::shared_ptr<const FontEntry> font_;
     QImage image_;
     Rect clip_;
@@ -291,6 +302,6 @@ private:
     int height_;
 };
 
-// Face the canvas asks the font system for: the two legacy CJK faces become the
-// installed CJK fixed-pitch face.
+// Face the canvas asks the font system for: the legacy CJK faces become the
+// installed CJK fixed-pitch face of their script, other faces stay as named.
 QString CanvasFontFamily(const QString& face);

@@ -1,5 +1,7 @@
 #include "platform/ImageWidget.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,22 +37,62 @@ void ImageWidget::Attach()
     // and must not leave the keys stranded on the image).
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    canvas_->OnChange = [this] { update(); };
+    canvas_->OnChange = [this](const Rect& box) { MarkChanged(box); };
+}
+
+void ImageWidget::MarkChanged(const Rect& box)
+{
+    if (wholeMarked_ || box.right <= box.left || box.bottom <= box.top)
+        return;
+    // A box inside one already marked since the last repaint adds nothing.
+    for (const Rect& m : marked_)
+        if (box.left >= m.left && box.right <= m.right && box.top >= m.top && box.bottom <= m.bottom)
+            return;
+    // A frame of the animation changes a few boxes; a drawing of the whole
+    // page changes many, and repaints the whole image.
+    if (marked_.size() == kMarkedBoxes) {
+        marked_.clear();
+        wholeMarked_ = true;
+        update();
+        return;
+    }
+    // A box that meets one already marked joins it: the window system copies
+    // each box of the repaint on its own, and overlapping boxes split into
+    // many.
+    for (Rect& m : marked_) {
+        if (box.left > m.right || m.left > box.right || box.top > m.bottom || m.top > box.bottom)
+            continue;
+        m = Rect{std::min(m.left, box.left), std::min(m.top, box.top), std::max(m.right, box.right),
+                 std::max(m.bottom, box.bottom)};
+        update(QRect(m.left, m.top, m.Width(), m.Height()));
+        return;
+    }
+    marked_.push_back(box);
+    update(QRect(box.left, box.top, box.Width(), box.Height()));
 }
 
 void ImageWidget::FitCanvasToWidget()
 {
     canvas_->Resize(width(), height());
+    wholeMarked_ = true;
     update();
 }
 
 void ImageWidget::paintEvent(QPaintEvent* event)
 {
+    marked_.clear();
+    wholeMarked_ = false;
     QPainter painter(this);
     const QImage& image = canvas_->Pixels();
+    const QRect pixels = image.rect();
+    for (const QRect& r : event->region()) {
+        const QRect shown = r & pixels;
+        if (!shown.isEmpty())
+            painter.drawImage(shown.topLeft(), image, shown);
+    }
     // The part the image does not cover shows the window background.
-    painter.fillRect(event->rect(), palette().window());
-    painter.drawImage(QPoint(0, 0), image);
+    for (const QRect& r : event->region() - QRegion(pixels))
+        painter.fillRect(r, palette().window());
 }
 
 void ImageWidget::mouseMoveEvent(QMouseEvent* event)
@@ -83,13 +125,16 @@ void ImageWidget::mouseReleaseEvent(QMouseEvent* event)
 
 void ImageWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // The second press of a double click makes no second click: its release
-    // ends the double click (the first press and release were the click).
+    // The second press of a double click makes no second click, with or
+    // without a double-click handler: its release ends the double click (the
+    // first press and release were the click). It is still a press.
     pressed_ = false;
+    if (OnMouseDown) {
+        const QPoint p = event->position().toPoint();
+        OnMouseDown(p.x(), p.y(), event->button());
+    }
     if (OnDblClick)
         OnDblClick();
-    else
-        QWidget::mouseDoubleClickEvent(event);
 }
 
 void ImageWidget::keyPressEvent(QKeyEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 // A widget that shows the image of a canvas, as the chart pages and the trend panel do.
-// It repaints whenever the canvas changes (repaints are coalesced by the window system),
+// It repaints the part of the image that a drawing changed (repaints are coalesced by
+// the window system; many changes before a repaint repaint the whole image),
 // reports pointer moves also without a button held, clicks and key presses, and tells
 // when it was resized. It never resizes the canvas itself: the page engines size their
 // images in their own layout step.
@@ -9,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ImageWidget : public QWidget {
     Q_OBJECT
@@ -48,7 +50,13 @@ protected:
 
 private:
     void Attach();
+    // Asks for a repaint of the part of the image that a drawing changed.
+    void MarkChanged(const Rect& box);
+    static constexpr std::size_t kMarkedBoxes = 8;
     std::unique_ptr<ImageCanvas> own_;
     ImageCanvas* canvas_;
     bool pressed_ = false;
+    // The boxes asked to be repainted since the last repaint, or the whole image.
+    std::vector<Rect> marked_;
+    bool wholeMarked_ = false;
 };

@@ -3,6 +3,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev zlib1g-dev libjpeg-dev libssl-dev
       libgtest-dev libgmock-dev libbenchmark-dev fonts-wqy-zenhei xvfb xauth locales)
+pkgs+=(fonts-arphic-uming) # the legacy Ming faces: bitmaps keep every stroke at 11 to 16 pixels
 pkgs+=(valgrind) # memcheck over the tests that write cache files (scripts/valgrind-tests.sh)
 # the page benchmarks' reference drawing only; the client never links it
 pkgs+=(qt6-charts-dev libqt6opengl6-dev)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QString>
 
 #include <climits>
 #include <cstdint>
@@ -19,11 +20,11 @@ namespace {
 constexpr int kW = 97;
 constexpr int kH = 61;
 
-ImageCanvas Noise()
+ImageCanvas Noise(int w = kW, int h = kH)
 {
-    ImageCanvas c(kW, kH);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
+    ImageCanvas c(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
             c.SetPixel(x, y, TColor((std::uint32_t(x) * 2654435761u) ^ (std::uint32_t(y) * 40503u) ^ 0x5A5A5Au) & 0xFFFFFF);
     return c;
 }
@@ -155,4 +156,98 @@ TEST(CanvasMasks, ShapesDrawnAgainAfterTheKeptOnesWereLetGoAreMadeAfresh)
             stroke(reference, length - back);
         }
     EXPECT_EQ(fast.Pixels(), reference.Pixels());
+}
+
+namespace {
+
+constexpr int kPageW = 1280;
+constexpr int kPageH = 800;
+
+::testing::AssertionResult SamePagePixels(const ImageCanvas& fast, const ImageCanvas& reference)
+{
+    if (fast.Pixels() == reference.Pixels())
+        return ::testing::AssertionSuccess();
+    int differ = 0;
+    for (int y = 0; y < kPageH; ++y)
+        for (int x = 0; x < kPageW; ++x)
+            differ += fast.Pixel(x, y) != reference.Pixel(x, y);
+    return ::testing::AssertionFailure() << differ << " pixels differ";
+}
+
+} // namespace
+
+// On a page-sized canvas: shapes at coordinates in every power-of-two range
+// up to the page's size, drawn in pairs that share their first points and
+// differ after them, each pair at the same place and then a little further
+// along. A kept shape may only be reused for a shape with all its points.
+TEST(CanvasMasks, ShapesSharingTheirFirstPointsOnAPageAreEachDrawnWhole)
+{
+    std::mt19937 rng(20270103);
+    std::uniform_int_distribution<int> reach(-40, 40);
+    std::uniform_int_distribution<int> width(2, 9);
+    std::uniform_int_distribution<int> mode(0, 2);
+    std::uniform_int_distribution<int> px(60, kPageW - 60);
+    std::uniform_int_distribution<int> py(60, kPageH - 60);
+    // Places near the origin, at the page's far corner, in the larger ranges
+    // and on their boundaries (512, 1024), where Qt's rounding changes.
+    std::vector<Point> places = {{50, 50}, {kPageW - 50, kPageH - 50}, {511, 255}, {512, 256},
+                                 {1023, 700}, {1024, 511}, {1200, 600}, {700, 760}};
+    for (int k = 0; k < 8; ++k)
+        places.push_back({px(rng), py(rng)});
+    ImageCanvas fast = Noise(kPageW, kPageH);
+    ImageCanvas reference = Noise(kPageW, kPageH);
+    reference.ReferenceMasks = true;
+    int drawn = 0;
+    for (int round = 0; round < 24; ++round) {
+        const bool polygon = round % 2 == 1;
+        // The points both shapes share: two for a stroke, three for a polygon,
+        // then each its own last points.
+        const int shared = polygon ? 3 : 2;
+        const int total = polygon ? 6 : 5;
+        Shape a, b;
+        a.polygon = b.polygon = polygon;
+        a.pen.Width = b.pen.Width = polygon && round % 4 == 1 ? 1 : width(rng);
+        a.pen.Mode = b.pen.Mode = PenMode(mode(rng));
+        a.pen.Color = b.pen.Color = 0x30C0F0;
+        for (int i = 0; i < total; ++i) {
+            const Point p = i == 0 ? Point{0, 0} : Point{reach(rng), reach(rng)};
+            a.points.push_back(p);
+            b.points.push_back(i < shared ? p : Point{p.x + 7 + i, p.y - 9 + 2 * i});
+        }
+        for (const Point& at : places)
+            for (const Point& place : {at, Point{at.x + 3, at.y + 1}})
+                for (const Shape* s : {&a, &b}) {
+                    Draw(fast, *s, place);
+                    Draw(reference, *s, place);
+                    ASSERT_TRUE(SamePagePixels(fast, reference)) << Describe(*s, place, false);
+                    ++drawn;
+                }
+    }
+    EXPECT_GT(drawn, 0);
+}
+
+// Letting go of the kept shapes and texts between drawings leaves no answer
+// behind: the same shapes and texts drawn again are made afresh, exactly.
+TEST(CanvasMasks, ShapesAndTextsDrawnAfterAFlushAreMadeAfresh)
+{
+    ImageCanvas fast = Noise();
+    ImageCanvas reference = Noise();
+    reference.ReferenceMasks = true;
+    reference.ReferenceText = true;
+    for (int round = 0; round < 4; ++round) {
+        for (ImageCanvas* c : {&fast, &reference}) {
+            c->Pen.Width = 3 + round % 2;
+            c->Pen.Mode = PenMode::Xor;
+            c->Pen.Color = 0x405060;
+            c->Polyline({{10, 10}, {30, 25}, {50, 12}});
+            c->Brush.Color = 0x102030;
+            c->Polygon({{60, 5}, {90, 20}, {70, 40}, {62, 30}});
+            c->Brush.Style = BrushStyle::Clear;
+            c->TextOut(5, 40, QStringLiteral("開 12.5"));
+            c->Brush.Style = BrushStyle::Solid;
+        }
+        ASSERT_TRUE(SamePixels(fast, reference)) << "round " << round;
+        if (round % 2 == 1)
+            ImageCanvas::FlushKept();
+    }
 }

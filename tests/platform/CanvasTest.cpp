@@ -341,11 +341,23 @@ TEST(CanvasFonts, SizesArePointsAt96Dpi)
 
 TEST(CanvasFonts, LegacyFacesMapToTheInstalledCjkMonospace)
 {
-    const QString face = CanvasFontFamily(QStringLiteral("細明體"));
-    EXPECT_EQ(CanvasFontFamily(QStringLiteral("宋体")), face);
+    const QString face = CanvasFontFamily(QStringLiteral("宋体"));
     EXPECT_FALSE(face.isEmpty());
-    if (QFontDatabase::families().contains(QStringLiteral("WenQuanYi Zen Hei Mono"))) {
-        EXPECT_EQ(face, QStringLiteral("WenQuanYi Zen Hei Mono"));
+    EXPECT_FALSE(CanvasFontFamily(QStringLiteral("細明體")).isEmpty());
+    EXPECT_EQ(CanvasFontFamily(QStringLiteral("新細明體")), CanvasFontFamily(QStringLiteral("細明體")));
+    EXPECT_EQ(CanvasFontFamily(QStringLiteral("新宋体")), face);
+    const QStringList installed = QFontDatabase::families();
+    // The Ming faces of each script where installed, else the Hei monospace.
+    struct Want {
+        const char* legacy;
+        const char* ming;
+    };
+    for (const Want& w : {Want{"細明體", "AR PL UMing TW"}, Want{"宋体", "AR PL UMing CN"}}) {
+        const QString mapped = CanvasFontFamily(QString::fromUtf8(w.legacy));
+        if (installed.contains(QString::fromUtf8(w.ming)))
+            EXPECT_EQ(mapped, QString::fromUtf8(w.ming)) << w.legacy;
+        else if (installed.contains(QStringLiteral("WenQuanYi Zen Hei Mono")))
+            EXPECT_EQ(mapped, QStringLiteral("WenQuanYi Zen Hei Mono")) << w.legacy;
     }
     EXPECT_EQ(CanvasFontFamily(QStringLiteral("Arial")), QStringLiteral("Arial"));
 
@@ -536,7 +548,7 @@ TEST(ImageCanvasChange, EveryDrawingCallNotifies)
 {
     ImageCanvas canvas(20, 20);
     int changes = 0;
-    canvas.OnChange = [&] { ++changes; };
+    canvas.OnChange = [&](const Rect&) { ++changes; };
     canvas.FillRect(0, 0, 5, 5);
     canvas.Rectangle(0, 0, 5, 5);
     canvas.Ellipse(0, 0, 5, 5);

@@ -28,6 +28,24 @@ void FillNoise(ImageCanvas& c, std::uint32_t seed)
             c.SetPixel(x, y, ((std::uint32_t(x) * 2654435761u) ^ (std::uint32_t(y) * 40503u) ^ seed) & 0xFFFFFF);
 }
 
+// Texts whose pixels are not kept: one longer than the kept pixels may be,
+// and one whose stacked marks reach past the room it is drawn in.
+QString TooLongToKeep()
+{
+    QString s;
+    for (int i = 0; i < 250; ++i)
+        s += QStringLiteral("量縮整理");
+    return s;
+}
+
+QString StackedMarks()
+{
+    QString s = QStringLiteral("e");
+    for (int i = 0; i < 40; ++i)
+        s += QChar(0x0301);
+    return s + QStringLiteral("x");
+}
+
 // Labels of the kinds the pages draw: prices, signed changes, market words in
 // both scripts, mixed, blank and long.
 const QString kTexts[] = {
@@ -43,8 +61,68 @@ const QString kTexts[] = {
     QStringLiteral(" "),
     QStringLiteral(""),
     QStringLiteral("成交量 1,234,567 張 / 金額 98765432.10 元 — 一個很長的說明文字"),
+    TooLongToKeep(),
+    StackedMarks(),
 };
 const char* const kFaces[] = {"細明體", "宋体", "Sans Serif"};
+
+::testing::AssertionResult SameTextPixels(ImageCanvas& kept, ImageCanvas& reference, const QString& what)
+{
+    if (kept.Pixels() == reference.Pixels())
+        return ::testing::AssertionSuccess();
+    int differ = 0;
+    for (int y = 0; y < kept.Height(); ++y)
+        for (int x = 0; x < kept.Width(); ++x)
+            differ += kept.Pixel(x, y) != reference.Pixel(x, y);
+    return ::testing::AssertionFailure() << what.toStdString() << ": " << differ << " pixels differ";
+}
+
+// The kept pixels are only used for texts whose drawing they reproduce; the
+// others are drawn by Qt at every call, the second and third time too.
+TEST(CanvasText, TextsThatCannotBeKeptAreDrawnByQtEveryTime)
+{
+    for (const QString& text : {TooLongToKeep(), StackedMarks()}) {
+        ImageCanvas kept(kW, kH), reference(kW, kH);
+        reference.ReferenceText = true;
+        FillNoise(kept, 3);
+        FillNoise(reference, 3);
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            for (ImageCanvas* c : {&kept, &reference}) {
+                c->Font.Size = 15;
+                c->Font.Color = 0x2040F0;
+                c->Brush.Style = BrushStyle::Clear;
+                c->TextOut(4 + repeat * 20, 30 + repeat * 9, text);
+            }
+            ASSERT_TRUE(SameTextPixels(kept, reference, text.left(8))) << "drawing " << repeat + 1;
+        }
+    }
+}
+
+// The looked-up font is reused only for the same face, size and weight: a
+// change of weight alone, back and forth, draws and measures the new weight.
+TEST(CanvasText, AChangeOfWeightAloneTakesTheOtherFont)
+{
+    for (const char* face : kFaces) {
+        ImageCanvas kept(kW, kH), reference(kW, kH);
+        reference.ReferenceText = true;
+        FillNoise(kept, 5);
+        FillNoise(reference, 5);
+        int line = 0;
+        for (const bool bold : {false, true, false, true}) {
+            for (ImageCanvas* c : {&kept, &reference}) {
+                c->Font.Name = QString::fromUtf8(face);
+                c->Font.Size = 12;
+                c->Font.Bold = bold;
+                c->Brush.Style = BrushStyle::Clear;
+                c->TextOut(3, 2 + 20 * line, QStringLiteral("2330 台積電 Wm"));
+            }
+            ASSERT_EQ(kept.TextWidth(QStringLiteral("Wm 量縮整理")), reference.TextWidth(QStringLiteral("Wm 量縮整理")))
+                << face << (bold ? " bold" : "");
+            ASSERT_TRUE(SameTextPixels(kept, reference, QString::fromUtf8(face))) << (bold ? " bold" : "");
+            ++line;
+        }
+    }
+}
 
 TEST(CanvasText, KeptTextPixelsEqualQtsDrawingAnywhereOnAnyBackground)
 {
@@ -152,6 +230,31 @@ TEST(CanvasLines, StraightSolidLinesCoverTheRunUpToTheEndPixel)
                 }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A page's labels outnumbered by the prices under a moving pointer: the text
+// used longest ago makes room, and the kept ones are not all let go at once.
+TEST(CanvasText, AFullTextCacheLetsGoOfTheOldestOnly_FaultWholeCacheCleared)
+{
+    ImageCanvas::FlushKept();
+    ImageCanvas kept(kW, kH), reference(kW, kH);
+    reference.ReferenceText = true;
+    std::size_t most = 0;
+    for (int price = 0; price < 1500; ++price) {
+        const QString label = QString::number(100.0 + price * 0.05, 'f', 2);
+        for (ImageCanvas* c : {&kept, &reference}) {
+            c->TextOut(5, 5, QStringLiteral("開高低收"));
+            c->TextOut(5, 30, label);
+        }
+        most = std::max(most, ImageCanvas::KeptTextCount());
+        ASSERT_GE(ImageCanvas::KeptTextCount(), std::min<std::size_t>(most, 1024)) << "price " << price;
+    }
+    EXPECT_EQ(ImageCanvas::KeptTextCount(), 1024u);
+    EXPECT_EQ(kept.Pixels(), reference.Pixels());
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
 
 #include <vector>
 
@@ -49,6 +51,55 @@ TEST(ImageWidgetTest, RepaintsWhenTheCanvasChanges)
     const QImage shown = widget.grab().toImage();
     EXPECT_EQ(shown.pixelColor(10, 10), QColor(255, 0, 0));
     EXPECT_EQ(shown.pixelColor(50, 10), QColor(255, 255, 255));
+}
+
+class PaintRegions : public QObject {
+public:
+    std::vector<QRegion> regions;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(e)->region());
+        return false;
+    }
+};
+
+// A few small drawings repaint their boxes only; a drawing of the whole image
+// (more boxes than are kept apart) repaints it all. What shows is the image.
+TEST(ImageWidgetTest, RepaintsOnlyTheBoxesADrawingChanged_FaultWholeImageRepaints)
+{
+    ImageWidget widget;
+    widget.resize(200, 100);
+    widget.FitCanvasToWidget();
+    widget.show();
+    QApplication::processEvents();
+    PaintRegions paints;
+    widget.installEventFilter(&paints);
+    ImageCanvas& canvas = widget.GetCanvas();
+    canvas.Brush.Color = 0x0000FF;
+    canvas.FillRect(10, 10, 20, 16);
+    canvas.FillRect(12, 11, 18, 15); // inside the first
+    canvas.FillRect(150, 70, 160, 80);
+    QApplication::processEvents();
+    ASSERT_EQ(paints.regions.size(), 1u);
+    EXPECT_EQ(paints.regions[0], QRegion(10, 10, 10, 6) + QRegion(150, 70, 10, 10));
+
+    // Boxes that meet are repainted as one.
+    paints.regions.clear();
+    canvas.FillRect(10, 10, 20, 16);
+    canvas.FillRect(18, 14, 30, 20);
+    QApplication::processEvents();
+    ASSERT_EQ(paints.regions.size(), 1u);
+    EXPECT_EQ(paints.regions[0], QRegion(10, 10, 20, 10));
+
+    paints.regions.clear();
+    for (int k = 0; k < 40; ++k)
+        canvas.SetPixel(4 * k, 2 * k, 0x00FF00);
+    QApplication::processEvents();
+    ASSERT_EQ(paints.regions.size(), 1u);
+    EXPECT_EQ(paints.regions[0], QRegion(widget.rect()));
+    const QImage shown = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, canvas.Pixels());
 }
 
 TEST(ImageWidgetTest, SharedCanvasIsReleasedWithTheWidget)
@@ -131,6 +182,25 @@ TEST(ImageWidgetTest, PressTakesNoFocusAndADoubleClickIsOneClick_FaultDoubleTogg
     SendMouse(widget, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(doubles, 1);
+}
+
+// The chart images have a click handler and none for double clicks: the
+// second press is still no second click, but it is a press.
+TEST(ImageWidgetTest, ADoubleClickWithoutItsHandlerIsOneClickAndTwoPresses_FaultSecondClick)
+{
+    ImageWidget widget;
+    widget.resize(80, 60);
+    widget.show();
+    QApplication::processEvents();
+    int clicks = 0, presses = 0;
+    widget.OnClick = [&] { ++clicks; };
+    widget.OnMouseDown = [&](int, int, Qt::MouseButton) { ++presses; };
+    SendMouse(&widget, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(&widget, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
+    SendMouse(&widget, QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(&widget, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(presses, 2);
 }
 
 TEST(ImageWidgetTest, TellsOfResizes)

@@ -43,6 +43,14 @@ TEST_F(PageScrollBars, InformationPageScrollsToItsLastLine)
     ASSERT_TRUE(RunUntil([&] { return image->isVisible() && image->minimumHeight() > 0; }));
     auto* view = qobject_cast<QScrollArea*>(image->parentWidget() ? image->parentWidget()->parentWidget() : nullptr);
     ASSERT_NE(view, nullptr) << "the page's image lies in a scrolled view";
+    // How many lines fit follows the face's line height, so lower the main
+    // window until the page is clearly taller than its view.
+    for (int height = 476; height >= 300 && image->minimumHeight() <= view->viewport()->height() + 40;
+         height -= 20) {
+        Main().resize(640, height);
+        Settle();
+    }
+    ASSERT_GT(image->minimumHeight(), view->viewport()->height() + 40) << "the page is taller than its view";
     QScrollBar* bar = view->verticalScrollBar();
     ASSERT_TRUE(RunUntil([&] {
         return bar->isVisible() && image->GetCanvas().Height() == image->height() &&

@@ -7,6 +7,8 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
+#include <QScreen>
 
 namespace userpath {
 namespace {
@@ -204,6 +206,86 @@ TEST_P(StockWindowKeys, ArrowsStillMoveTheCursorAfterAPressReleasedOffTheChart_F
     EXPECT_EQ(SelectedBar(Window(), ClientPage::DayK), 0);
     Key(Qt::Key_Right);
     EXPECT_EQ(SelectedBar(Window(), ClientPage::DayK), 1);
+}
+
+// A click on a chart switches its cursor tracking; a double click, as the
+// window system delivers it (press, release, double-click press, release), is
+// one click and switches it once: the pointer no longer moves the cursor.
+TEST_P(StockWindowKeys, ADoubleClickOnAChartSwitchesTrackingOnce_FaultDoubleClickTogglesTwice)
+{
+    Key(Qt::Key_F5);
+    ASSERT_NO_FATAL_FAILURE(PickFirstStockOf(GetParam().market == SimMarketKind::China ? '6' : '1'));
+    ImageWidget* image = Window().ui.ImageDayK;
+    ASSERT_TRUE(ShowsMoreThanBackground(image));
+    QWindow* top = Top()->windowHandle();
+    const int y = image->height() / 2;
+    auto pointTo = [&](int x) {
+        QTest::mouseMove(top, InWindow(image, QPoint(x, y)));
+        Settle();
+        return SelectedBar(Window(), ClientPage::DayK);
+    };
+    const int left = image->width() / 4, middle = image->width() / 2;
+    // Whether the pointer moves the cursor now; it leaves the pointer in the middle.
+    auto tracks = [&] {
+        const int before = pointTo(middle);
+        const int moved = pointTo(left);
+        pointTo(middle);
+        return moved != before;
+    };
+    // A request leaves tracking off until a click on the chart.
+    bool tracking = tracks();
+    for (int round = 0; round < 3; ++round) {
+        QTest::mouseDClick(top, Qt::LeftButton, Qt::NoModifier, InWindow(image, QPoint(middle, y)));
+        Settle();
+        tracking = !tracking;
+        EXPECT_EQ(tracks(), tracking) << "after double click " << round + 1;
+    }
+    // A single click still switches it.
+    QTest::mouseClick(top, Qt::LeftButton, Qt::NoModifier, InWindow(image, QPoint(middle, y)));
+    Settle();
+    EXPECT_EQ(tracks(), !tracking) << "after a click";
+}
+
+// What the window shows of the day chart, as painted, without a repaint made for the look.
+QImage OnScreen(QWidget* top, ImageWidget* image)
+{
+    // The repaints asked for so far, and nothing else: no frame of the animation runs.
+    QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    const QPixmap shot = top->screen()->grabWindow(top->winId());
+    const QPoint at = image->mapTo(top, QPoint(0, 0)) * shot.devicePixelRatio();
+    return shot.toImage().copy(QRect(at, image->size())).convertToFormat(QImage::Format_RGB32);
+}
+
+// The chart image repaints only what its drawings changed: after the pointer
+// has moved over it, with tracking off and on, and the animation has run,
+// every pixel on the screen is the chart's own.
+TEST_P(StockWindowKeys, TheDayChartOnTheScreenIsItsImageAfterPointerMoves_FaultStalePixels)
+{
+    Key(Qt::Key_F5);
+    ASSERT_NO_FATAL_FAILURE(PickFirstStockOf(GetParam().market == SimMarketKind::China ? '6' : '1'));
+    ImageWidget* image = Window().ui.ImageDayK;
+    ASSERT_TRUE(ShowsMoreThanBackground(image));
+    QWindow* top = Top()->windowHandle();
+    const int w = image->width(), h = image->height();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int k = 0; k <= 40; ++k) {
+            QTest::mouseMove(top, InWindow(image, QPoint(w / 8 + k * w / 60, h / 6 + k * h / 70)));
+            if (k % 8 == 0)
+                Settle();
+        }
+        Settle();
+        const QImage shown = OnScreen(Top(), image);
+        const QImage& drawn = image->GetCanvas().Pixels();
+        ASSERT_EQ(shown.size(), drawn.size());
+        int differ = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                differ += shown.pixel(x, y) != drawn.pixel(x, y);
+        EXPECT_EQ(differ, 0) << "pass " << pass;
+        // The second pass with tracking switched.
+        QTest::mouseClick(top, Qt::LeftButton, Qt::NoModifier, InWindow(image, QPoint(w / 2, h / 2)));
+        Settle();
+    }
 }
 
 // The quote and decision-record grids take column sizing from their forms:
