@@ -161,7 +161,23 @@ void TPasswordDlg::FormShow() { ui.EditName->setFocus(); }
 void TPasswordDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (noticeWaitsForShow_) {
+        noticeWaitsForShow_ = false;
+        ui.TimerMoveMsg->SetEnabled(true);
+    }
     FormShow();
+}
+
+// Nobody sees the notice while the dialog is hidden (all day after the login):
+// its scrolling waits for the next showing instead of waking the program every
+// 33 ms.
+void TPasswordDlg::hideEvent(QHideEvent* event)
+{
+    if (ui.TimerMoveMsg->Enabled()) {
+        ui.TimerMoveMsg->SetEnabled(false);
+        noticeWaitsForShow_ = true;
+    }
+    QDialog::hideEvent(event);
 }
 
 void TPasswordDlg::OKBtnClick()

@@ -51,5 +51,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool noticeWaitsForShow_ = false;
 };

@@ -216,4 +216,22 @@ TEST(LoginDialogNotice, TimerMovesTheMemoAndClickStopsIt)
     EXPECT_EQ(dlg.ui.MemoMsg->geometry(), QRect(0, 0, dlg.ui.Panel1->width(), dlg.ui.Panel1->height()));
 }
 
+TEST(LoginDialogNotice, HiddenDialogsNoticeWaitsForTheNextShowing_FaultScrollsAllDayUnseen)
+{
+    FrameEnvironment env;
+    TPasswordDlg dlg;
+    dlg.show();
+    ASSERT_TRUE(dlg.ui.TimerMoveMsg->Enabled());
+    dlg.hide();
+    EXPECT_FALSE(dlg.ui.TimerMoveMsg->Enabled()) << "no notice steps while nobody sees them";
+    dlg.show();
+    EXPECT_TRUE(dlg.ui.TimerMoveMsg->Enabled());
+
+    // A notice stopped by a click stays stopped through hiding and showing.
+    dlg.MemoMsgClick();
+    dlg.hide();
+    dlg.show();
+    EXPECT_FALSE(dlg.ui.TimerMoveMsg->Enabled());
+}
+
 } // namespace
