@@ -491,7 +491,7 @@ void BM_RecordPageCompute(benchmark::State& state)
     state.counters["page_ms"] = ms;
     state.counters["per_bar_us"] = ms * 1000 / bars;
 }
-BENCHMARK(BM_RecordPageCompute)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordPageCompute)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 // ---- Market trend chart ------------------------------------------------------------
 
