@@ -95,14 +95,15 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
             },
             Qt::QueuedConnection);
     });
+    // Market and simplified texts from the language and the arguments, first:
+    // a warning of the settings store already speaks the user's texts.
+    ApplyStartupChoice(ChooseStartup(static_cast<int>(UserDefaultLanguage()), arguments), ModeFlags);
     // The program key stays open for the whole construction.
     Link.ProgressRect = LinkRect{};
     C_REGISTER programKey(PROGRAM_KEY);
     // No old-system workarounds: that flag is always off.
     ModeFlags.Win9x = 0;
     // Sockets need no start-up on this system.
-    // Market and simplified texts from the language and the arguments.
-    ApplyStartupChoice(ChooseStartup(static_cast<int>(UserDefaultLanguage()), arguments), ModeFlags);
     // The version sent with every keep-alive; a fresh keep-alive count and no
     // reconnection attempts yet.
     std::snprintf(Link.OwnVersion, sizeof Link.OwnVersion, "%s", OWN_VERSION_TEXT);

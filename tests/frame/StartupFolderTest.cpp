@@ -5,6 +5,7 @@
 #include "frame/AP_Install.h"
 #include "frame/MainAP.h"
 #include "store/CacheStore.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -122,4 +123,26 @@ TEST(StartupFolder, FirstCacheFileThatCannotBeWrittenIsToldOnce)
     EXPECT_FALSE(WriteCacheFile(blocked.c_str(), "bars", 4, true));
     PumpEvents();
     EXPECT_EQ(answers.messages.size(), 1u) << "once per session";
+}
+
+// Settings that can be read but not changed are not a new install.
+TEST(StartupFolder, ReadOnlySettingsFolderIsReadWithOneWarningAndNoWizard)
+{
+    FrameEnvironment env;
+    env.SkipWizard();
+    FrameEnvironment::Write(REG_KEY_PROGRAM, "StockNameRight", "1");
+    const ReadOnlyFolder readOnly(env.ConfigDir());
+    if (!readOnly.IsReadOnly())
+        GTEST_SKIP() << "this process can make no folder read-only";
+    ScriptedAnswerer answers;
+    TFormMainAP main({});
+    EXPECT_TRUE(answers.dialogs.empty()) << "no first-run wizard";
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0].text,
+              QString::fromUtf8(C_REGISTER::READ_ONLY_TEXT.tw).arg(QDir(env.ConfigDir()).absolutePath()));
+    EXPECT_TRUE(main.ConstructionCompleted());
+    EXPECT_EQ(QDir::currentPath(), env.DataDir()) << "the stored data folder is entered";
+    EXPECT_EQ(ModeFlags.NamesRight, 1);
+    PumpEvents();
+    EXPECT_EQ(answers.messages.size(), 1u);
 }
