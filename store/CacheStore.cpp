@@ -1,5 +1,7 @@
 #include "store/CacheStore.h"
 
+#include "platform/FileBytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,22 +64,6 @@ int CreateBeside(const std::string& target, std::string& temp)
     return -1;
 }
 
-bool WriteAll(int fd, const char* data, std::size_t n)
-{
-    while (n > 0) {
-        const ssize_t written = ::write(fd, data, n);
-        if (written < 0 && errno == EINTR)
-            continue;
-        // A write that takes nothing (a file-size limit, a full disk) is a
-        // failure too: asking again would never end.
-        if (written <= 0)
-            return false;
-        data += written;
-        n -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 } // namespace
 
 void SetCacheWriteNotice(std::function<void()> notice)
@@ -106,7 +92,7 @@ bool WriteCacheFile(const char* fileName, const void* data, std::size_t n, bool 
         return Refused();
     // Each step is checked: the system may take a write only in part, and a
     // full disk may show itself only when the data is flushed or the file closed.
-    bool ok = WriteAll(fd, static_cast<const char*>(data), n);
+    bool ok = WriteAllBytes(fd, data, n);
     ok = ok && ::fdatasync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;

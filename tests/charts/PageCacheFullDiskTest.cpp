@@ -25,14 +25,6 @@
 
 namespace {
 
-QByteArray ReadRaw(const std::string& path)
-{
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
 struct PageWriter {
     const char* page;
     std::string (*path)(const std::string& dir);
@@ -107,7 +99,7 @@ TEST(PageCacheFullDisk, EveryPageCacheKeepsItsOldFileByteForByte)
     std::vector<QByteArray> before;
     for (const PageWriter& w : Writers()) {
         ASSERT_TRUE(w.write(dir, 1)) << w.page;
-        before.push_back(ReadRaw(w.path(dir)));
+        before.push_back(ReadWholeFile(w.path(dir)));
         ASSERT_FALSE(before.back().isEmpty()) << w.page;
     }
     const QStringList names = folder.Names();
@@ -120,7 +112,7 @@ TEST(PageCacheFullDisk, EveryPageCacheKeepsItsOldFileByteForByte)
 
     std::size_t i = 0;
     for (const PageWriter& w : Writers())
-        EXPECT_EQ(ReadRaw(w.path(dir)), before[i++]) << w.page << (folder.IsMount() ? " (tmpfs)" : " (limit)");
+        EXPECT_EQ(ReadWholeFile(w.path(dir)), before[i++]) << w.page << (folder.IsMount() ? " (tmpfs)" : " (limit)");
     EXPECT_EQ(folder.Names(), names) << "no new file is left behind";
     EXPECT_EQ(notices, 1);
     SetCacheWriteNotice(nullptr);

@@ -22,14 +22,6 @@
 
 namespace {
 
-QByteArray ReadRaw(const std::string& path)
-{
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
 std::vector<char> Pattern(std::size_t n, char seed)
 {
     std::vector<char> bytes(n);
@@ -75,7 +67,7 @@ TEST_F(CacheWriteTest, FullDiskKeepsTheOldListCachesByteForByte)
     }
     std::vector<QByteArray> before;
     for (const auto& list : lists)
-        before.push_back(ReadRaw(folder.File(list.name)));
+        before.push_back(ReadWholeFile(folder.File(list.name)));
     const QStringList names = folder.Names();
 
     folder.Fill();
@@ -89,7 +81,7 @@ TEST_F(CacheWriteTest, FullDiskKeepsTheOldListCachesByteForByte)
     folder.Empty();
 
     for (std::size_t i = 0; i < std::size(lists); ++i)
-        EXPECT_EQ(ReadRaw(folder.File(lists[i].name)), before[i]) << lists[i].name << (folder.IsMount() ? " (tmpfs)" : " (limit)");
+        EXPECT_EQ(ReadWholeFile(folder.File(lists[i].name)), before[i]) << lists[i].name << (folder.IsMount() ? " (tmpfs)" : " (limit)");
     EXPECT_EQ(folder.Names(), names) << "no new file is left behind";
     EXPECT_EQ(notices, 1) << "told once for the session";
 }
@@ -127,7 +119,7 @@ TEST_F(CacheWriteTest, WritingOffWritesNoFileAndNoFolderAndTellsNothing)
     EXPECT_EQ(notices, 0);
     SetCacheWritingAllowed(true);
     EXPECT_TRUE(WriteCacheFile(day.c_str(), "abc", 3, true)) << "the folder is made when missing";
-    EXPECT_EQ(ReadRaw(day), QByteArray("abc"));
+    EXPECT_EQ(ReadWholeFile(day), QByteArray("abc"));
 }
 
 // A write that the system kills half way (here by its file-size limit, which
@@ -155,5 +147,5 @@ TEST_F(CacheWriteTest, KillInTheMiddleOfAWriteLeavesTheOldFile)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the write was cut off";
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
-    EXPECT_EQ(ReadRaw(path), QByteArray(old.data(), static_cast<qsizetype>(old.size())));
+    EXPECT_EQ(ReadWholeFile(path), QByteArray(old.data(), static_cast<qsizetype>(old.size())));
 }

@@ -26,6 +26,15 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+// The whole content of a file; empty when it cannot be read.
+inline QByteArray ReadWholeFile(const std::string& path)
+{
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
 class FullFolder {
 public:
     FullFolder()
