@@ -91,9 +91,11 @@ bool WriteCacheFile(const char* fileName, const void* data, std::size_t n, bool 
     if (fd < 0)
         return Refused();
     // Each step is checked: the system may take a write only in part, and a
-    // full disk may show itself only when the data is flushed or the file closed.
+    // network file system may report a full disk only when the file is closed.
+    // The bytes go straight to the system (no buffer of our own to flush); they
+    // are not synced to the disk, which would stall the window at every page
+    // update, and a kill of the program loses nothing the system has taken.
     bool ok = WriteAllBytes(fd, data, n);
-    ok = ok && ::fdatasync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {

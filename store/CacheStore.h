@@ -29,8 +29,8 @@ void UnscrambleBuffer(void* buffer, std::int32_t n);
 // Every cache file of the client, list or page, is written here. The n bytes
 // go to a new file beside fileName (with makeFolder, its folder is created
 // first when missing; the page caches live in folders of their own); every
-// write is checked, the data is flushed to the disk and the new file closed,
-// and only then is it moved over the old name in one step. On any failure (a
+// write and the closing of the new file are checked, and only then is it
+// moved over the old name in one step. On any failure (a
 // full disk, a file-size limit, a folder that takes no new name) the new file
 // is removed and the old one stays as it was, byte for byte; a kill at any
 // moment leaves either the old or the new file, never a cut one.
