@@ -323,7 +323,7 @@ bool C_STOCK_MSG::SaveCache()
     std::vector<unsigned char> bytes(STOCK_MSG_FILE_SIZE);
     std::memcpy(bytes.data(), &version, sizeof version);
     std::memcpy(bytes.data() + 8, texts, sizeof texts);
-    return WritePageCacheFile(services.DataDir() + "/" + kFolder, path, bytes);
+    return WritePageCacheFile(path, bytes);
 }
 
 void C_STOCK_MSG::LoadCache(const char* c)

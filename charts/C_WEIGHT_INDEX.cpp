@@ -236,8 +236,7 @@ bool C_WEIGHT_INDEX::SaveCache()
         std::memcpy(bytes.data() + 8, points.data(), sizeof(WEIGHT_POINT) * static_cast<std::size_t>(count));
         ScrambleBuffer(bytes.data() + 8, static_cast<std::int32_t>(sizeof(WEIGHT_POINT)) * count);
     }
-    const std::string dir = DataDirOrCurrent(services.dataDir);
-    return WritePageCacheFile(dir, FilePath(), bytes);
+    return WritePageCacheFile(FilePath(), bytes);
 }
 
 void C_WEIGHT_INDEX::LoadCache()

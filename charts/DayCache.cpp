@@ -100,5 +100,5 @@ bool WriteDayCache(const std::string& dataDir, const char* code, std::int32_t pr
     const std::string path = DayCachePath(dataDir, code);
     if (path.empty() || count > DAY_CACHE_MAX_BARS)
         return false;
-    return WritePageCacheFile(dataDir + "/DAY", path, SerializeDayCache(profit, profitRate, bars, count));
+    return WritePageCacheFile(path, SerializeDayCache(profit, profitRate, bars, count));
 }

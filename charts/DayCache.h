@@ -46,6 +46,6 @@ std::vector<unsigned char> SerializeDayCache(std::int32_t profit, std::int32_t p
 
 // Writes the DAY file of code atomically (the folder is created when
 // missing). False when the code is unsafe or the file cannot be written;
-// nothing is reported to the user.
+// the old file then stays as it was.
 bool WriteDayCache(const std::string& dataDir, const char* code, std::int32_t profit,
                    std::int32_t profitRate, const K_DAY_BAR* bars, std::int32_t count);

@@ -89,5 +89,5 @@ bool WriteMinCache(const std::string& dataDir, std::int32_t minutes, const char*
     const std::string path = MinCachePath(dataDir, minutes, code);
     if (path.empty() || count > MIN_CACHE_MAX_BARS)
         return false;
-    return WritePageCacheFile(dataDir + "/" + MinCacheFolder(minutes), path, SerializeMinCache(bars, count));
+    return WritePageCacheFile(path, SerializeMinCache(bars, count));
 }

@@ -40,8 +40,8 @@ bool ReadMinCache(const std::string& dataDir, std::int32_t minutes, const char* 
 std::vector<unsigned char> SerializeMinCache(const K_MIN_BAR* bars, std::int32_t count);
 
 // Writes the file atomically (the folder is created when missing). False
-// when the path is empty or the file cannot be written; nothing is reported
-// to the user.
+// when the path is empty or the file cannot be written; the old file then
+// stays as it was.
 bool WriteMinCache(const std::string& dataDir, std::int32_t minutes, const char* code, const K_MIN_BAR* bars,
                    std::int32_t count);
 

@@ -2,10 +2,9 @@
 
 #include "charts/DayCache.h"
 #include "platform/Numbers.h"
+#include "store/CacheStore.h"
 
-#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 #include <cstdint>
@@ -41,21 +40,11 @@ bool ReadPageCacheFile(const std::string& path, std::size_t maxBytes, std::vecto
     return true;
 }
 
-bool WritePageCacheFile(const std::string& folder, const std::string& path, const std::vector<unsigned char>& bytes)
+bool WritePageCacheFile(const std::string& path, const std::vector<unsigned char>& bytes)
 {
     if (path.empty())
         return false;
-    if (!QDir().mkpath(QString::fromStdString(folder)))
-        return false;
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))
-        != static_cast<qint64>(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteCacheFile(path.c_str(), bytes.data(), bytes.size(), true);
 }
 
 void ZeroNonFiniteDoubles(void* record, std::size_t offset, std::size_t count)

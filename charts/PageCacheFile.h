@@ -9,9 +9,10 @@
 // "<dataDir>/<folder>/<code>", or empty when code is no safe cache file
 // name (IsSafeCacheCode): outside input never picks a path of its own.
 std::string PageCachePath(const std::string& dataDir, const char* folder, const char* code);
-// Replaces path by bytes in one step (written beside, then moved over the old
-// file), creating folder first; false when path is empty or nothing could be written.
-bool WritePageCacheFile(const std::string& folder, const std::string& path, const std::vector<unsigned char>& bytes);
+// Replaces path by bytes through the one checked cache writer (WriteCacheFile:
+// its folder is created when missing, and a failed write keeps the old file);
+// false when path is empty or nothing was replaced.
+bool WritePageCacheFile(const std::string& path, const std::vector<unsigned char>& bytes);
 // Reads a whole file of at most maxBytes; false when it is missing, larger or
 // unreadable. opened (when given) tells whether the file could be opened at all.
 bool ReadPageCacheFile(const std::string& path, std::size_t maxBytes, std::vector<unsigned char>& out,

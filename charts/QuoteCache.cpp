@@ -86,5 +86,5 @@ bool WriteQuoteCache(const std::string& dataDir, std::int32_t windowNumber, cons
     const std::string path = QuoteCachePath(dataDir, windowNumber);
     if (path.empty() || count > QUOTE_CACHE_MAX_RECORDS)
         return false;
-    return WritePageCacheFile(dataDir + "/QUOTE", path, SerializeQuoteCache(records, count));
+    return WritePageCacheFile(path, SerializeQuoteCache(records, count));
 }

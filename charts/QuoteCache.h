@@ -33,6 +33,6 @@ std::vector<unsigned char> SerializeQuoteCache(const QUOTE_RECORD* records, std:
 QuoteCacheResult ReadQuoteCache(const std::string& dataDir, std::int32_t windowNumber,
                                 std::vector<QUOTE_RECORD>& out);
 // Writes the file atomically (the folder is created when missing); false when
-// it cannot be written. Nothing is reported to the user.
+// it cannot be written, and the old file then stays as it was.
 bool WriteQuoteCache(const std::string& dataDir, std::int32_t windowNumber, const QUOTE_RECORD* records,
                      std::int32_t count);

@@ -70,5 +70,5 @@ bool WriteTickCache(const std::string& dataDir, const char* code, const QUOTE_RE
     QUOTE_RECORD q = quote;
     std::memset(q.code, 0, sizeof q.code);
     std::memset(q.name, 0, sizeof q.name);
-    return WritePageCacheFile(dataDir + "/" + kFolder, path, SerializeTickCache(q, slotRecords, count));
+    return WritePageCacheFile(path, SerializeTickCache(q, slotRecords, count));
 }

@@ -191,7 +191,7 @@ void TFormInstall::ButtonNextClick()
         ui.ButtonNext->setText(QString::fromUtf8(Pick(TextRule::C, FormInstallForm::EndText)));
         return;
     }
-    ui.ButtonPrev->setEnabled(page != ui.TabSheet1);
+    ui.ButtonPrev->setEnabled(ui.PageControlInstall->currentIndex() > firstPage_);
     if (page == ui.TabSheet3) {
         ui.LabelSelectDirectory->setText(ui.EditDirectory->text());
         ui.LabelSelectDirectory->adjustSize();
@@ -201,8 +201,22 @@ void TFormInstall::ButtonNextClick()
 void TFormInstall::ButtonPrevClick()
 {
     const int previous = ui.PageControlInstall->currentIndex() - 1;
-    if (previous < 0)
+    if (previous < firstPage_)
         return;
     ui.PageControlInstall->setCurrentIndex(previous);
-    ui.ButtonPrev->setEnabled(ui.PageControlInstall->currentWidget() != ui.TabSheet1);
+    ui.ButtonPrev->setEnabled(ui.PageControlInstall->currentIndex() > firstPage_);
+}
+
+void TFormInstall::StartAtFolderStep()
+{
+    // The mode page is skipped, so the finish must store the mode the user
+    // chose before, not the page's default.
+    C_REGISTER key(MAKER_KEY);
+    const auto caching = key.ReadText(CACHING_VALUE);
+    const bool offline = caching && *caching == "1";
+    ui.RadioButton2->setChecked(offline);
+    ui.RadioButton1->setChecked(!offline);
+    firstPage_ = ui.PageControlInstall->indexOf(ui.TabSheet2);
+    ui.PageControlInstall->setCurrentIndex(firstPage_);
+    ui.ButtonPrev->setEnabled(false);
 }

@@ -27,6 +27,11 @@ public:
     void OpenFolder(const QString& folder);
     QString ListFolder() const;
     QString FolderText() const { return ui.EditDirectory->text(); }
+    // Only the folder step and what follows it, for a stored data folder that
+    // cannot be used: the wizard opens on the folder page with the default
+    // proposal, the mode page is out of reach, and the finish stores the mode
+    // the user chose before.
+    void StartAtFolderStep();
     int PageIndex() const { return ui.PageControlInstall->currentIndex(); }
 
     FormInstallForm ui;
@@ -37,5 +42,6 @@ protected:
 private:
     void FillDrives();
     bool placed_ = false;
+    int firstPage_ = 0;
     QString shownFolder_;
 };

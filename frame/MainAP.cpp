@@ -16,10 +16,12 @@
 #include "platform/UserLanguage.h"
 #include "store/CacheStore.h"
 #include "store/CodeTables.h"
+#include "store/DataFolder.h"
 #include "store/Register.h"
 #include "store/StartupChoice.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QMdiSubWindow>
 #include <algorithm>
 #include <cstdlib>
@@ -29,6 +31,44 @@ QString ApplicationTitle = QString::fromUtf8(kApplicationTitle.tw);
 
 namespace {
 constexpr BiText kWizardCancelled{"您尚未完成初始設置，請重新執行本程序。", "您尚未完成初始设置，请重新执行本程序。"}; // G
+// %1: the stored data folder.
+constexpr BiText kDataFolderUnusable{
+    "資料夾無法使用,離線資料無法存放:\n%1\n\n要重新選擇資料夾嗎?\n選「否」則本次執行不存離線資料。",
+    "文件夹无法使用,离线资料无法存放:\n%1\n\n要重新选择文件夹吗?\n选「否」则本次执行不存离线资料。"}; // G
+// %1: the data folder.
+constexpr BiText kCachesNotWritten{"離線資料無法存入資料夾(磁碟已滿或無法寫入),已存的資料保持不變:\n%1",
+                                   "离线资料无法存入文件夹(磁盘已满或无法写入),已存的资料保持不变:\n%1"}; // G
+
+// The stored data folder, checked with the one data-folder check and entered
+// (one missing level is made). One that cannot be used is said so: the user
+// picks another in the wizard's folder step, or goes on without caches; no
+// cache file is ever written in whatever folder the program was started from.
+void EnterStoredDataFolder(QWidget* owner, C_REGISTER& programKey, QString folder)
+{
+    for (;;) {
+        if (CheckDataFolder(folder) == FolderProblem::None && EnterDataFolder(folder))
+            return;
+        MessageBoxRequest question;
+        question.caption = ApplicationTitle;
+        question.text = QString::fromUtf8(Pick(TextRule::G, kDataFolderUnusable)).arg(folder);
+        question.buttons = MsgButtons::YesNo;
+        question.icon = MsgIcon::Warning;
+        if (ShowMessageBox(owner, question) == mrYes) {
+            auto* wizard = new TFormInstall(nullptr);
+            wizard->StartAtFolderStep();
+            const int result = RunModal(wizard);
+            const QString chosen = wizard->FolderText();
+            delete wizard;
+            if (result == mrOk) {
+                programKey.WriteString(WORK_DIR_VALUE, chosen.toUtf8().constData());
+                folder = chosen;
+                continue;
+            }
+        }
+        SetCacheWritingAllowed(false);
+        return;
+    }
+}
 } // namespace
 
 QString MainCaption(const MODE_FLAGS& flags, const char* version)
@@ -41,14 +81,29 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
     : QMainWindow(parent), Link(*this, ClientSocketReal)
 {
     ui.setupUi(this);
+    // A new session of cache writing: on, and the first file that cannot be
+    // written is told once, from the message loop (a write may come in the
+    // middle of a reply or of a page's drawing).
+    SetCacheWritingAllowed(true);
+    SetCacheWriteNotice([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!destroyed_)
+                    ShowMessageBox(this, QString::fromUtf8(Pick(TextRule::G, kCachesNotWritten)).arg(QDir::currentPath()),
+                                   ApplicationTitle, MsgButtons::Ok, MsgIcon::Warning);
+            },
+            Qt::QueuedConnection);
+    });
+    // Market and simplified texts from the language and the arguments, first:
+    // a warning of the settings store already speaks the user's texts.
+    ApplyStartupChoice(ChooseStartup(static_cast<int>(UserDefaultLanguage()), arguments), ModeFlags);
     // The program key stays open for the whole construction.
     Link.ProgressRect = LinkRect{};
     C_REGISTER programKey(PROGRAM_KEY);
     // No old-system workarounds: that flag is always off.
     ModeFlags.Win9x = 0;
     // Sockets need no start-up on this system.
-    // Market and simplified texts from the language and the arguments.
-    ApplyStartupChoice(ChooseStartup(static_cast<int>(UserDefaultLanguage()), arguments), ModeFlags);
     // The version sent with every keep-alive; a fresh keep-alive count and no
     // reconnection attempts yet.
     std::snprintf(Link.OwnVersion, sizeof Link.OwnVersion, "%s", OWN_VERSION_TEXT);
@@ -98,7 +153,7 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
     }
     // Into the data folder; one level is created when it is missing.
     if (const auto work = programKey.ReadText(WORK_DIR_VALUE))
-        EnterDataFolder(QString::fromStdString(*work));
+        EnterStoredDataFolder(this, programKey, QString::fromStdString(*work));
     // The link holds the zeroed receive ring and message buffer and
     // starts with its fields at their initial values.
     ModeFlags.MultiMonitor = 0;
@@ -140,7 +195,11 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
     PostMessageTo(this, UM_LOGIN);
 }
 
-TFormMainAP::~TFormMainAP() { FormDestroy(); }
+TFormMainAP::~TFormMainAP()
+{
+    FormDestroy();
+    SetCacheWriteNotice(nullptr);
+}
 
 void TFormMainAP::SetDialogs(TPasswordDlg* login, TOKBottomDlgContract* contract, TOKBottomDlgShowMsg* message)
 {

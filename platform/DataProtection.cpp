@@ -1,5 +1,6 @@
 #include "platform/DataProtection.h"
 
+#include "platform/FileBytes.h"
 #include "platform/SettingsFolder.h"
 
 #include <QDir>
@@ -22,34 +23,6 @@ constexpr int kNonceBytes = 12; // the GCM nonce size
 constexpr int kTagBytes = 16;
 constexpr int kHeaderBytes = 1 + kNonceBytes + kTagBytes;
 
-bool ReadAll(int fd, unsigned char* out, std::size_t n)
-{
-    while (n > 0) {
-        const ssize_t r = ::read(fd, out, n);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            return false;
-        out += r;
-        n -= static_cast<std::size_t>(r);
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const unsigned char* in, std::size_t n)
-{
-    while (n > 0) {
-        const ssize_t w = ::write(fd, in, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        in += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
 enum class KeyState { Ok, Missing, Damaged, Refused };
 
 // The key file must be this user's own regular file that nobody else may
@@ -64,7 +37,7 @@ KeyState ReadKey(const QByteArray& path, unsigned char* key)
     struct stat st {};
     KeyState state = KeyState::Refused;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0)
-        state = st.st_size == kKeyBytes && ReadAll(fd, key, kKeyBytes) ? KeyState::Ok : KeyState::Damaged;
+        state = st.st_size == kKeyBytes && ReadAllBytes(fd, key, kKeyBytes) ? KeyState::Ok : KeyState::Damaged;
     ::close(fd);
     return state;
 }
@@ -88,7 +61,7 @@ bool CreateKey(const QString& folder, const QByteArray& path, bool replace)
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, key, kKeyBytes) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, 0600) == 0 && WriteAllBytes(fd, key, kKeyBytes) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     OPENSSL_cleanse(key, sizeof key);
     if (ok && replace) {

@@ -41,7 +41,21 @@ RegistryStore::RegistryStore(const QString& keyPath) : group(GroupOf(keyPath)), 
         // A folder of our own making holds the saved login: owner only.
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    open = EnsureFile();
+    // A change is written to a new file beside the old one and moved over it,
+    // under a lock file of the folder: the folder itself must take changes.
+    const bool folderWritable = ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+    if (folderWritable && EnsureFile()) {
+        open = true;
+        return;
+    }
+    // Settings that can be read are still the user's settings, not a new install.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    open = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    readOnly = open;
+    ::close(fd);
 }
 
 // Creates the file owner-only when it is missing, and keeps it owner-only;
@@ -80,7 +94,7 @@ std::optional<QString> RegistryStore::Read(const QString& name) const
 
 bool RegistryStore::Write(const QString& name, const QString& text)
 {
-    if (!open || !EnsureFile())
+    if (!open || readOnly || !EnsureFile())
         return false;
     QSettings settings(path, QSettings::IniFormat);
     settings.beginGroup(group);
@@ -92,7 +106,7 @@ bool RegistryStore::Write(const QString& name, const QString& text)
 
 bool RegistryStore::Remove(const QString& name)
 {
-    if (!open || !EnsureFile())
+    if (!open || readOnly || !EnsureFile())
         return false;
     QSettings settings(path, QSettings::IniFormat);
     settings.beginGroup(group);

@@ -18,10 +18,13 @@ class RegistryStore {
 public:
     // keyPath: backslash-separated key path. The store counts as open when its
     // folder exists or could be created and its file could be created or
-    // written.
+    // written, or, read-only, when the file is there and readable but it or
+    // its folder takes no change (a read-only folder or file system).
     explicit RegistryStore(const QString& keyPath);
 
     bool IsOpen() const { return open; }
+    // Open for reading only: every Write and Remove gives false.
+    bool IsReadOnly() const { return readOnly; }
     // The text of a value, or none when it is missing (an empty value is "").
     std::optional<QString> Read(const QString& name) const;
     // True when the value reached the file.
@@ -40,4 +43,5 @@ private:
     QString group;
     QString path;
     bool open = false;
+    bool readOnly = false;
 };

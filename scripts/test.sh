@@ -24,5 +24,6 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --schedule-random -j "$test_jobs" --output-on-failure --timeout 300
 
-# A short bounded run of every fuzz target; longer runs: FUZZ_SECONDS=600 bash scripts/fuzz.sh
-FUZZ_SECONDS=${FUZZ_SECONDS:-20} bash scripts/fuzz.sh
+# A bounded run of every fuzz target, a minute each; longer runs that grow the
+# committed corpora: FUZZ_SECONDS=600 FUZZ_MERGE=1 bash scripts/fuzz.sh
+FUZZ_SECONDS=${FUZZ_SECONDS:-60} bash scripts/fuzz.sh

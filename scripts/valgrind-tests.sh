@@ -14,8 +14,8 @@ shards=${VALGRIND_SHARDS:-$(nproc)}
 
 # Test program, then the suites that write page, list or trend cache files.
 suites=(
-  "tests_charts:DayData.*:KChartMinCache.*:KChartMinData.*:MinCache.*:KTradingPage.*:QuoteTableTest.*:StockMsgTest.*:TickChartTest.*:WeightTest.*:CacheFigures.*:FarPrices.*"
-  "tests_store:CacheStoreTest.*"
+  "tests_charts:DayData.*:KChartMinCache.*:KChartMinData.*:MinCache.*:KTradingPage.*:QuoteTableTest.*:StockMsgTest.*:TickChartTest.*:WeightTest.*:CacheFigures.*:FarPrices.*:PageCacheFullDisk.*"
+  "tests_store:CacheStoreTest.*:CacheWriteTest.*"
   "tests_link:ListLoadersTest.*"
 )
 

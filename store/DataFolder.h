@@ -13,9 +13,10 @@ inline constexpr const char* DATA_FOLDER_NAME = "Z7Q3";
 // The data folder proposed when none is chosen: the home folder plus "/Z7Q3".
 QString DefaultDataFolder();
 
-// Why a typed folder cannot hold the data: None when it is usable (absolute,
-// and existing and writable, or creatable in an existing writable parent). A
-// trailing "/" names the same folder.
+// Why a typed or stored folder cannot hold the data: None when it is usable
+// (absolute, no longer than the system takes, and existing and writable, or
+// creatable in an existing writable parent). A trailing "/" names the same
+// folder. Start-up, the wizard and the settings dialog all check with this.
 enum class FolderProblem { None, NotAbsolute, NoParent, NotWritable };
 FolderProblem CheckDataFolder(const QString& folder);
 
@@ -23,7 +24,8 @@ FolderProblem CheckDataFolder(const QString& folder);
 // missing. A folder that is not absolute is refused: taken against the
 // current folder, which is the data folder itself, it would nest one level
 // deeper at every change. False, and the current folder unchanged, when it
-// is refused or cannot be entered; nothing is reported.
+// is refused or cannot be entered; nothing is reported. Entering a folder
+// turns cache writing on again (SetCacheWritingAllowed).
 bool EnterDataFolder(const QString& folder);
 
 // The message of a folder that cannot be used (rule G); %1 is the folder.

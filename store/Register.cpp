@@ -1,5 +1,8 @@
 #include "store/Register.h"
 
+#include <QFileInfo>
+#include <QSet>
+
 #include <cstring>
 
 #include "platform/MessageService.h"
@@ -11,6 +14,16 @@ C_REGISTER::C_REGISTER(const char* subKey)
     Reserve(INITIAL_BUFFER_BYTES);
     if (key->IsOpen()) {
         opened = 1;
+        if (key->IsReadOnly()) {
+            // Every key of the session opens the same file: one warning for it.
+            static QSet<QString> warned;
+            const QString file = RegistryStore::FilePath();
+            if (!warned.contains(file)) {
+                warned.insert(file);
+                ShowMessageBox(nullptr, QString::fromUtf8(Pick(TextRule::G, READ_ONLY_TEXT)).arg(QFileInfo(file).absolutePath()),
+                               QString::fromUtf8(ApplicationTitleText()), MsgButtons::Ok, MsgIcon::Warning);
+            }
+        }
         return;
     }
     // Shown once per instance; reads then give none and writes false.

@@ -10,7 +10,11 @@
 // lose each other's values.
 //
 // A key that cannot be opened shows "Register 開啟錯誤" once per instance;
-// every read then gives none and every write false.
+// every read then gives none and every write false. Settings that can be read
+// but take no change (a read-only settings folder) are read as usual; every
+// write gives false, and the user is warned of it once per settings file.
+#include "store/Common.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -48,6 +52,9 @@ public:
     static constexpr const char* OPEN_ERROR_TEXT = "Register 開啟錯誤";
     static constexpr const char* OPEN_ERROR_CAPTION = "Error";
     static constexpr std::uint32_t INITIAL_BUFFER_BYTES = 1000;
+    // The warning of settings that cannot be saved (rule G); %1 is the settings folder.
+    static constexpr BiText READ_ONLY_TEXT{"設定資料夾無法寫入,設定已讀取,但本次的變更將無法儲存:\n%1",
+                                           "设置文件夹无法写入,设置已读取,但本次的变更将无法保存:\n%1"};
 
 private:
     std::unique_ptr<RegistryStore> key;

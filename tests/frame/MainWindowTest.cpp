@@ -67,13 +67,15 @@ TEST(MainWindowStart, DataFolderWhoseParentIsMissingLeavesTheFolderUnchanged)
 {
     FrameEnvironment env;
     ScriptedAnswerer answers;
+    answers.messageAnswers.push_back(mrNo); // go on without caches
     const QString before = QDir::currentPath();
     const QString missing = env.Root() + QStringLiteral("/no/such/folder");
     FrameEnvironment::Write(REG_KEY_PROGRAM, "WorkDir", missing.toUtf8().constData());
     TFormMainAP main({});
     EXPECT_EQ(QDir::currentPath(), before);
     EXPECT_FALSE(QDir(missing).exists());
-    EXPECT_TRUE(answers.messages.empty()) << "nothing is reported";
+    ASSERT_EQ(answers.messages.size(), 1u) << "the folder that cannot be entered is reported";
+    EXPECT_TRUE(answers.messages[0].text.contains(missing));
     // One missing level is created.
     const QString oneLevel = env.Root() + QStringLiteral("/fresh");
     FrameEnvironment::Write(REG_KEY_PROGRAM, "WorkDir", oneLevel.toUtf8().constData());

@@ -61,8 +61,7 @@ int FuzzMainReply(const std::uint8_t* data, std::size_t size, int which)
     case 3: main.LoadEnergyList(p, length, ENERGY_REAL); break;
     case 4: main.LoadGainList(LIST_GAIN_MONEY, p, length); break;
     case 5: main.LoadGainList(LIST_GAIN_PERCENT, p, length); break;
-    case 6: // both pick lists come as reply 15; the payload tells which
-    case 7: main.LoadPickStockList(p, length, 0); break;
+    case 6: main.LoadPickStockList(p, length, 0); break; // both pick lists: the payload tells which
     case 8: main.LoadBuySellList(p, length); break;
     case 9:
     case 10:

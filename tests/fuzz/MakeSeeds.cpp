@@ -156,8 +156,8 @@ void MarketSeeds(SimMarketKind kind, const char* tag)
     Seed("reply_real_energy", t + "real", SimRealEnergyPayload(m));
     Seed("reply_gain_money", t + "money", SimGainMoneyPayload(m));
     Seed("reply_gain_percent", t + "percent", SimGainPercentPayload(m));
-    Seed("reply_pick_after_close", t + "after-close", SimPickPayload(m, false));
-    Seed("reply_pick_realtime", t + "realtime", SimPickPayload(m, true));
+    Seed("reply_pick_list", t + "after-close", SimPickPayload(m, false));
+    Seed("reply_pick_list", t + "realtime", SimPickPayload(m, true));
     Seed("reply_buy_sell", t + "buy-sell", SimBuySellPayload(m));
     Seed("reply_trend", t + "trend", trend);
 
@@ -316,6 +316,16 @@ int main(int argc, char** argv)
         Seed("registry_gain_calc_mode", v, v);
     Seed("registry_work_dir", "absolute", "/nonexistent/ostrand-data");
     Seed("registry_work_dir", "relative", "Z7Q3");
+    Seed("registry_work_dir", "new", "/Z7Q3");
+    Seed("registry_work_dir", "through-file", "/file/Z7Q3");
+    Seed("registry_work_dir", "climbing", "/a/../../../Z7Q3/");
+    Seed("registry_work_dir", "long-name", "/" + std::string(300, 'a'));
+    Seed("registry_work_dir", "quoted", "\"/Z7Q3\" ; tail");
+    Seed("registry_work_dir", "escaped", "/%U973D\\x41\\n");
+    // A damaged file: a value that opens a new section, a variant, no line end.
+    Seed("registry_quote_item", "new-section", "1,2\n[Software]\nx=\"unclosed");
+    Seed("registry_gain_calc_mode", "variant", "@Variant(\\0\\0\\0\\n\\0\\0\\0\\x1\\0\\x32)");
+    Seed("registry_gain_calc_mode", "huge-variant", "@Variant(\\0\\0\\0\\f\\xff\\xff\\xff\\xf0)");
     auto field = [](const std::string& v) { return U16(v.size()) + v; };
     Seed("registry_server_settings", "names-ports",
          field("quote.example.invalid") + field("10.0.0.2") + field("8080") + field("70000"));

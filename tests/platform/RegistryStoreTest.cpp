@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/RegistryStore.h"
+#include "support/ReadOnlyFolder.h"
 
 namespace {
 
@@ -130,4 +131,44 @@ TEST_F(RegistryStoreTest, StoreThatCannotBeOpenedReadsNoneAndWritesFalse)
     EXPECT_FALSE(store.Read("WorkDir").has_value());
     EXPECT_FALSE(store.Write("WorkDir", "/tmp"));
     EXPECT_FALSE(QFileInfo::exists(temp.filePath("plainfile/ostrand/registry.ini")));
+}
+
+// A settings folder that takes no change (read-only, or on a read-only file
+// system) still holds the user's settings: they are read, and only the writes
+// are refused, leaving the file as it was.
+TEST_F(RegistryStoreTest, ReadOnlySettingsFolderIsReadAndRefusesOnlyTheWrites)
+{
+    {
+        RegistryStore writer(kProgramKey);
+        ASSERT_TRUE(writer.Write("WorkDir", QStringLiteral("/data/Z7Q3")));
+    }
+    const QString file = temp.filePath(RegistryStore::FILE_NAME);
+    QFile before(file);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+    const ReadOnlyFolder readOnly(temp.path());
+    if (!readOnly.IsReadOnly())
+        GTEST_SKIP() << "this process can make no folder read-only";
+    RegistryStore store(kProgramKey);
+    EXPECT_TRUE(store.IsOpen());
+    EXPECT_TRUE(store.IsReadOnly());
+    EXPECT_EQ(store.Read("WorkDir").value_or("none"), QStringLiteral("/data/Z7Q3"));
+    EXPECT_FALSE(store.Write("WorkDir", QStringLiteral("/elsewhere")));
+    EXPECT_FALSE(store.Remove("WorkDir"));
+    EXPECT_EQ(RegistryStore(kMakerKey).Read("Contract").value_or("none"), QStringLiteral("none"));
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+}
+
+// Without a file there is nothing to read: the store is not open.
+TEST_F(RegistryStoreTest, ReadOnlyFolderWithoutASettingsFileIsNotOpen)
+{
+    const ReadOnlyFolder readOnly(temp.path());
+    if (!readOnly.IsReadOnly())
+        GTEST_SKIP() << "this process can make no folder read-only";
+    RegistryStore store(kProgramKey);
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_FALSE(store.Read("WorkDir").has_value());
 }

@@ -58,4 +58,20 @@ TEST_F(DataFolderTest, TrailingSlashIsCheckedAsTheFolderItselfNotRefused)
         EXPECT_EQ(CheckDataFolder(c.folder), c.problem) << c.folder.toStdString();
 }
 
+// A name the system cannot take is refused by the check itself, so that no
+// place that checks first (start-up, the wizard, the settings) accepts a
+// folder that entering would then refuse.
+TEST_F(DataFolderTest, NameLongerThanTheSystemTakesIsRefusedThoughItsParentIsWritable)
+{
+    ASSERT_TRUE(root.isValid());
+    const QString longName = root.path() + QLatin1Char('/') + QString(300, QLatin1Char('a'));
+    const QString longPath = root.path() + QString(4400, QLatin1Char('/')).replace(QLatin1String("//"), QLatin1String("/b"));
+    const QString veryLong = root.path() + QLatin1Char('/') + QString(10000, QLatin1Char('a'));
+    for (const QString& folder : {longName, longPath, veryLong}) {
+        EXPECT_NE(CheckDataFolder(folder), FolderProblem::None) << folder.size();
+        EXPECT_FALSE(EnterDataFolder(folder));
+    }
+    EXPECT_EQ(CheckDataFolder(root.path() + QLatin1Char('/') + QString(255, QLatin1Char('a'))), FolderProblem::None);
+}
+
 } // namespace

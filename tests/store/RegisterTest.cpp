@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/RegistryStore.h"
 #include "store/Common.h"
 #include "store/Register.h"
+#include "support/ReadOnlyFolder.h"
 
 namespace {
 
@@ -174,4 +176,31 @@ TEST_F(RegisterTest, MessageTextIsNeverSimplified)
     ASSERT_EQ(answerer.messages.size(), 1u);
     EXPECT_EQ(answerer.messages[0].text, QString::fromUtf8("Register 開啟錯誤"));
     ModeFlags = saved;
+}
+
+// Readable settings in a folder that takes no change are the user's settings:
+// read as usual, one warning for the settings file however many keys open it.
+TEST_F(RegisterTest, ReadOnlySettingsAreReadWithOneWarningForTheFile)
+{
+    {
+        C_REGISTER writer(REG_KEY_PROGRAM);
+        ASSERT_TRUE(writer.WriteString("WorkDir", "/data/Z7Q3"));
+    }
+    const ReadOnlyFolder readOnly(temp.path());
+    if (!readOnly.IsReadOnly())
+        GTEST_SKIP() << "this process can make no folder read-only";
+    {
+        C_REGISTER program(REG_KEY_PROGRAM);
+        EXPECT_TRUE(program.IsOpened());
+        EXPECT_EQ(program.ReadText("WorkDir"), std::optional<std::string>("/data/Z7Q3"));
+        EXPECT_FALSE(program.WriteString("Version", "1.17"));
+        C_REGISTER maker(REG_KEY_MAKER);
+        EXPECT_TRUE(maker.IsOpened());
+    }
+    ASSERT_EQ(answerer.messages.size(), 1u);
+    EXPECT_NE(answerer.messages[0].text, QString::fromUtf8(C_REGISTER::OPEN_ERROR_TEXT));
+    EXPECT_TRUE(answerer.messages[0].text.contains(temp.path())) << answerer.messages[0].text.toStdString();
+    EXPECT_EQ(answerer.messages[0].icon, MsgIcon::Warning);
+    C_REGISTER again(REG_KEY_PROGRAM);
+    EXPECT_EQ(answerer.messages.size(), 1u) << "once for the session";
 }
