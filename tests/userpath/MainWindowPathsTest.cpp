@@ -53,6 +53,54 @@ protected:
                 return w;
         return nullptr;
     }
+
+    // Three stock windows, each with its names.
+    void OpenThreeWindows()
+    {
+        NewWindowByKeys();
+        NewWindowByKeys();
+        ASSERT_TRUE(RunUntil([&] { return Windows().size() == 3; }));
+        for (TFormClient* w : Windows())
+            ASSERT_TRUE(RunUntil([w] { return w->NameCount > 0; }));
+    }
+
+    // Tile, cascade and the names-right switch, with each window from `firstActive`
+    // on made active by a click into its name list: the window stays active and
+    // keeps the keys; `behind`, when given, shows the record page and gets none.
+    void ArrangeKeepingTheActiveWindow(int firstActive, TFormClient* behind)
+    {
+        struct ArrangeCase {
+            const char* name;
+            Qt::Key menu;
+            Qt::Key item;
+        };
+        const ArrangeCase cases[] = {
+            {"horizontal tile", Qt::Key_W, Qt::Key_H},
+            {"vertical tile", Qt::Key_W, Qt::Key_V},
+            {"cascade", Qt::Key_W, Qt::Key_C},
+            {"names right", Qt::Key_S, Qt::Key_R},
+            {"names left again", Qt::Key_S, Qt::Key_R},
+        };
+        for (int active = firstActive; active < 3; ++active) {
+            for (const ArrangeCase& c : cases) {
+                // Side by side, the user clicks into the window to be active (its name list).
+                ASSERT_TRUE(MenuByKeys(Top(), Qt::Key_W, Qt::Key_V));
+                TFormClient* target = Windows()[static_cast<std::size_t>(active)];
+                ClickAt(target->ui.StringGridStockName, QPoint(5, 5));
+                ASSERT_EQ(ActiveWindow(), target) << c.name;
+                ASSERT_TRUE(MenuByKeys(Top(), c.menu, c.item)) << c.name;
+                Settle();
+                EXPECT_EQ(ActiveWindow(), target) << c.name << " with window " << active + 1 << " active";
+                EXPECT_EQ(FocusedWindow(), target) << c.name << " with window " << active + 1 << " active";
+                // The keys go to the window that stayed active.
+                Key(Qt::Key_F6);
+                EXPECT_EQ(target->ActivePage(), ClientPage::Msg) << c.name;
+                if (behind != nullptr)
+                    EXPECT_EQ(behind->ActivePage(), ClientPage::Trading) << c.name << ": the record window got no key";
+                Key(Qt::Key_F2);
+            }
+        }
+    }
 };
 
 TEST_F(MainWindowPaths, LoginTypedIntoTheDialogLogsIn)
@@ -77,46 +125,13 @@ TEST_F(MainWindowPaths, MainMenuNewByKeyboardOpensTheNextWindowActiveWithTheKeys
     EXPECT_EQ(Windows()[0]->ActivePage(), ClientPage::Quote) << "the other window got no key";
 }
 
-struct ArrangeCase {
-    const char* name;
-    Qt::Key menu;
-    Qt::Key item;
-};
-
 // Tile, cascade and the names-right switch lay out every window; the window
 // that was active stays active and keeps the keys.
 TEST_F(MainWindowPaths, ArrangingThreeWindowsKeepsTheActiveWindowActive_FaultFocusStealsTheWindow)
 {
-    NewWindowByKeys();
-    NewWindowByKeys();
-    ASSERT_TRUE(RunUntil([&] { return Windows().size() == 3; }));
-    for (TFormClient* w : Windows())
-        ASSERT_TRUE(RunUntil([w] { return w->NameCount > 0; }));
+    ASSERT_NO_FATAL_FAILURE(OpenThreeWindows());
     Settle();
-    const ArrangeCase cases[] = {
-        {"horizontal tile", Qt::Key_W, Qt::Key_H},
-        {"vertical tile", Qt::Key_W, Qt::Key_V},
-        {"cascade", Qt::Key_W, Qt::Key_C},
-        {"names right", Qt::Key_S, Qt::Key_R},
-        {"names left again", Qt::Key_S, Qt::Key_R},
-    };
-    for (int active = 0; active < 3; ++active) {
-        for (const ArrangeCase& c : cases) {
-            // Side by side, the user clicks into the window to be active (its name list).
-            ASSERT_TRUE(MenuByKeys(Top(), Qt::Key_W, Qt::Key_V));
-            TFormClient* target = Windows()[static_cast<std::size_t>(active)];
-            ClickAt(target->ui.StringGridStockName, QPoint(5, 5));
-            ASSERT_EQ(ActiveWindow(), target) << c.name;
-            ASSERT_TRUE(MenuByKeys(Top(), c.menu, c.item)) << c.name;
-            Settle();
-            EXPECT_EQ(ActiveWindow(), target) << c.name << " with window " << active + 1 << " active";
-            EXPECT_EQ(FocusedWindow(), target) << c.name << " with window " << active + 1 << " active";
-            // The keys go to the window that stayed active.
-            Key(Qt::Key_F6);
-            EXPECT_EQ(target->ActivePage(), ClientPage::Msg) << c.name;
-            Key(Qt::Key_F2);
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(ArrangeKeepingTheActiveWindow(0, nullptr));
 }
 
 // A window behind the others that shows the record page recomputes it at
@@ -141,37 +156,11 @@ TEST_F(MainWindowPaths, MainMenuNewWithARecordPageBehindKeepsTheKeysInTheNewWind
 // window behind too: the window in front keeps the keys.
 TEST_F(MainWindowPaths, ArrangingWithARecordPageBehindKeepsTheActiveWindowActive_FaultRecordPageTakesTheFocus)
 {
-    NewWindowByKeys();
-    NewWindowByKeys();
-    ASSERT_TRUE(RunUntil([&] { return Windows().size() == 3; }));
-    for (TFormClient* w : Windows())
-        ASSERT_TRUE(RunUntil([w] { return w->NameCount > 0; }));
+    ASSERT_NO_FATAL_FAILURE(OpenThreeWindows());
     ASSERT_TRUE(MenuByKeys(Top(), Qt::Key_W, Qt::Key_V));
     TFormClient* record = Windows()[0];
     ASSERT_NO_FATAL_FAILURE(ShowRecordPage(record));
-    const ArrangeCase cases[] = {
-        {"horizontal tile", Qt::Key_W, Qt::Key_H},
-        {"vertical tile", Qt::Key_W, Qt::Key_V},
-        {"cascade", Qt::Key_W, Qt::Key_C},
-        {"names right", Qt::Key_S, Qt::Key_R},
-        {"names left again", Qt::Key_S, Qt::Key_R},
-    };
-    for (int active = 1; active < 3; ++active) {
-        for (const ArrangeCase& c : cases) {
-            ASSERT_TRUE(MenuByKeys(Top(), Qt::Key_W, Qt::Key_V));
-            TFormClient* target = Windows()[static_cast<std::size_t>(active)];
-            ClickAt(target->ui.StringGridStockName, QPoint(5, 5));
-            ASSERT_EQ(ActiveWindow(), target) << c.name;
-            ASSERT_TRUE(MenuByKeys(Top(), c.menu, c.item)) << c.name;
-            Settle();
-            EXPECT_EQ(ActiveWindow(), target) << c.name << " with window " << active + 1 << " active";
-            EXPECT_EQ(FocusedWindow(), target) << c.name << " with window " << active + 1 << " active";
-            Key(Qt::Key_F6);
-            EXPECT_EQ(target->ActivePage(), ClientPage::Msg) << c.name;
-            EXPECT_EQ(record->ActivePage(), ClientPage::Trading) << c.name << ": the record window got no key";
-            Key(Qt::Key_F2);
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(ArrangeKeepingTheActiveWindow(1, record));
 }
 
 TEST_F(MainWindowPaths, UserStockManagerFollowsTheKeyboardSelection_FaultPositionFollowsTheMouseOnly)
