@@ -6,13 +6,6 @@
 // rebuilds the user list after an edit. What it shows, posts or sends goes
 // through the hooks, so it runs without a window.
 //
-// How the main window uses it (Lists is its StockList member):
-//   reply 3 (ServerLinkHost::LoadStockNames)  -> Lists.LoadStockNames(payload, length)
-//   ServerLinkHost::SetStockListLoaded(b)     -> Lists.StockListLoaded = b
-//   ServerLinkHost::FindStockName / UserStocks -> Lists.FindStockName / Lists.UserStocks()
-//   RequestLogin, before the login request    -> Lists.EmptyUserSlots()
-//   permission reply tail                     -> Lists.LoadUserStocks(tail, length)
-//   slot chooser OK, user stock manager OK    -> Lists.SetUserStocks(entries, 20)
 // Offline (ModeFlags.Offline) both loaders ignore their arguments and read
 // their cache file from CacheFolder.
 #include <array>
