@@ -1,8 +1,8 @@
 #pragma once
 // The stock window's seven pages and the one interface through which it drives
-// their engines. Every operation has an empty default, so a page whose engine
-// is not there yet is a StockPageEngine of its own that stays empty; adding an
-// engine is one more adapter in the factory and changes no routing.
+// their engines. Every operation has an empty default, so each page's adapter
+// passes on only the operations its engine has. A page whose engine could not
+// be made has none: the window skips it.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

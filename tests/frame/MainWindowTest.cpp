@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMetaObject>
 
@@ -371,11 +370,7 @@ TEST(MainWindowShutdown, MessagesQueuedAtCloseOpenNoWindowAndNoConnection)
     // Pumped until a call queued after both messages has run.
     bool pumped = false;
     QMetaObject::invokeMethod(qApp, [&] { pumped = true; }, Qt::QueuedConnection);
-    QElapsedTimer bound;
-    bound.start();
-    while (!pumped && bound.elapsed() < 30000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    ASSERT_TRUE(pumped);
+    ASSERT_TRUE(WaitUntil([&] { return pumped; }));
 
     EXPECT_TRUE(main.ui.MdiArea->subWindowList().isEmpty());
     EXPECT_EQ(main.TopLevelCount, 0);
