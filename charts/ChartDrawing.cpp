@@ -1,6 +1,6 @@
 #include "charts/ChartDrawing.h"
 
-#include "charts/ChartKeys.h"
+#include "platform/VirtualKeys.h"
 #include "platform/LegacyText.h"
 #include "platform/Numbers.h"
 #include "store/CodeTables.h"

@@ -1,7 +1,7 @@
 #include "charts/KChartCore.h"
 
 #include "charts/ChartDrawing.h"
-#include "charts/ChartKeys.h"
+#include "platform/VirtualKeys.h"
 #include "charts/DayCache.h"
 #include "charts/MinCache.h"
 #include "charts/PayloadFields.h"

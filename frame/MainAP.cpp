@@ -106,7 +106,7 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
     // Sockets need no start-up on this system.
     // The version sent with every keep-alive; a fresh keep-alive count and no
     // reconnection attempts yet.
-    std::snprintf(Link.OwnVersion, sizeof Link.OwnVersion, "%s", OWN_VERSION_TEXT);
+    std::snprintf(Link.OwnVersion, sizeof Link.OwnVersion, "%s", OWN_VERSION);
     Link.KeepAlivesLeft = KEEP_ALIVES_ALLOWED;
     Link.AttemptCounter = 0;
     // The font follows the market; the China market has no energy or pick lists.

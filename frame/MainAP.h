@@ -29,7 +29,6 @@ class TUserStockManager;
 class TUserSetup;
 class QAction;
 
-inline constexpr const char* OWN_VERSION_TEXT = "1.17";
 inline constexpr int kMaxStockWindows = 5;
 // VCL's fpFixed, the pitch the forms' font carries.
 inline constexpr BYTE kFixedPitch = 2;

@@ -51,7 +51,6 @@ inline constexpr int SEND_RETRIES = 20;               // a busy socket is offere
 inline constexpr DWORD SEND_RETRY_PAUSE_MS = 100;
 inline constexpr int PROGRESS_STEP_BYTES = 100;       // parser repaints the bar every 100 payload bytes
 
-inline constexpr const char* OWN_VERSION = "1.17";
 // Payloads are inflated only for client versions above this one.
 inline constexpr double FIRST_COMPRESSED_VERSION = 1.04;
 
@@ -167,7 +166,7 @@ public:
     BYTE LoggedIn = 0;
     BYTE NoReconnect = 1;
     BYTE SocketFailed = 0;
-    char OwnVersion[10] = "1.17";
+    char OwnVersion[10] = {}; // OWN_VERSION unless the owner sets another
     char RedirectAddress[REDIRECT_TEXT_MAX + 1] = {};
     std::unique_ptr<RECEIVE_RING> ReceiveRing;
     std::unique_ptr<char[]> MessageBuffer; // MESSAGE_BUFFER_SIZE bytes

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "link/WireProtocol.h"
 #include "platform/Messages.h"
 #include "store/Common.h"
 
@@ -50,7 +51,7 @@ public:
     // Folder of the cache files; empty: the current folder (the data folder).
     std::string CacheFolder;
     // The client's own version, compared with the announced one.
-    std::string OwnVersion = "1.17";
+    std::string OwnVersion = OWN_VERSION;
 
     // ---- state, by the names the main window knows ----
     std::vector<STOCK_ENTRY> AllStocks; // ModeFlags.StockCount entries

@@ -88,7 +88,7 @@ TFormClient::TFormClient(StockWindowHost& host, QWidget* owner, StockPageEngineF
     names->OnClick = [this] { StringGridStockNameClick(); };
     names->OnKeyDown = [this](QKeyEvent* event, bool&) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-            StringGridStockNameKeyDown(VK_RETURN_KEY);
+            StringGridStockNameKeyDown(VK_RETURN);
     };
     StringGrid* quote = ui.StringGridQuote;
     quote->OnDrawCell = [this](int c, int r, const Rect& rect, const GridDrawState& s) {
@@ -99,7 +99,7 @@ TFormClient::TFormClient(StockWindowHost& host, QWidget* owner, StockPageEngineF
     quote->OnDblClick = [this] { StringGridQuoteDblClick(); };
     quote->OnKeyDown = [this](QKeyEvent* event, bool&) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-            StringGridQuoteKeyDown(VK_RETURN_KEY);
+            StringGridQuoteKeyDown(VK_RETURN);
     };
     for (ImageWidget* image : {ui.ImageTick, ui.ImageDayK, ui.Image20MinK, ui.Image10MinK, ui.ImageMsg}) {
         image->setMouseTracking(true);

@@ -50,26 +50,26 @@ const char* const ClientTexts::OverlayValues[ClientForm::kOverlayCount] = {
 std::uint16_t VirtualKeyOf(int key, Qt::KeyboardModifiers modifiers)
 {
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return static_cast<std::uint16_t>((modifiers & Qt::KeypadModifier) ? 96 + (key - Qt::Key_0) : 48 + (key - Qt::Key_0));
+        return static_cast<std::uint16_t>(((modifiers & Qt::KeypadModifier) ? VK_NUMPAD0 : VK_0) + (key - Qt::Key_0));
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return static_cast<std::uint16_t>(65 + (key - Qt::Key_A));
+        return static_cast<std::uint16_t>(VK_A + (key - Qt::Key_A));
     // With Ctrl an F-key is the main window's (Ctrl+F4 closes the window,
     // Ctrl+F6 goes to the next one), never a page key.
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12 && (modifiers & Qt::ControlModifier))
         return 0;
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
-        return static_cast<std::uint16_t>(112 + (key - Qt::Key_F1));
+        return static_cast<std::uint16_t>(VK_F1 + (key - Qt::Key_F1));
     switch (key) {
-    case Qt::Key_Escape: return VK_ESCAPE_KEY;
-    case Qt::Key_Space: return VK_SPACE_KEY;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN_KEY;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
     default: return 0;
     }
 }
@@ -79,27 +79,27 @@ namespace {
 bool PageOfKey(std::uint16_t key, ClientPage& page)
 {
     switch (key) {
-    case VK_ESCAPE_KEY:
-    case 113: page = ClientPage::Quote; return true;
-    case 114: page = ClientPage::Min10K; return true;
-    case 115: page = ClientPage::Min20K; return true;
-    case 116: page = ClientPage::DayK; return true;
-    case 117: page = ClientPage::Msg; return true;
-    case 118: page = ClientPage::Tick; return true;
-    case 119: page = ClientPage::Trading; return true;
+    case VK_ESCAPE:
+    case VK_F2: page = ClientPage::Quote; return true;
+    case VK_F3: page = ClientPage::Min10K; return true;
+    case VK_F4: page = ClientPage::Min20K; return true;
+    case VK_F5: page = ClientPage::DayK; return true;
+    case VK_F6: page = ClientPage::Msg; return true;
+    case VK_F7: page = ClientPage::Tick; return true;
+    case VK_F8: page = ClientPage::Trading; return true;
     default: return false;
     }
 }
 
-bool IsCursorKey(std::uint16_t key) { return key >= 35 && key <= 40; }
+bool IsCursorKey(std::uint16_t key) { return key >= VK_END && key <= VK_DOWN; }
 
 // The key event that types key's character into an edit.
 QKeyEvent* TypedKeyEvent(std::uint16_t key)
 {
-    if (key >= 48 && key <= 57)
-        return new QKeyEvent(QEvent::KeyPress, Qt::Key_0 + (key - 48), Qt::NoModifier, QString(QChar(key)));
+    if (key >= VK_0 && key <= VK_9)
+        return new QKeyEvent(QEvent::KeyPress, Qt::Key_0 + (key - VK_0), Qt::NoModifier, QString(QChar(key)));
     // A letter key without Shift types the small letter.
-    return new QKeyEvent(QEvent::KeyPress, Qt::Key_A + (key - 65), Qt::NoModifier, QString(QChar(key + 32)));
+    return new QKeyEvent(QEvent::KeyPress, Qt::Key_A + (key - VK_A), Qt::NoModifier, QString(QChar(key - VK_A + 'a')));
 }
 
 } // namespace
@@ -172,11 +172,11 @@ void TFormClient::HandleChildKey(std::uint16_t key)
     }
     // A digit (keypad included) or "A" outside the China market opens the stock
     // picker with that character typed; the space bar opens it with the list.
-    if (key >= 96 && key <= 105)
-        key = static_cast<std::uint16_t>(key - 48);
-    const bool digit = key >= 48 && key <= 57;
-    const bool letterA = key == 65 && !ModeFlags.ChinaMarket;
-    if (!digit && !letterA && key != VK_SPACE_KEY)
+    if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9)
+        key = static_cast<std::uint16_t>(key - VK_NUMPAD0 + VK_0);
+    const bool digit = key >= VK_0 && key <= VK_9;
+    const bool letterA = key == VK_A && !ModeFlags.ChinaMarket;
+    if (!digit && !letterA && key != VK_SPACE)
         return;
     TDlgUserSelectStock* picker = host_.StockPicker();
     if (picker == nullptr)
@@ -188,7 +188,7 @@ void TFormClient::HandleChildKey(std::uint16_t key)
     }
     picker->SetStockList(this, host_.StockTable(), host_.StockCount());
     picker->ui.EditUserStock->clear();
-    if (key == VK_SPACE_KEY) {
+    if (key == VK_SPACE) {
         picker->FillOnShow = 1;
     } else {
         picker->FillOnShow = 0;
@@ -564,6 +564,6 @@ void TFormClient::StringGridQuoteDblClick()
 
 void TFormClient::StringGridQuoteKeyDown(int key)
 {
-    if (key == VK_RETURN_KEY)
+    if (key == VK_RETURN)
         StringGridQuoteDblClick();
 }

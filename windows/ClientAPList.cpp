@@ -254,7 +254,7 @@ void TFormClient::StringGridStockNameDblClick()
 
 void TFormClient::StringGridStockNameKeyDown(int key)
 {
-    if (key == VK_RETURN_KEY)
+    if (key == VK_RETURN)
         StringGridStockNameDblClick();
 }
 
