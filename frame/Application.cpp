@@ -10,13 +10,13 @@
 #include "frame/ShowMsg.h"
 #include "frame/UserLogin.h"
 #include "platform/MessageService.h"
+#include "platform/Monitors.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "platform/UserLanguage.h"
 #include "store/StartupChoice.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QSessionManager>
 #include <clocale>
 #include <csignal>
@@ -154,11 +154,7 @@ int RunClient(int argc, char** argv)
         CloseOnSessionEnd(*forms->FormMainAP, sessionSignals);
         if (forms->FormMainAP->ConstructionCompleted()) {
             // Centred on the screen at start.
-            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-                const QRect area = screen->availableGeometry();
-                forms->FormMainAP->move(area.left() + (area.width() - forms->FormMainAP->width()) / 2,
-                                        area.top() + (area.height() - forms->FormMainAP->height()) / 2);
-            }
+            CentreOnScreen(forms->FormMainAP.get());
             forms->FormMainAP->show();
         }
         app.exec();
