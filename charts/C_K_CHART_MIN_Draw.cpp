@@ -4,6 +4,7 @@
 
 #include "charts/ChartColors.h"
 #include "charts/ChartDrawing.h"
+#include "charts/ChartPalette.h"
 #include "charts/MinRules.h"
 #include "charts/SignalMarking.h"
 #include "platform/ImageWidget.h"
@@ -244,8 +245,8 @@ void C_K_CHART_MIN::DrawBands()
                 values[static_cast<std::size_t>(i)] = bars[static_cast<std::size_t>(i)].classFlow[k];
             const bool energy = k < 4;
             const int band = energy ? r + 2 * k : r + 2 * (k - 4) + 1;
-            DrawBandSeries(frame, barCount, frame.readoutWidth, values.data(), band, u, energy ? 1 : 0, 0x0000FF,
-                           0x00FF00);
+            DrawBandSeries(frame, barCount, frame.readoutWidth, values.data(), band, u, energy ? 1 : 0, kRed,
+                           kGreen);
         }
         r += kEnergyUnits;
     }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "charts/ChartPalette.h"
 #include "charts/DayCache.h"
 #include "charts/DayPayload.h"
 #include "charts/PageServices.h"
@@ -26,9 +27,9 @@ namespace {
 
 constexpr std::int32_t kInitialBarCount = 30;
 constexpr const char* kGainCalcMode = "GainCalcMode";
-constexpr TColor kGridColor = 0x000000;
-constexpr TColor kSelectedColor = 0x800000; // navy
-constexpr TColor kStockLabelColor = 0xFF0000; // blue
+constexpr TColor kGridColor = kBlack;
+constexpr TColor kSelectedColor = kNavy;
+constexpr TColor kStockLabelColor = kBlue;
 
 // Items of the method combo at a fixed height.
 class ItemHeightDelegate : public QStyledItemDelegate {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "charts/ChartPalette.h"
 #include "charts/PageCacheFile.h"
 #include "charts/PageServices.h"
 #include "platform/ImageWidget.h"
@@ -16,13 +17,9 @@ static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kBlack = 0x000000;
-constexpr TColor kSilver = 0xC0C0C0;
-constexpr TColor kGrey = 0x808080;
-constexpr TColor kPositive = 0x0000FF;
-constexpr TColor kNegative = 0x008000;
-constexpr TColor kCurve = 0x000080;
+constexpr TColor kPositive = kRed;
+constexpr TColor kNegative = kDarkGreen;
+constexpr TColor kCurve = kDarkRed;
 constexpr int kFontSize = 8;
 constexpr int kHourFontSize = 7;
 // The value labels' column right of the curve area.
