@@ -38,7 +38,7 @@ bool ReportUnhandledError(const char* text) noexcept
     showing = true;
     bool shown = false;
     try {
-        ShowMessageBox(nullptr, QString::fromUtf8(what), ApplicationTitle, MsgButtons::Ok, MsgIcon::Error);
+        ShowMessageBox(nullptr, QString::fromUtf8(what), QString::fromUtf8(ApplicationTitleText()), MsgButtons::Ok, MsgIcon::Error);
         shown = true;
     } catch (...) {
         // The box itself failed (no memory for it): the line on stderr stays.
@@ -143,7 +143,6 @@ int RunClient(int argc, char** argv)
     const std::unique_ptr<SingleInstanceLock> lock = LockThisInstance(arguments);
     if (!lock)
         return 0;
-    ApplicationTitle = QString::fromUtf8(kApplicationTitle.tw);
     QApplication::setApplicationName(QStringLiteral("ostrand"));
     // The program ends when the main window closes, not with its last window.
     QApplication::setQuitOnLastWindowClosed(false);

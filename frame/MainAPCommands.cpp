@@ -89,7 +89,7 @@ bool OpenWebPage(QWidget* owner, const QUrl& url)
 {
     if (QDesktopServices::openUrl(url))
         return true;
-    ShowMessageBox(owner, T(TextRule::G, kPageNotOpened).arg(url.toString()), ApplicationTitle, MsgButtons::Ok,
+    ShowMessageBox(owner, T(TextRule::G, kPageNotOpened).arg(url.toString()), QString::fromUtf8(ApplicationTitleText()), MsgButtons::Ok,
                    MsgIcon::Warning);
     return false;
 }
@@ -275,7 +275,7 @@ void TFormMainAP::MenuNewClick()
         return;
     const QList<QMdiSubWindow*> children = ui.MdiArea->subWindowList();
     if (children.size() + TopLevelCount >= kMaxStockWindows) {
-        ShowMessageBox(this, T(TextRule::G, kTooManyWindows), ApplicationTitle);
+        ShowMessageBox(this, T(TextRule::G, kTooManyWindows), QString::fromUtf8(ApplicationTitleText()));
         return;
     }
     // The lowest window number no open stock window holds, MDI or top-level.
@@ -568,7 +568,7 @@ void TFormMainAP::MenuSaveInfoClick()
     QAction* item = ui.Item("MenuSaveInfo");
     C_REGISTER program(PROGRAM_KEY);
     if (item->isChecked()) {
-        ShowMessageBox(this, T(TextRule::G, kCachingOff), ApplicationTitle);
+        ShowMessageBox(this, T(TextRule::G, kCachingOff), QString::fromUtf8(ApplicationTitleText()));
         item->setChecked(false);
     } else {
         // The data folder, one level created when it is missing.

@@ -154,7 +154,7 @@ TEST(MainWindowStart, SimplifiedLanguageWithTaiwanArgument)
     EXPECT_EQ(main.ui.Item("MenuDayEnergy")->text(), QString::fromUtf8("近日力道能量 &DayEnergy")) << "Big5 only";
     EXPECT_EQ(main.ui.Item("MenuGraphics")->text(), QString::fromUtf8("图形设置 &Graphics "));
     EXPECT_EQ(main.windowTitle(), QString::fromUtf8("澄峰决策系统  版号:1.17"));
-    EXPECT_EQ(ApplicationTitle, QString::fromUtf8("澄峰决策系统"));
+    EXPECT_STREQ(ApplicationTitleText(), "澄峰决策系统");
     EXPECT_STREQ(ListCacheFileName(ListCache::StockName), "StockName.dat");
 }
 
