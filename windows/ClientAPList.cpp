@@ -1,4 +1,5 @@
-// The stock window's name list and its list selector.
+// The stock window's name list, its list selector and the button that adds
+// the current stock to the user list.
 #include "platform/LegacyText.h"
 #include "platform/MessageService.h"
 #include "windows/ClientAP.h"
@@ -259,3 +260,17 @@ void TFormClient::StringGridStockNameKeyDown(int key)
 }
 
 void TFormClient::StringGridStockNameClick() { FocusOnPages = 0; }
+
+void TFormClient::ToolButtonAddUserStockClick()
+{
+    Beep(0);
+    if (FieldLength(CurrentStock.code, sizeof CurrentStock.code) < 4) {
+        ShowMessageBox(this, QString::fromUtf8(Pick(TextRule::G, ClientTexts::NoStockChosen)),
+                       QString::fromUtf8(ApplicationTitleText()));
+        return;
+    }
+    char code[sizeof CurrentStock.code];
+    std::memcpy(code, CurrentStock.code, sizeof code);
+    code[sizeof code - 1] = '\0';
+    host_.AddToUserStocks(code);
+}
