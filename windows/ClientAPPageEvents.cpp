@@ -1,9 +1,11 @@
 // The stock window's events of the chart images and of the quote grid.
 #include "windows/ClientAP.h"
 
-void TFormClient::ImageDayKMouseMove(QObject* sender, int x, int y)
+namespace {
+
+// The chart page whose image sender is; false for the information page's image.
+bool PageOfImage(const ClientForm& ui, const QObject* sender, ClientPage& page)
 {
-    ClientPage page;
     if (sender == ui.ImageDayK)
         page = ClientPage::DayK;
     else if (sender == ui.Image10MinK)
@@ -13,6 +15,16 @@ void TFormClient::ImageDayKMouseMove(QObject* sender, int x, int y)
     else if (sender == ui.ImageTick)
         page = ClientPage::Tick;
     else
+        return false;
+    return true;
+}
+
+} // namespace
+
+void TFormClient::ImageDayKMouseMove(QObject* sender, int x, int y)
+{
+    ClientPage page;
+    if (!PageOfImage(ui, sender, page))
         return;
     StockPageEngine* engine = Engine(page);
     if (engine == nullptr)
@@ -24,16 +36,8 @@ void TFormClient::ImageDayKMouseMove(QObject* sender, int x, int y)
 
 void TFormClient::ImageDayKClick(QObject* sender)
 {
-    ClientPage page = ClientPage::Msg;
-    if (sender == ui.ImageDayK)
-        page = ClientPage::DayK;
-    else if (sender == ui.Image10MinK)
-        page = ClientPage::Min10K;
-    else if (sender == ui.Image20MinK)
-        page = ClientPage::Min20K;
-    else if (sender == ui.ImageTick)
-        page = ClientPage::Tick;
-    if (page != ClientPage::Msg)
+    ClientPage page;
+    if (PageOfImage(ui, sender, page))
         if (StockPageEngine* engine = Engine(page))
             engine->ToggleTracking();
     FocusControl(ui.PageControlFunc);
