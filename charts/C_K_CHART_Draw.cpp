@@ -3,11 +3,11 @@
 
 #include "charts/ChartColors.h"
 #include "charts/ChartDrawing.h"
-#include "charts/ChartPalette.h"
 #include "charts/DayChartText.h"
 #include "charts/SignalMarking.h"
 #include "platform/ImageWidget.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "store/CodeTables.h"
 
 #include <algorithm>

@@ -4,11 +4,11 @@
 
 #include "charts/ChartColors.h"
 #include "charts/ChartDrawing.h"
-#include "charts/ChartPalette.h"
 #include "charts/MinRules.h"
 #include "charts/SignalMarking.h"
 #include "platform/ImageWidget.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 
 #include <algorithm>
 #include <cmath>

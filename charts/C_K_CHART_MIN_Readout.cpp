@@ -3,11 +3,11 @@
 #include "charts/C_K_CHART_MIN.h"
 
 #include "charts/ChartDrawing.h"
-#include "charts/ChartPalette.h"
 #include "charts/DayChartText.h"
 #include "charts/MinRules.h"
 #include "charts/RoundToTick.h"
 #include "platform/LegacyText.h"
+#include "platform/Palette.h"
 #include "store/CodeTables.h"
 
 #include <cmath>

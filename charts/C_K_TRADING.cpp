@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "charts/ChartPalette.h"
 #include "charts/DayCache.h"
 #include "charts/DayPayload.h"
 #include "charts/PageServices.h"
@@ -19,6 +18,7 @@
 #include "charts/TradingTable.h"
 #include "platform/LegacyText.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/StringGrid.h"
 #include "store/CodeTables.h"
 #include "store/Register.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "charts/ChartPalette.h"
 #include "charts/PageServices.h"
 #include "charts/PayloadFields.h"
 #include "charts/QuoteCache.h"
 #include "platform/LegacyText.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/StringGrid.h"
 #include "store/CodeTables.h"
 

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "charts/ChartPalette.h"
 #include "charts/DayCache.h"
 #include "charts/PageCacheFile.h"
 #include "charts/PayloadFields.h"
 #include "platform/ImageWidget.h"
 #include "platform/LegacyText.h"
+#include "platform/Palette.h"
 #include "store/CodeTables.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <ctime>
 
 #include "charts/ChartDrawing.h"
-#include "charts/ChartPalette.h"
 #include "charts/RoundToTick.h"
 #include "platform/ImageWidget.h"
 #include "platform/LegacyText.h"
 #include "platform/MousePointer.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "store/CodeTables.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "charts/ChartPalette.h"
 #include "charts/PageCacheFile.h"
 #include "charts/PageServices.h"
 #include "platform/ImageWidget.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "store/CacheStore.h"
 
 static_assert(std::endian::native == std::endian::little);

@@ -1,8 +1,8 @@
 #pragma once
 // The ten process-wide chart colours (TColor, 0x00BBGGRR). The settings dialog
 // writes them; the decision charts read all but TextBackColor when they draw.
-#include "charts/ChartPalette.h"
 #include "platform/Canvas.h"
+#include "platform/Palette.h"
 
 struct CHART_COLORS {
     TColor K_BackColor;

@@ -1,8 +1,8 @@
 #include "charts/ChartDrawing.h"
 
-#include "charts/ChartPalette.h"
 #include "platform/LegacyText.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/VirtualKeys.h"
 #include "store/CodeTables.h"
 

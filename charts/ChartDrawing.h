@@ -5,10 +5,10 @@
 
 #include <QString>
 
-#include "charts/ChartPalette.h"
 #include "charts/KCharFrameInfo.h"
 #include "platform/Canvas.h"
 #include "platform/Numbers.h" // FiniteOrZero: a figure as drawn
+#include "platform/Palette.h"
 
 // The XOR colour of the cursor lines and the background of the price label.
 constexpr TColor kCursorXorColor = kSilver;

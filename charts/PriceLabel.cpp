@@ -1,10 +1,10 @@
 #include "charts/PriceLabel.h"
 
 #include "charts/ChartDrawing.h"
-#include "charts/ChartPalette.h"
 #include "charts/DayChartText.h"
 #include "charts/RoundToTick.h"
 #include "platform/LegacyText.h"
+#include "platform/Palette.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "charts/ChartPalette.h"
 #include "platform/LegacyText.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 
 namespace {
 

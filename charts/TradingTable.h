@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "charts/ChartPalette.h"
 #include "charts/DayPayload.h"
 #include "charts/GainBacktest.h"
 #include "charts/KDayBar.h"
+#include "platform/Palette.h"
 #include "store/Common.h"
 
 // Columns of the table.

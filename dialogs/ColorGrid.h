@@ -7,8 +7,8 @@
 //
 // OnClick runs for the user only: a mouse press on a square, or an arrow key
 // that moves the selection. Setting the index from code is silent.
-#include "charts/ChartPalette.h"
 #include "platform/Canvas.h"
+#include "platform/Palette.h"
 
 #include <QWidget>
 #include <functional>
