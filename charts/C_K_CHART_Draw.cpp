@@ -7,6 +7,7 @@
 #include "charts/SignalMarking.h"
 #include "platform/ImageWidget.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "store/CodeTables.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr int kPriceMargin = 20;             // pixels above the highest and below the lowest price
-constexpr TColor kHeaderColor = 0xC0C0C0;
+constexpr TColor kHeaderColor = kSilver;
 constexpr int kStorageUnits = K_CHART_STORAGE_UNITS, kEnergyUnits = 4, kBarTrendUnits = 1;
 constexpr int kMarkerOffset = 5;
 constexpr int kBlinkPhases = 16;
@@ -365,7 +366,7 @@ void C_K_CHART::DrawBands()
         for (int k = 0; k < 4; ++k) {
             for (int i = 0; i < barCount; ++i)
                 values[static_cast<std::size_t>(i)] = bars[static_cast<std::size_t>(i)].classEnergy[k];
-            DrawBandSeries(frame, barCount, frame.readoutWidth, values.data(), r + k, U, 1, 0x0000FF, 0x00FF00);
+            DrawBandSeries(frame, barCount, frame.readoutWidth, values.data(), r + k, U, 1, kRed, kGreen);
         }
         r += kEnergyUnits;
     }

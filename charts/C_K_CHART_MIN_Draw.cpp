@@ -8,6 +8,7 @@
 #include "charts/SignalMarking.h"
 #include "platform/ImageWidget.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -244,8 +245,8 @@ void C_K_CHART_MIN::DrawBands()
                 values[static_cast<std::size_t>(i)] = bars[static_cast<std::size_t>(i)].classFlow[k];
             const bool energy = k < 4;
             const int band = energy ? r + 2 * k : r + 2 * (k - 4) + 1;
-            DrawBandSeries(frame, barCount, frame.readoutWidth, values.data(), band, u, energy ? 1 : 0, 0x0000FF,
-                           0x00FF00);
+            DrawBandSeries(frame, barCount, frame.readoutWidth, values.data(), band, u, energy ? 1 : 0, kRed,
+                           kGreen);
         }
         r += kEnergyUnits;
     }

@@ -7,23 +7,21 @@
 #include "charts/MinRules.h"
 #include "charts/RoundToTick.h"
 #include "platform/LegacyText.h"
+#include "platform/Palette.h"
 #include "store/CodeTables.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr TColor kBlack = 0x000000;
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kGrey = 0xC0C0C0;
-constexpr TColor kTitleColor = 0x00FFFF;
+constexpr TColor kTitleColor = kYellow;
 constexpr TColor kDecisionColor = 0x0096FF;
-constexpr TColor kBuyColor = 0x0000FF;
-constexpr TColor kSellColor = 0xFF0000;
-constexpr TColor kCommentColor = 0xFF0000;
-constexpr TColor kSeparatorColor = 0xC0C0C0;
-constexpr TColor kDividerColor = 0x808080;
-constexpr TColor kHeaderColor = 0x00FFFF;
+constexpr TColor kBuyColor = kRed;
+constexpr TColor kSellColor = kBlue;
+constexpr TColor kCommentColor = kBlue;
+constexpr TColor kSeparatorColor = kSilver;
+constexpr TColor kDividerColor = kGrey;
+constexpr TColor kHeaderColor = kYellow;
 // Status and comment texts are broken into rows of this many bytes.
 constexpr int kRowBytes = 20;
 
@@ -188,7 +186,7 @@ void C_K_CHART_MIN::DrawReadout(std::int32_t i)
     const QString status = StatusText(i, colour);
     QString lineA, lineB;
     if (status.isEmpty()) {
-        colour = kGrey;
+        colour = kSilver;
         lineA = MarketText(china, "狀態：", "状态：");
     }
     if (b.mark == 'U') {
@@ -216,7 +214,7 @@ void C_K_CHART_MIN::DrawReadout(std::int32_t i)
 
     // The bar's comment on grey, in rows.
     t.Font.Color = kCommentColor;
-    t.Brush.Color = kGrey;
+    t.Brush.Color = kSilver;
     t.FillRect(x, y, x + RW, y + 2 * h);
     WriteRows(x, y, h, QByteArray(b.comment, static_cast<int>(FieldLength(b.comment, sizeof b.comment))), kRowBytes);
     t.Brush.Color = kWhite;
@@ -242,9 +240,9 @@ void C_K_CHART_MIN::DrawReadout(std::int32_t i)
                 TColor colour;
             };
             const Row rows[3] = {
-                {{"庫存能量:", "库存能量:"}, b.storageEnergy, 0xFF00FF},
-                {{"庫存平均:", "库存平均:"}, b.storageAverage, 0x008000},
-                {{"能量平均:", "能量平均:"}, b.energyAverage, 0x808080},
+                {{"庫存能量:", "库存能量:"}, b.storageEnergy, kMagenta},
+                {{"庫存平均:", "库存平均:"}, b.storageAverage, kDarkGreen},
+                {{"能量平均:", "能量平均:"}, b.energyAverage, kGrey},
             };
             for (const Row& r : rows) {
                 t.Font.Color = r.colour;
@@ -260,7 +258,7 @@ void C_K_CHART_MIN::DrawReadout(std::int32_t i)
             const int c = k == 0 ? 0 : k / 2 + (k % 2 == 1 ? 4 : 0);
             separator();
             const std::int32_t v = b.classFlow[c];
-            t.Font.Color = v > 0 ? 0x0000FF : 0x008000;
+            t.Font.Color = v > 0 ? kRed : kDarkGreen;
             t.TextOut(x, y + (u - h) / 2,
                       MarketText(china, kClassLabels[c].tw, kClassLabels[c].cn) + ":" + PaddedInt(v, 10));
             y += u;
@@ -269,7 +267,7 @@ void C_K_CHART_MIN::DrawReadout(std::int32_t i)
     if (frame.BarTrend == 1) {
         separator();
         const double v = BarTrendValue(b);
-        t.Font.Color = v > 0 ? 0xFF00FF : 0x000000;
+        t.Font.Color = v > 0 ? kMagenta : kBlack;
         t.TextOut(x, y + (u - h) / 2, MarketText(china, "多空趨勢:", "多空趋势:") + PaddedFixed(v, 2, 10));
         y += u;
     }

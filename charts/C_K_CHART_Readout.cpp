@@ -7,16 +7,14 @@
 #include "charts/ReferenceRange.h"
 #include "platform/LegacyText.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "store/CodeTables.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr TColor kBlack = 0x000000;
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kGrey = 0xC0C0C0;
-constexpr TColor kTitleColor = 0x00FFFF;
+constexpr TColor kTitleColor = kYellow;
 constexpr TColor kDecisionLineColor = 0x0096FF;
 
 struct Status {
@@ -27,15 +25,15 @@ struct Status {
 Status StatusOf(char mark, bool china)
 {
     switch (mark) {
-    case 'U': return {MarketText(china, "超漲,小心頭部", "超涨,小心头部"), 0xFF0000};
-    case 'D': return {MarketText(china, "超跌,可能底部", "超跌,可能底部"), 0xFF00FF};
-    case 'H': return {MarketText(china, "小心頭部", "小心头部"), 0xFF0000};
-    case 'F': return {MarketText(china, "可能底部", "可能底部"), 0xFF00FF};
-    case 'B': return {MarketText(china, "參考買進", "参考买进"), 0xFF00FF};
-    case 'S': return {MarketText(china, "參考賣出", "参考卖出"), 0xFF0000};
-    case 'b': return {MarketText(china, "參考追加買進", "参考追加买进"), 0xFF00FF};
-    case 's': return {MarketText(china, "參考追加賣出", "参考追加卖出"), 0xFF0000};
-    default: return {QString(), kGrey};
+    case 'U': return {MarketText(china, "超漲,小心頭部", "超涨,小心头部"), kBlue};
+    case 'D': return {MarketText(china, "超跌,可能底部", "超跌,可能底部"), kMagenta};
+    case 'H': return {MarketText(china, "小心頭部", "小心头部"), kBlue};
+    case 'F': return {MarketText(china, "可能底部", "可能底部"), kMagenta};
+    case 'B': return {MarketText(china, "參考買進", "参考买进"), kMagenta};
+    case 'S': return {MarketText(china, "參考賣出", "参考卖出"), kBlue};
+    case 'b': return {MarketText(china, "參考追加買進", "参考追加买进"), kMagenta};
+    case 's': return {MarketText(china, "參考追加賣出", "参考追加卖出"), kBlue};
+    default: return {QString(), kSilver};
     }
 }
 
@@ -130,9 +128,9 @@ void C_K_CHART::DrawReadout(std::int32_t i)
     }
 
     // Profit of the stock's decision record, in the regular font.
-    t.Brush.Color = kGrey;
+    t.Brush.Color = kSilver;
     t.FillRect(x0, y, x0 + RW, y + h2);
-    t.Font.Color = profit >= 0 ? 0x0000FF : 0x008000;
+    t.Font.Color = profit >= 0 ? kRed : kDarkGreen;
     const bool boldBefore = t.Font.Bold;
     t.Font.Bold = false;
     t.TextOut(x0, y,
@@ -151,7 +149,7 @@ void C_K_CHART::DrawReadout(std::int32_t i)
     y = yb;
     const int lh = t.TextHeight(QStringLiteral("日期:"));
     auto separator = [&](int at) {
-        t.Pen.Color = kGrey;
+        t.Pen.Color = kSilver;
         t.Pen.Width = 1;
         t.MoveTo(x0, at);
         t.LineTo(x0 + RW, at);
@@ -163,9 +161,9 @@ void C_K_CHART::DrawReadout(std::int32_t i)
             const char* label;
             double value;
             TColor colour;
-        } rows[3] = {{"庫存能量:", b.storageEnergy, 0xFF00FF},
-                     {"庫存平均:", b.storageAverage, 0xFF0000},
-                     {"能量平均:", b.energyAverage, 0x808080}};
+        } rows[3] = {{"庫存能量:", b.storageEnergy, kMagenta},
+                     {"庫存平均:", b.storageAverage, kBlue},
+                     {"能量平均:", b.energyAverage, kGrey}};
         for (const auto& row : rows) {
             if (real) {
                 t.Font.Color = row.colour;
@@ -180,7 +178,7 @@ void C_K_CHART::DrawReadout(std::int32_t i)
         for (int k = 0; k < 4; ++k) {
             separator(y);
             const int v = b.classEnergy[k];
-            t.Font.Color = v > 0 ? 0x0000FF : 0x008000;
+            t.Font.Color = v > 0 ? kRed : kDarkGreen;
             t.TextOut(x0, y + (U - lh) / 2, QString::fromUtf8(classNames[k]) + ":" + PaddedInt(v, 10));
             y += U;
         }
@@ -188,11 +186,11 @@ void C_K_CHART::DrawReadout(std::int32_t i)
     if (frame.BarTrend == 1) {
         separator(y);
         const double v = BarTrendValue(b);
-        t.Font.Color = v > 0 ? 0xFF00FF : kBlack;
+        t.Font.Color = v > 0 ? kMagenta : kBlack;
         t.TextOut(x0, y + (U - lh) / 2, MarketText(china, "多空趨勢:", "多空趋势:") + PaddedFixed(v, 2, 10));
         y += U;
     }
-    t.Pen.Color = 0x808080;
+    t.Pen.Color = kGrey;
     t.Pen.Width = 1;
     t.MoveTo(x0 - 1, T);
     t.LineTo(x0 - 1, T + AH);

@@ -18,6 +18,7 @@
 #include "charts/TradingTable.h"
 #include "platform/LegacyText.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/StringGrid.h"
 #include "store/CodeTables.h"
 #include "store/Register.h"
@@ -26,9 +27,9 @@ namespace {
 
 constexpr std::int32_t kInitialBarCount = 30;
 constexpr const char* kGainCalcMode = "GainCalcMode";
-constexpr TColor kGridColor = 0x000000;
-constexpr TColor kSelectedColor = 0x800000; // navy
-constexpr TColor kStockLabelColor = 0xFF0000; // blue
+constexpr TColor kGridColor = kBlack;
+constexpr TColor kSelectedColor = kNavy;
+constexpr TColor kStockLabelColor = kBlue;
 
 // Items of the method combo at a fixed height.
 class ItemHeightDelegate : public QStyledItemDelegate {

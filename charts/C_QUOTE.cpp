@@ -9,17 +9,18 @@
 #include "charts/QuoteCache.h"
 #include "platform/LegacyText.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "platform/StringGrid.h"
 #include "store/CodeTables.h"
 
 namespace {
 
-constexpr TColor kGridColor = 0x000000;
-constexpr TColor kSelectedColor = 0x800000; // navy
-constexpr TColor kHigherColor = 0x0000FF;
-constexpr TColor kLowerColor = 0x00FF00;
-constexpr TColor kVolumeColor = 0x00FFFF;
-constexpr TColor kPlainColor = 0xFFFFFF;
+constexpr TColor kGridColor = kBlack;
+constexpr TColor kSelectedColor = kNavy;
+constexpr TColor kHigherColor = kRed;
+constexpr TColor kLowerColor = kGreen;
+constexpr TColor kVolumeColor = kYellow;
+constexpr TColor kPlainColor = kWhite;
 
 constexpr BiText kSelectionHint = {"目前選取股票代號為 ", "目前选取股票代号为 "};
 

@@ -11,16 +11,17 @@
 #include "charts/PayloadFields.h"
 #include "platform/ImageWidget.h"
 #include "platform/LegacyText.h"
+#include "platform/Palette.h"
 #include "store/CodeTables.h"
 
 namespace {
 
 constexpr const char* kFolder = "STOCK_MSG";
-constexpr TColor kTitleColor = 0xFF0000; // blue
-constexpr TColor kTextColor = 0x000000;
-constexpr TColor kBandTextColor = 0xFFFFFF;
-constexpr TColor kRedBand = 0x0000FF;
-constexpr TColor kTealBand = 0x808000;
+constexpr TColor kTitleColor = kBlue;
+constexpr TColor kTextColor = kBlack;
+constexpr TColor kBandTextColor = kWhite;
+constexpr TColor kRedBand = kRed;
+constexpr TColor kTealBand = kTeal;
 // A code in the page message must fit the 16-byte code field with room to spare.
 constexpr std::size_t kMaxMessageCode = 14;
 // Wrapping only makes sense between these column counts.

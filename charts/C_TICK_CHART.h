@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "charts/ChartKeys.h"
+#include "platform/VirtualKeys.h"
 #include "charts/ChartServices.h"
 #include "charts/PageEngine.h"
 #include "charts/QuoteItems.h"

@@ -12,17 +12,10 @@
 #include "platform/LegacyText.h"
 #include "platform/MousePointer.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "store/CodeTables.h"
 
 namespace {
-
-constexpr TColor kBlack = 0x000000;
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kRed = 0x0000FF;
-constexpr TColor kGreen = 0x00FF00;
-constexpr TColor kYellow = 0x00FFFF;
-constexpr TColor kSilver = 0xC0C0C0;
-constexpr TColor kGrey = 0x808080;
 
 // Share of the image height that the volume area takes.
 constexpr double kVolumeShare = 0.3;

@@ -10,19 +10,16 @@
 #include "charts/PageServices.h"
 #include "platform/ImageWidget.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 #include "store/CacheStore.h"
 
 static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kBlack = 0x000000;
-constexpr TColor kSilver = 0xC0C0C0;
-constexpr TColor kGrey = 0x808080;
-constexpr TColor kPositive = 0x0000FF;
-constexpr TColor kNegative = 0x008000;
-constexpr TColor kCurve = 0x000080;
+constexpr TColor kPositive = kRed;
+constexpr TColor kNegative = kDarkGreen;
+constexpr TColor kCurve = kDarkRed;
 constexpr int kFontSize = 8;
 constexpr int kHourFontSize = 7;
 // The value labels' column right of the curve area.

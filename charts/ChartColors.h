@@ -2,6 +2,7 @@
 // The ten process-wide chart colours (TColor, 0x00BBGGRR). The settings dialog
 // writes them; the decision charts read all but TextBackColor when they draw.
 #include "platform/Canvas.h"
+#include "platform/Palette.h"
 
 struct CHART_COLORS {
     TColor K_BackColor;
@@ -23,8 +24,8 @@ constexpr int CHART_COLOR_COUNT = 10;
 // olive decision line, yellow and cyan trend columns, white text background.
 constexpr CHART_COLORS DefaultChartColors()
 {
-    return CHART_COLORS{0xFFFFFF, 0x0000FF, 0x008000, 0x000000, 0xFF00FF,
-                        0x000000, 0x008080, 0x00FFFF, 0xFFFF00, 0xFFFFFF};
+    return CHART_COLORS{kWhite, kRed, kDarkGreen, kBlack, kMagenta,
+                        kBlack, kOlive, kYellow, kCyan, kWhite};
 }
 
 // The record the charts read; it holds the defaults until the settings dialog

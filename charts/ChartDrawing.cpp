@@ -1,8 +1,9 @@
 #include "charts/ChartDrawing.h"
 
-#include "charts/ChartKeys.h"
 #include "platform/LegacyText.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
+#include "platform/VirtualKeys.h"
 #include "store/CodeTables.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ void DrawBandSeries(const K_CHAR_FRAME_INFO& frame, std::int32_t count, std::int
     const int top = static_cast<int>(top64);
     const int left = frame.areaLeft;
 
-    canvas->Pen.Color = 0x000000;
+    canvas->Pen.Color = kBlack;
     canvas->Pen.Width = 1;
     canvas->Brush.Color = (bandIndex % 2 != 0) ? kBandOddColor : kBandEvenColor;
     canvas->FillRect(left, top, left + w, top + unit);
@@ -170,10 +171,10 @@ ColumnSpan PenSpan(const CanvasPen& pen)
         return span;
     const int w = pen.Width;
     ImageCanvas probe(3 * w + 8, 8 * w + 16);
-    probe.Brush.Color = 0x000000;
+    probe.Brush.Color = kBlack;
     probe.FillRect(0, 0, probe.Width(), probe.Height());
     probe.Pen = pen;
-    probe.Pen.Color = 0xFFFFFF;
+    probe.Pen.Color = kWhite;
     const int cx = probe.Width() / 2;
     probe.MoveTo(cx, 2);
     probe.LineTo(cx, probe.Height() - 3);

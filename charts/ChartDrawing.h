@@ -8,10 +8,11 @@
 #include "charts/KCharFrameInfo.h"
 #include "platform/Canvas.h"
 #include "platform/Numbers.h" // FiniteOrZero: a figure as drawn
+#include "platform/Palette.h"
 
 // The XOR colour of the cursor lines and the background of the price label.
-constexpr TColor kCursorXorColor = 0xC0C0C0;
-constexpr TColor kPriceLabelColor = 0x00FFFF;
+constexpr TColor kCursorXorColor = kSilver;
+constexpr TColor kPriceLabelColor = kYellow;
 
 // The pen of the cursor lines: XOR, 1 pixel, solid, kCursorXorColor.
 void SetCursorPen(Canvas& canvas);
@@ -34,8 +35,8 @@ void RememberPointer(K_CHAR_FRAME_INFO& frame, int x, int y);
 QString ReadoutTitle(const char (&code)[16], const char (&name)[16], bool china);
 
 // Band strip colours by the parity of the band index.
-constexpr TColor kBandEvenColor = 0xC0C0C0;
-constexpr TColor kBandOddColor = 0x808080;
+constexpr TColor kBandEvenColor = kSilver;
+constexpr TColor kBandOddColor = kGrey;
 
 // One band of `unit` pixels at band index bandIndex below the price area, on
 // the frame's target canvas: a grey strip, a black zero line at its middle,
@@ -48,9 +49,9 @@ void DrawBandSeries(const K_CHAR_FRAME_INFO& frame, std::int32_t count, std::int
                     TColor positiveColour, TColor otherColour);
 
 // Palettes of DrawChangeText for a value above, equal to and below its reference.
-constexpr TColor kDarkHigher = 0x000080, kDarkLower = 0x008000;
-constexpr TColor kBrightHigher = 0x0000FF, kBrightLower = 0x00FF00;
-constexpr TColor kChangeEqual = 0xFFFFFF;
+constexpr TColor kDarkHigher = kDarkRed, kDarkLower = kDarkGreen;
+constexpr TColor kBrightHigher = kRed, kBrightLower = kGreen;
+constexpr TColor kChangeEqual = kWhite;
 
 // The font colour by comparing value with reference (dark = 1: the dark
 // palette, else the bright one), then the text with its top-left at (x, y)

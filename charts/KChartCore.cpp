@@ -1,16 +1,17 @@
 #include "charts/KChartCore.h"
 
 #include "charts/ChartDrawing.h"
-#include "charts/ChartKeys.h"
 #include "charts/DayCache.h"
-#include "charts/MinCache.h"
-#include "charts/PayloadFields.h"
 #include "charts/KDayBar.h"
 #include "charts/KMinBar.h"
+#include "charts/MinCache.h"
+#include "charts/PayloadFields.h"
 #include "platform/ImageWidget.h"
 #include "platform/LegacyText.h"
 #include "platform/MousePointer.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
+#include "platform/VirtualKeys.h"
 #include "store/CodeTables.h"
 
 #include <algorithm>
@@ -19,11 +20,11 @@
 namespace {
 
 constexpr TColor kPredictionColor = 0x00E6E6;
-constexpr TColor kStorageBandColor = 0x808080;
-constexpr TColor kEnergyAverageUpColor = 0x000080;
-constexpr TColor kEnergyAverageDownColor = 0x000000;
-constexpr TColor kStorageEnergyColor = 0xFF00FF;
-constexpr TColor kStorageAverageColor = 0x00FF00;
+constexpr TColor kStorageBandColor = kGrey;
+constexpr TColor kEnergyAverageUpColor = kDarkRed;
+constexpr TColor kEnergyAverageDownColor = kBlack;
+constexpr TColor kStorageEnergyColor = kMagenta;
+constexpr TColor kStorageAverageColor = kGreen;
 constexpr int kStorageBandUnits = 2;
 static_assert(K_CHART_MAX_BARS == DAY_CACHE_MAX_BARS && K_CHART_MAX_BARS == MIN_CACHE_MAX_BARS);
 
@@ -291,7 +292,7 @@ void KChartCore<Bar>::DrawStorageBand()
         auto Yv = [&](double v) { return ToPixel(top + (mx - v) * s); };
         const int yZero = Yv(0);
         if (mx >= 0 && mn <= 0) {
-            t.Pen.Color = 0x000000;
+            t.Pen.Color = kBlack;
             t.MoveTo(left, yZero);
             t.LineTo(left + width, yZero);
         }
@@ -332,14 +333,14 @@ void KChartCore<Bar>::DrawStorageBand()
         if (line.size() > 1)
             t.Polyline(line);
     }
-    t.Pen.Color = 0x000000;
+    t.Pen.Color = kBlack;
 }
 
 template <class Bar>
 int KChartCore<Bar>::BeginBands()
 {
     Canvas& t = *targetCanvas;
-    t.Pen.Color = 0x000000;
+    t.Pen.Color = kBlack;
     t.Pen.Width = 1;
     t.Pen.Mode = PenMode::Copy;
     t.Brush.Style = BrushStyle::Solid;
@@ -354,7 +355,7 @@ void KChartCore<Bar>::EndBands(int r)
 {
     if (frame.BarTrend == 1)
         DrawBarTrendBand(r);
-    targetCanvas->Pen.Color = 0x000000;
+    targetCanvas->Pen.Color = kBlack;
 }
 
 template <class Bar>
@@ -396,7 +397,7 @@ void KChartCore<Bar>::DrawBarTrendBand(int r)
     std::vector<double> values(static_cast<std::size_t>(barCount));
     for (std::int32_t i = 0; i < barCount; ++i)
         values[static_cast<std::size_t>(i)] = BarTrendValue(bars[static_cast<std::size_t>(i)]);
-    DrawBandSeries(frame, barCount, frame.readoutWidth, values.data(), r, frame.bandUnit, 1, 0xFF00FF, 0x000000);
+    DrawBandSeries(frame, barCount, frame.readoutWidth, values.data(), r, frame.bandUnit, 1, kMagenta, kBlack);
 }
 
 template <class Bar>

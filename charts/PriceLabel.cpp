@@ -4,6 +4,7 @@
 #include "charts/DayChartText.h"
 #include "charts/RoundToTick.h"
 #include "platform/LegacyText.h"
+#include "platform/Palette.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,7 +40,7 @@ void DrawPriceLabel(Canvas& canvas, Point at, Size box, const QString& text, con
 {
     canvas.Brush.Style = BrushStyle::Solid;
     canvas.Brush.Color = kPriceLabelColor;
-    canvas.Font.Color = 0x000000;
+    canvas.Font.Color = kBlack;
     Rect clip{at.x, at.y, at.x + box.width, at.y + box.height};
     if (within != nullptr)
         clip = Intersect(clip, *within);

@@ -8,6 +8,7 @@
 
 #include "platform/LegacyText.h"
 #include "platform/Numbers.h"
+#include "platform/Palette.h"
 
 namespace {
 
@@ -35,14 +36,6 @@ const BiText kLongLong = {"中多短多", "中多短多"};
 const BiText kShortLong = {"中空短多", "中空短多"};
 const BiText kLongShort = {"中多短空", "中多短空"};
 const BiText kShortShort = {"中空短空", "中空短空"};
-
-constexpr std::uint32_t kRed = 0x0000FF;
-constexpr std::uint32_t kGreen = 0x00FF00;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kSilver = 0xC0C0C0;
-constexpr std::uint32_t kYellow = 0x00FFFF;
-constexpr std::uint32_t kMagenta = 0xFF00FF;
-constexpr std::uint32_t kCyan = 0xFFFF00;
 
 } // namespace
 

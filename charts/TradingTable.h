@@ -16,6 +16,7 @@
 #include "charts/DayPayload.h"
 #include "charts/GainBacktest.h"
 #include "charts/KDayBar.h"
+#include "platform/Palette.h"
 #include "store/Common.h"
 
 // Columns of the table.
@@ -86,7 +87,7 @@ void ForEachBacktestCell(const BacktestResult& result, std::int32_t count,
 
 // How one cell of a data row is drawn.
 struct TradingCellStyle {
-    std::uint32_t color = 0xFFFFFF; // font colour, 0x00BBGGRR
+    std::uint32_t color = kWhite; // font colour, 0x00BBGGRR
     const char* suffix = "";        // drawn after the text (column 0 only)
     bool draw = false;              // false: the cell stays blank
 };

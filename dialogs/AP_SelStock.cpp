@@ -92,20 +92,18 @@ QString StockItemText(const STOCK_ENTRY& entry, bool china)
 TDlgUserSelectStock::TDlgUserSelectStock(QWidget* owner) : QDialog(owner)
 {
     ui.setupUi(this);
-    // 1.
     ApplyFormFont(this, ModeFlags, 11);
-    // 2.
+    // The Chinese captions where the mode asks for them.
     if (ModeFlags.GbTexts)
         setWindowTitle(QString::fromUtf8(SelStockForm::Caption.cn));
     if (ModeFlags.ChinaMarket)
         ui.Label1->setText(QString::fromUtf8(SelStockForm::Label1Text.cn));
     ui.Label1->adjustSize();
-    // 3. FillOnShow starts at 1; no lists, no owner.
-    // 4.
+    // The list's rows are one text line high.
     const QFontMetrics metrics(font());
     const int itemHeight = metrics.height() + 2;
     ui.ListBoxAllStock->setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; }").arg(itemHeight));
-    // 5. Taiwan codes are shorter: the picker is narrower by five digits.
+    // Taiwan codes are shorter: the picker is narrower by five digits.
     if (!ModeFlags.ChinaMarket) {
         const int w = 5 * metrics.horizontalAdvance(QLatin1Char('1'));
         for (QWidget* c : {static_cast<QWidget*>(ui.EditUserStock), static_cast<QWidget*>(ui.ListBoxAllStock),
@@ -113,7 +111,7 @@ TDlgUserSelectStock::TDlgUserSelectStock(QWidget* owner) : QDialog(owner)
             c->resize(c->width() - w, c->height());
         setFixedSize(width() - w, height());
     }
-    // 6. The edit's navigation keys go to the list.
+    // The edit's navigation keys go to the list.
     ui.EditUserStock->installEventFilter(this);
     ui.ListBoxAllStock->installEventFilter(this);
     connect(ui.EditUserStock, &QLineEdit::textChanged, this, [this] { EditUserStockChange(); });
@@ -155,17 +153,16 @@ void TDlgUserSelectStock::FormShow()
 void TDlgUserSelectStock::EditUserStockChange()
 {
     QListWidget* list = ui.ListBoxAllStock;
-    // 1.
     list->clear();
-    // 2.
+    // More typed characters than a code or name holds match nothing.
     const QString text = ui.EditUserStock->text();
     if (text.size() > kMaxTypedChars)
         return;
-    // 3. Compared in the market's bytes, as the names are stored.
+    // Compared in the market's bytes, as the names are stored.
     const bool china = ModeFlags.ChinaMarket != 0;
     const QByteArray bytes = EncodeLegacy(text, LegacyEncodingFor(china));
     const QByteArray typed = WithoutBlanks(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    // 4, 5.
+    // The matches in list order; MatchList_ keeps their entries for the pick.
     QStringList items;
     std::size_t k = 0;
     for (const STOCK_ENTRY& entry : SourceList_) {
@@ -177,7 +174,7 @@ void TDlgUserSelectStock::EditUserStockChange()
         items.append(StockItemText(entry, china));
     }
     list->addItems(items);
-    // 6.
+    // The first match is selected, so Enter takes it.
     if (list->count() > 0)
         list->setCurrentRow(0);
 }

@@ -43,20 +43,17 @@ TUserStockManager::~TUserStockManager() = default;
 void TUserStockManager::LoadLists(const STOCK_ENTRY* all, std::int32_t allCount, std::int32_t capacity,
                                   const STOCK_ENTRY* userSlots)
 {
-    // 1.
+    // A negative capacity or count, or no list, holds nothing.
     Capacity_ = capacity > 0 ? capacity : 0;
     AllCount_ = all != nullptr && allCount > 0 ? allCount : 0;
-    // 2.
     UserList_.assign(static_cast<std::size_t>(Capacity_), STOCK_ENTRY{});
     AllList_.assign(all, all + AllCount_);
-    // 3.
     ui.ListBoxStock->clear();
     ui.UpDownStockList->Max = -1;
-    // 4.
+    // The stored slots go through AddStock, which skips the empty ones.
     if (userSlots != nullptr)
         for (std::int32_t i = 0; i < Capacity_; ++i)
             AddStock(userSlots[i]);
-    // 5.
     Select(0);
     ui.UpDownStockList->Position = std::max(SelectedIndex(), 0);
 }
@@ -65,21 +62,18 @@ void TUserStockManager::AddStock(STOCK_ENTRY entry)
 {
     entry.code[sizeof entry.code - 1] = '\0';
     entry.name[sizeof entry.name - 1] = '\0';
-    // 1.
     if (SlotIsEmpty(entry))
         return;
-    // 2.
     for (const STOCK_ENTRY& slot : UserList_)
         if (std::strncmp(slot.code, entry.code, sizeof slot.code) == 0) {
             ShowMessageBox(this, QString::fromUtf8(Pick(TextRule::G, DuplicateText)), QString::fromUtf8(ApplicationTitleText()));
             return;
         }
-    // 3.
     if (ui.ListBoxStock->count() >= Capacity_) {
         ShowMessageBox(this, QString::fromUtf8(Pick(TextRule::G, FullText)), QString::fromUtf8(ApplicationTitleText()));
         return;
     }
-    // 4.
+    // The up-down's Max is the index of the last filled slot.
     ui.UpDownStockList->Max += 1;
     UserList_[static_cast<std::size_t>(ui.UpDownStockList->Max)] = entry;
     ui.ListBoxStock->addItem(StockItemText(entry, ModeFlags.ChinaMarket != 0));

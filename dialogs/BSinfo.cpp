@@ -5,11 +5,10 @@
 #include "forms/FormFont.h"
 #include "link/ListText.h"
 #include "platform/MessageService.h"
+#include "platform/Monitors.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QResizeEvent>
-#include <QScreen>
 #include <algorithm>
 #include <cstdio>
 
@@ -45,10 +44,7 @@ TOKBottomDlgBSInfo::TOKBottomDlgBSInfo(QWidget* owner) : QDialog(owner)
     grid->SetHint(QString::fromUtf8(Pick(TextRule::D, BSInfoForm::GridHint)));
     KeptRow = 1;
     EntryCount = 0;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentreOnScreen(this);
 }
 
 void TOKBottomDlgBSInfo::ResetList()

@@ -4,10 +4,9 @@
 #include "forms/FormFont.h"
 #include "link/ListText.h"
 #include "platform/MessageService.h"
+#include "platform/Monitors.h"
 #include "store/CodeTables.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <cstdio>
 #include <cstring>
 
@@ -30,10 +29,7 @@ TOKBottomDlgChoiceStock::TOKBottomDlgChoiceStock(QWidget* owner) : QDialog(owner
     ui.CancelBtn->setText(QString::fromUtf8(Pick(TextRule::C, ChoiceStockForm::CancelText)));
     ui.RadioGroupStock->setTitle(QString::fromUtf8(Pick(TextRule::M, ChoiceStockForm::GroupText)));
     setWindowTitle(QString::fromUtf8(CaptionText));
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentreOnScreen(this);
     ui.Bind(this, this);
     OKBottomDlgChoiceStock = this;
 }

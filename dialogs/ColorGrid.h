@@ -8,6 +8,7 @@
 // OnClick runs for the user only: a mouse press on a square, or an arrow key
 // that moves the selection. Setting the index from code is silent.
 #include "platform/Canvas.h"
+#include "platform/Palette.h"
 
 #include <QWidget>
 #include <functional>
@@ -18,22 +19,8 @@ inline constexpr int COLOR_GRID_ROWS = 2;
 
 // Square k's colour (TColor, 0x00BBGGRR).
 inline constexpr TColor COLOR_GRID_PALETTE[COLOR_GRID_COLORS] = {
-    0x000000, // black
-    0x000080, // dark red
-    0x008000, // dark green
-    0x008080, // olive
-    0x800000, // navy
-    0x800080, // purple
-    0x808000, // teal
-    0xC0C0C0, // silver
-    0x808080, // grey
-    0x0000FF, // red
-    0x00FF00, // green
-    0x00FFFF, // yellow
-    0xFF0000, // blue
-    0xFF00FF, // magenta
-    0xFFFF00, // cyan
-    0xFFFFFF, // white
+    kBlack, kDarkRed, kDarkGreen, kOlive,  kNavy, kPurple,  kTeal, kSilver,
+    kGrey,  kRed,     kGreen,     kYellow, kBlue, kMagenta, kCyan, kWhite,
 };
 
 class ColorGrid : public QWidget {

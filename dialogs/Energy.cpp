@@ -4,12 +4,11 @@
 #include "dialogs/ListCells.h"
 #include "link/ListText.h"
 #include "platform/MessageService.h"
+#include "platform/Monitors.h"
 #include "platform/Numbers.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QResizeEvent>
-#include <QScreen>
 #include <algorithm>
 
 namespace {
@@ -209,13 +208,12 @@ void TOKBottomDlgEnergy::showEvent(QShowEvent* event)
 {
     if (!placed_) {
         placed_ = true;
-        QRect area;
-        if (centreOn_)
-            area = centreOn_->frameGeometry();
-        else if (QScreen* screen = QGuiApplication::primaryScreen())
-            area = screen->availableGeometry();
-        if (area.isValid())
+        if (centreOn_) {
+            const QRect area = centreOn_->frameGeometry();
             move(area.center() - QPoint(width() / 2, height() / 2));
+        } else {
+            CentreOnScreen(this);
+        }
     }
     QDialog::showEvent(event);
     FormResize();

@@ -10,13 +10,13 @@
 #include "frame/ShowMsg.h"
 #include "frame/UserLogin.h"
 #include "platform/MessageService.h"
+#include "platform/Monitors.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "platform/UserLanguage.h"
 #include "store/StartupChoice.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QSessionManager>
 #include <clocale>
 #include <csignal>
@@ -38,7 +38,7 @@ bool ReportUnhandledError(const char* text) noexcept
     showing = true;
     bool shown = false;
     try {
-        ShowMessageBox(nullptr, QString::fromUtf8(what), ApplicationTitle, MsgButtons::Ok, MsgIcon::Error);
+        ShowMessageBox(nullptr, QString::fromUtf8(what), QString::fromUtf8(ApplicationTitleText()), MsgButtons::Ok, MsgIcon::Error);
         shown = true;
     } catch (...) {
         // The box itself failed (no memory for it): the line on stderr stays.
@@ -143,7 +143,6 @@ int RunClient(int argc, char** argv)
     const std::unique_ptr<SingleInstanceLock> lock = LockThisInstance(arguments);
     if (!lock)
         return 0;
-    ApplicationTitle = QString::fromUtf8(kApplicationTitle.tw);
     QApplication::setApplicationName(QStringLiteral("ostrand"));
     // The program ends when the main window closes, not with its last window.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -154,11 +153,7 @@ int RunClient(int argc, char** argv)
         CloseOnSessionEnd(*forms->FormMainAP, sessionSignals);
         if (forms->FormMainAP->ConstructionCompleted()) {
             // Centred on the screen at start.
-            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-                const QRect area = screen->availableGeometry();
-                forms->FormMainAP->move(area.left() + (area.width() - forms->FormMainAP->width()) / 2,
-                                        area.top() + (area.height() - forms->FormMainAP->height()) / 2);
-            }
+            CentreOnScreen(forms->FormMainAP.get());
             forms->FormMainAP->show();
         }
         app.exec();

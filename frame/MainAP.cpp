@@ -27,8 +27,6 @@
 #include <cstdlib>
 #include <cstring>
 
-QString ApplicationTitle = QString::fromUtf8(kApplicationTitle.tw);
-
 namespace {
 constexpr BiText kWizardCancelled{"您尚未完成初始設置，請重新執行本程序。", "您尚未完成初始设置，请重新执行本程序。"}; // G
 // %1: the stored data folder.
@@ -49,7 +47,7 @@ void EnterStoredDataFolder(QWidget* owner, C_REGISTER& programKey, QString folde
         if (CheckDataFolder(folder) == FolderProblem::None && EnterDataFolder(folder))
             return;
         MessageBoxRequest question;
-        question.caption = ApplicationTitle;
+        question.caption = QString::fromUtf8(ApplicationTitleText());
         question.text = QString::fromUtf8(Pick(TextRule::G, kDataFolderUnusable)).arg(folder);
         question.buttons = MsgButtons::YesNo;
         question.icon = MsgIcon::Warning;
@@ -91,7 +89,7 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
             [this] {
                 if (!destroyed_)
                     ShowMessageBox(this, QString::fromUtf8(Pick(TextRule::G, kCachesNotWritten)).arg(QDir::currentPath()),
-                                   ApplicationTitle, MsgButtons::Ok, MsgIcon::Warning);
+                                   QString::fromUtf8(ApplicationTitleText()), MsgButtons::Ok, MsgIcon::Warning);
             },
             Qt::QueuedConnection);
     });
@@ -106,7 +104,7 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
     // Sockets need no start-up on this system.
     // The version sent with every keep-alive; a fresh keep-alive count and no
     // reconnection attempts yet.
-    std::snprintf(Link.OwnVersion, sizeof Link.OwnVersion, "%s", OWN_VERSION_TEXT);
+    std::snprintf(Link.OwnVersion, sizeof Link.OwnVersion, "%s", OWN_VERSION);
     Link.KeepAlivesLeft = KEEP_ALIVES_ALLOWED;
     Link.AttemptCounter = 0;
     // The font follows the market; the China market has no energy or pick lists.
@@ -121,8 +119,7 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
         ModeFlags.FontCharset = FONT_CHARSET_BIG5;
         std::snprintf(ModeFlags.FontName, sizeof ModeFlags.FontName, "%s", FONT_NAME_TAIWAN);
     }
-    // Title and menu captions in the texts of the market and language.
-    ApplicationTitle = QString::fromUtf8(ApplicationTitleText());
+    // Menu captions in the texts of the market and language.
     ui.ApplyMenuTexts(UsesGb(TextRule::G));
     // The caption: the title and this version.
     setWindowTitle(MainCaption(ModeFlags, Link.OwnVersion));
@@ -146,7 +143,7 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
         if (result == mrOk) {
             programKey.WriteString(WORK_DIR_VALUE, folder.toUtf8().constData());
         } else {
-            ShowMessageBox(this, QString::fromUtf8(Pick(TextRule::G, kWizardCancelled)), ApplicationTitle);
+            ShowMessageBox(this, QString::fromUtf8(Pick(TextRule::G, kWizardCancelled)), QString::fromUtf8(ApplicationTitleText()));
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
             return;
         }

@@ -29,13 +29,10 @@ class TUserStockManager;
 class TUserSetup;
 class QAction;
 
-inline constexpr const char* OWN_VERSION_TEXT = "1.17";
 inline constexpr int kMaxStockWindows = 5;
 // VCL's fpFixed, the pitch the forms' font carries.
 inline constexpr BYTE kFixedPitch = 2;
 
-// The application title: "澄峰決策系統", or its simplified form under rule G.
-extern QString ApplicationTitle;
 inline constexpr BiText kVersionLabel{"版號:", "版号:"};
 
 // The window caption: title, two blanks, version label, version.

@@ -89,7 +89,7 @@ bool OpenWebPage(QWidget* owner, const QUrl& url)
 {
     if (QDesktopServices::openUrl(url))
         return true;
-    ShowMessageBox(owner, T(TextRule::G, kPageNotOpened).arg(url.toString()), ApplicationTitle, MsgButtons::Ok,
+    ShowMessageBox(owner, T(TextRule::G, kPageNotOpened).arg(url.toString()), QString::fromUtf8(ApplicationTitleText()), MsgButtons::Ok,
                    MsgIcon::Warning);
     return false;
 }
@@ -269,17 +269,16 @@ void TFormMainAP::BindMenuCommands()
 
 void TFormMainAP::MenuNewClick()
 {
-    // 1.
+    // The start message goes at the first click, whether or not a window opens.
     ui.PanelStartMsg->hide();
     if (!IsStockListLoaded())
         return;
-    // 2.
     const QList<QMdiSubWindow*> children = ui.MdiArea->subWindowList();
     if (children.size() + TopLevelCount >= kMaxStockWindows) {
-        ShowMessageBox(this, T(TextRule::G, kTooManyWindows), ApplicationTitle);
+        ShowMessageBox(this, T(TextRule::G, kTooManyWindows), QString::fromUtf8(ApplicationTitleText()));
         return;
     }
-    // 3.
+    // The lowest window number no open stock window holds, MDI or top-level.
     std::vector<int> used;
     for (QMdiSubWindow* sub : children)
         if (TFormClient* c = ClientOf(sub->widget()))
@@ -290,13 +289,12 @@ void TFormMainAP::MenuNewClick()
     const int number = LowestFreeWindowNumber(used);
     if (number < 0)
         return;
-    // 4.
     auto* host = new MainStockHost(*this);
     auto* window = new TFormClient(*host);
     host->setParent(window);
     window->Tag = number;
     window->setWindowTitle(QString::number(number + 1));
-    // 5.
+    // With several monitors a new window takes a monitor of its own while one is free.
     const bool topLevel =
         OpensTopLevel(ModeFlags.MultiMonitor != 0, TopLevelCount, MonitorCount(), static_cast<int>(children.size()));
     if (topLevel) {
@@ -312,7 +310,6 @@ void TFormMainAP::MenuNewClick()
         TopLevelWindows[static_cast<std::size_t>(number)] = window;
         ++TopLevelCount;
     }
-    // 6.
     window->LoadWindowSettings();
     if (topLevel) {
         window->showMaximized();
@@ -569,14 +566,12 @@ void TFormMainAP::MenuMultiMonitorClick()
 void TFormMainAP::MenuSaveInfoClick()
 {
     QAction* item = ui.Item("MenuSaveInfo");
-    // 1.
     C_REGISTER program(PROGRAM_KEY);
     if (item->isChecked()) {
-        // 2.
-        ShowMessageBox(this, T(TextRule::G, kCachingOff), ApplicationTitle);
+        ShowMessageBox(this, T(TextRule::G, kCachingOff), QString::fromUtf8(ApplicationTitleText()));
         item->setChecked(false);
     } else {
-        // 3. The data folder, one level created when it is missing.
+        // The data folder, one level created when it is missing.
         if (!program.ReadText(WORK_DIR_VALUE)) {
             const QString folder = DefaultDataFolder();
             program.WriteString(WORK_DIR_VALUE, folder.toUtf8().constData());
@@ -592,7 +587,7 @@ void TFormMainAP::MenuSaveInfoClick()
         if (ShowMessageBox(this, question) == mrYes)
             item->setChecked(true);
     }
-    // 4. Stored now, so that the menu and the caching switch never part.
+    // Stored now, so that the menu and the caching switch never part.
     ModeFlags.SaveCaches = item->isChecked() ? 1 : 0;
     C_REGISTER maker(MAKER_KEY);
     maker.WriteString(CACHING_VALUE, item->isChecked() ? "1" : "0");

@@ -4,14 +4,6 @@
 // (ModeFlags.Offline) it ignores its arguments and reads the list's cache
 // file from the StockList's CacheFolder. ShowOffline loads everything from
 // the caches after an offline login.
-//
-// How the main window uses it (Loaders is its ListLoaders member, built on
-// its StockList; the dialog pointers are set once the dialogs exist):
-//   reply 4 / 7   (ServerLinkHost::LoadEnergyList)    -> Loaders.LoadEnergyList(payload, length, which)
-//   reply 15      (ServerLinkHost::LoadPickStockList) -> Loaders.LoadPickStockList(payload, length, which)
-//   reply 8       (ServerLinkHost::LoadBuySellList)   -> Loaders.LoadBuySellList(payload, length)
-//   reply 10 / 11 (ServerLinkHost::LoadGainList)      -> Loaders.LoadGainList(which, payload, length)
-//   offline login (StartLogin)                         -> Loaders.ShowOffline()
 #include <functional>
 #include <string>
 

@@ -6,35 +6,6 @@
 // reacts to the socket's events, keeps the link alive and follows redirects.
 // Everything runs on the main thread.
 //
-// How the main window wires it:
-//
-//   class TFormMainAP : ..., public ServerLinkHost {
-//       ClientSocket ClientSocket;            // platform/ClientSocket.h
-//       ServerLink Link{*this, ClientSocket}; // binds the socket's four events
-//   };
-//   MainWndProc:
-//     UM_CONNECT      -> Link.ConnectServer();
-//     UM_DATA_ARRIVED -> Link.ParseReceived();
-//   constructor:  Link.Settings = LoadLinkSettings();  (the servers, from the registry)
-//   StatusBarMsgDrawPanel(rect) -> Link.ProgressRect = rect;
-//   StartLogin:   Link.CreateReader() once (created suspended);
-//                 online: Link.Reader->Resume() if suspended, post UM_CONNECT,
-//                 Link.NoReconnect = 0.
-//   RequestLogin (the login sequence, called back through
-//                 ServerLinkHost::RequestLogin by ClientSocketConnect):
-//                 Link.SendKeepAlive(); Link.ClearReceiveRing(); empty the slots;
-//                 if (!socket.Active()) stop; status text;
-//                 Link.SendLoginRequest(EditName, Password); Link.SendKeepAlive().
-//   Permission reply: ServerLinkHost::OnPermissionReply(payload, length);
-//                 granted: Link.LoggedIn = 1, Link.RequestAfterLogin();
-//                 refused: Link.LoggedIn = 0, Link.NoReconnect = 1, post UM_LOGIN.
-//   MenuRelinkClick: ModeFlags.Offline = 0; Link.NoReconnect = 1;
-//                 Link.TimerConnect.SetEnabled(false); Link.LoggedIn = 0;
-//                 if (ClientSocket.Connected()) ClientSocket.Close(); post UM_LOGIN.
-//   Stock windows: Link.RequestStockData(code, kind, window, minutes),
-//                 Link.SendClearContent(window); the user list: Link.SendUserStocks().
-//   FormDestroy:  Link.Shutdown() (ends the reader, closes the socket).
-//
 // The host implements the hooks it needs; every hook has an empty default.
 #include <cstdint>
 #include <functional>
@@ -80,7 +51,6 @@ inline constexpr int SEND_RETRIES = 20;               // a busy socket is offere
 inline constexpr DWORD SEND_RETRY_PAUSE_MS = 100;
 inline constexpr int PROGRESS_STEP_BYTES = 100;       // parser repaints the bar every 100 payload bytes
 
-inline constexpr const char* OWN_VERSION = "1.17";
 // Payloads are inflated only for client versions above this one.
 inline constexpr double FIRST_COMPRESSED_VERSION = 1.04;
 
@@ -196,7 +166,7 @@ public:
     BYTE LoggedIn = 0;
     BYTE NoReconnect = 1;
     BYTE SocketFailed = 0;
-    char OwnVersion[10] = "1.17";
+    char OwnVersion[10] = {}; // OWN_VERSION unless the owner sets another
     char RedirectAddress[REDIRECT_TEXT_MAX + 1] = {};
     std::unique_ptr<RECEIVE_RING> ReceiveRing;
     std::unique_ptr<char[]> MessageBuffer; // MESSAGE_BUFFER_SIZE bytes

@@ -6,13 +6,6 @@
 // rebuilds the user list after an edit. What it shows, posts or sends goes
 // through the hooks, so it runs without a window.
 //
-// How the main window uses it (Lists is its StockList member):
-//   reply 3 (ServerLinkHost::LoadStockNames)  -> Lists.LoadStockNames(payload, length)
-//   ServerLinkHost::SetStockListLoaded(b)     -> Lists.StockListLoaded = b
-//   ServerLinkHost::FindStockName / UserStocks -> Lists.FindStockName / Lists.UserStocks()
-//   RequestLogin, before the login request    -> Lists.EmptyUserSlots()
-//   permission reply tail                     -> Lists.LoadUserStocks(tail, length)
-//   slot chooser OK, user stock manager OK    -> Lists.SetUserStocks(entries, 20)
 // Offline (ModeFlags.Offline) both loaders ignore their arguments and read
 // their cache file from CacheFolder.
 #include <array>
@@ -21,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "link/WireProtocol.h"
 #include "platform/Messages.h"
 #include "store/Common.h"
 
@@ -57,7 +51,7 @@ public:
     // Folder of the cache files; empty: the current folder (the data folder).
     std::string CacheFolder;
     // The client's own version, compared with the announced one.
-    std::string OwnVersion = "1.17";
+    std::string OwnVersion = OWN_VERSION;
 
     // ---- state, by the names the main window knows ----
     std::vector<STOCK_ENTRY> AllStocks; // ModeFlags.StockCount entries

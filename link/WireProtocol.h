@@ -30,6 +30,9 @@ inline constexpr std::uint8_t REPLY_TYPE_OFFSET = 24;
 inline constexpr int REPLY_PAYLOAD_MAX = 59999;
 
 inline constexpr const char* HELLO_TEXT = "Client login";
+// The client's version: the text of every keep-alive, and what the newest
+// version a login reply announces is compared with.
+inline constexpr const char* OWN_VERSION = "1.17";
 
 // ---- request commands ----
 enum : std::uint8_t {

@@ -23,14 +23,14 @@ std::size_t CodeLength(const STOCK_ENTRY& e) { return FieldLength(e.code, sizeof
 TFormClient::TFormClient(StockWindowHost& host, QWidget* owner, StockPageEngineFactory factory)
     : QWidget(owner), host_(host)
 {
-    // 1. The form from its description.
+    // The form from its description.
     ui.setupUi(this);
-    // 2. The user-interface font of the mode record.
+    // The user-interface font of the mode record.
     ApplyFormFont(this, ModeFlags);
-    // 3. The simplified captions.
+    // The simplified captions.
     if (ModeFlags.GbTexts)
         ui.ApplyTexts(true);
-    // 4. The energy and pick lists exist in the Taiwan market only; there the
+    // The energy and pick lists exist in the Taiwan market only; there the
     // all-stock button has no market-class menu.
     FormToolButton* allStock = ui.Selector(ClientForm::AllStock);
     if (ModeFlags.ChinaMarket) {
@@ -39,13 +39,13 @@ TFormClient::TFormClient(StockWindowHost& host, QWidget* owner, StockPageEngineF
         allStock->setMenu(ui.PopupMenuAllStock);
         allStock->setPopupMode(QToolButton::MenuButtonPopup);
     }
-    // 5.
+    // The chart font follows the window's size.
     fontSize_ = ClientFontSize(width(), height());
-    // 6.
+    // No list shown and no request sent yet.
     CurrentListButton = -1;
     LastRequestText_.reset(new char[LAST_REQUEST_TEXT_SIZE]());
     LastRequestPage[0] = '\0';
-    // 7. The engines, day chart first.
+    // The engines, day chart first.
     static constexpr ClientPage kCreationOrder[] = {ClientPage::DayK, ClientPage::Min10K, ClientPage::Min20K,
                                                     ClientPage::Msg,  ClientPage::Tick,   ClientPage::Quote,
                                                     ClientPage::Trading};
@@ -55,12 +55,12 @@ TFormClient::TFormClient(StockWindowHost& host, QWidget* owner, StockPageEngineF
     for (const std::unique_ptr<StockPageEngine>& engine : engines_)
         if (engine)
             engine->SetFocusHelper([this](QWidget* control) { FocusControl(control); });
-    // 8.
+    // No stock yet; the keys go to the pages.
     std::memset(&CurrentStock, 0, sizeof CurrentStock);
     FocusOnPages = 1;
     NameCount = 0;
 
-    // 9. The handlers of the form's components; child keys pass the window's filter.
+    // The handlers of the form's components; child keys pass the window's filter.
     ui.PageControlFunc->OnChanging = [this](bool& allow) { PageControlFuncChanging(allow); };
     ui.PageControlFunc->OnChange = [this] { PageControlFuncChange(); };
     ui.PageControlFunc->OnResize = [this] { PageControlFuncResize(); };
@@ -88,7 +88,7 @@ TFormClient::TFormClient(StockWindowHost& host, QWidget* owner, StockPageEngineF
     names->OnClick = [this] { StringGridStockNameClick(); };
     names->OnKeyDown = [this](QKeyEvent* event, bool&) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-            StringGridStockNameKeyDown(VK_RETURN_KEY);
+            StringGridStockNameKeyDown(VK_RETURN);
     };
     StringGrid* quote = ui.StringGridQuote;
     quote->OnDrawCell = [this](int c, int r, const Rect& rect, const GridDrawState& s) {
@@ -99,7 +99,7 @@ TFormClient::TFormClient(StockWindowHost& host, QWidget* owner, StockPageEngineF
     quote->OnDblClick = [this] { StringGridQuoteDblClick(); };
     quote->OnKeyDown = [this](QKeyEvent* event, bool&) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-            StringGridQuoteKeyDown(VK_RETURN_KEY);
+            StringGridQuoteKeyDown(VK_RETURN);
     };
     for (ImageWidget* image : {ui.ImageTick, ui.ImageDayK, ui.Image20MinK, ui.Image10MinK, ui.ImageMsg}) {
         image->setMouseTracking(true);
@@ -110,7 +110,7 @@ TFormClient::TFormClient(StockWindowHost& host, QWidget* owner, StockPageEngineF
     }
     qApp->installEventFilter(this);
 
-    // 10. The animation pacer, suspended until the first page is handed to it.
+    // The animation pacer, suspended until the first page is handed to it.
     circleShow_ = new C_CIRCLE_SHOW(true, Engine(ClientPage::DayK), Engine(ClientPage::Min10K),
                                     Engine(ClientPage::Min20K), this);
     circleShow_->SetFreeOnTerminate(true);
@@ -292,9 +292,8 @@ QString TFormClient::RowText(const STOCK_ENTRY& entry) const
 
 void TFormClient::OpenStock(const char* code)
 {
-    // 1.
     RequestPageData(code);
-    // 2. The caption describes CurrentStock.
+    // The caption describes CurrentStock.
     const LegacyEncoding encoding = LegacyEncodingFor(ModeFlags.ChinaMarket != 0);
     const QString name = DecodeLegacyField(CurrentStock.name, sizeof CurrentStock.name, encoding);
     const std::size_t codeLength = CodeLength(CurrentStock);
@@ -307,7 +306,7 @@ void TFormClient::OpenStock(const char* code)
     } else {
         setWindowTitle(QString::fromLatin1(CurrentStock.code, static_cast<int>(codeLength)) + QLatin1Char(' ') + name);
     }
-    // 3.
+    // The keys go to the page control, on the trading page to its grid.
     FocusControl(ui.PageControlFunc);
     if (ActivePage() == ClientPage::Trading)
         FocusControl(ui.StringGridTrading);
@@ -315,11 +314,11 @@ void TFormClient::OpenStock(const char* code)
 
 void TFormClient::RedrawActivePage()
 {
-    // 1. The pages' canvas fonts follow the window font.
+    // The pages' canvas fonts follow the window font.
     for (ImageWidget* image : {ui.ImageDayK, ui.Image10MinK, ui.Image20MinK, ui.ImageMsg, ui.ImageTick})
         image->GetCanvas().Font.Size = fontSize_;
     ui.StringGridQuote->Font().Size = fontSize_;
-    // 2.
+    // Online the page asks the server again; offline it reloads its cache.
     const ClientPage page = ActivePage();
     StockPageEngine* engine = Engine(page);
     if (engine != nullptr) {
@@ -331,7 +330,7 @@ void TFormClient::RedrawActivePage()
             engine->LoadCache(page == ClientPage::Quote ? nullptr : CurrentStock.code);
         }
     }
-    // 3.
+    // The quote page sends its quote request when one is due.
     if (page == ClientPage::Quote && engine != nullptr && engine->IsRequestNeeded()) {
         const std::string list = engine->GetRequestList();
         if (list.size() > 4) {
@@ -370,10 +369,9 @@ void TFormClient::PageControlFuncChanging(bool& allow)
 
 void TFormClient::PageControlFuncChange()
 {
-    // 1.
     FocusOnPages = 1;
     FocusControl(ui.PageControlFunc);
-    // 2.
+    // A page other than the quotes asks for the current stock, when there is one.
     const ClientPage page = ActivePage();
     StockPageEngine* engine = Engine(page);
     if (page == ClientPage::Quote) {
@@ -385,14 +383,13 @@ void TFormClient::PageControlFuncChange()
         code[sizeof code - 1] = '\0';
         OpenStock(code);
     }
-    // 3. The new page starts empty.
+    // The new page's grid takes the keys, and the page starts empty.
     if (page == ClientPage::Trading)
         FocusControl(ui.StringGridTrading);
     else if (page == ClientPage::Quote)
         FocusControl(ui.StringGridQuote);
     if (engine != nullptr)
         engine->Clear();
-    // 4.
     PostPageControlSize();
 }
 
@@ -456,20 +453,17 @@ void TFormClient::FormDestroy()
         image->OnMouseMove = nullptr;
         image->OnClick = nullptr;
     }
-    // 1. The pacer stops before the charts it draws go away.
+    // The pacer stops before the charts it draws go away.
     if (circleShow_)
         circleShow_->Terminate();
-    // 2.
     NameList_.reset();
     NameCount = 0;
-    // 3. The quote table, the minute charts and the day chart write their caches here.
+    // The quote table, the minute charts and the day chart write their caches here.
     static constexpr ClientPage kDeletionOrder[] = {ClientPage::Trading, ClientPage::Quote,  ClientPage::Tick,
                                                     ClientPage::Msg,     ClientPage::Min20K, ClientPage::Min10K,
                                                     ClientPage::DayK};
     for (ClientPage page : kDeletionOrder)
         engines_[static_cast<std::size_t>(page)].reset();
-    // 4.
     LastRequestText_.reset();
-    // 5.
     host_.ClientClosed(this);
 }

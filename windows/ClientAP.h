@@ -13,6 +13,7 @@
 
 #include "forms/ClientForm.h"
 #include "platform/Messages.h"
+#include "platform/VirtualKeys.h"
 #include "store/Common.h"
 #include "windows/StockPageEngine.h"
 #include "windows/StockWindowHost.h"
@@ -21,13 +22,6 @@
 
 // The layout message a window posts itself (size unchanged: lay out again).
 inline constexpr unsigned WM_SIZE = 5;
-
-// Virtual key codes of the window's keys.
-inline constexpr std::uint16_t VK_RETURN_KEY = 13;
-inline constexpr std::uint16_t VK_ESCAPE_KEY = 27;
-inline constexpr std::uint16_t VK_SPACE_KEY = 32;
-inline constexpr std::uint16_t VK_F2_KEY = 113;
-inline constexpr std::uint16_t VK_F8_KEY = 119;
 
 // The virtual key code of a Qt key (0 for a key the window has no use for).
 std::uint16_t VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);

@@ -1,4 +1,5 @@
-// The stock window's name list and its list selector.
+// The stock window's name list, its list selector and the button that adds
+// the current stock to the user list.
 #include "platform/LegacyText.h"
 #include "platform/MessageService.h"
 #include "windows/ClientAP.h"
@@ -74,17 +75,15 @@ void TFormClient::ToolButtonUserStockClick(FormToolButton* sender)
     const int selector = SelectorIndex(sender);
     if (selector < 0)
         return;
-    // 1.
     Beep(0);
     bool built = false;
-    // 2.
     if (!host_.IsStockListLoaded()) {
         sender->SetDown(false);
         ShowSelectorMessage(this, ClientTexts::NotLoaded);
     } else {
-        // 3.
+        // The all-stock button comes up; UM_SELECT_LIST_BUTTON below puts the shown list's button down.
         ui.Selector(ClientForm::AllStock)->SetDown(false);
-        // 4.
+        // The window keeps its own copy of the chosen list.
         std::unique_ptr<STOCK_ENTRY[]> list;
         std::int32_t count = 0;
         StockListSource source;
@@ -115,14 +114,12 @@ void TFormClient::ToolButtonUserStockClick(FormToolButton* sender)
             if (!list)
                 return; // no memory for the list: nothing more happens
             CurrentListButton = selector;
-            // 5.
             NameList_ = std::move(list);
             NameCount = count;
             built = true;
         }
     }
     if (built) {
-        // 6.
         if (NameCount > 0 || selector == ClientForm::AllStock) {
             // An empty all-stock table shows one empty row.
             PostSelf(UM_NAME_LIST);
@@ -132,13 +129,13 @@ void TFormClient::ToolButtonUserStockClick(FormToolButton* sender)
             // button, so an empty all-stock table cannot call itself again.
             ToolButtonUserStockClick(ui.Selector(ClientForm::AllStock));
         }
-        // 7.
+        // Off the quote page the name list opens to show the new list.
         if (!OnQuotePage()) {
             ui.ToolButtonNameList->SetDown(true);
             ToolButtonNameListClick();
         }
     }
-    // 8. After a refused click the button of the list still shown is down again.
+    // After a refused click the button of the list still shown is down again.
     if (CurrentListButton >= 0)
         PostSelf(UM_SELECT_LIST_BUTTON, static_cast<WPARAM>(CurrentListButton));
     PostSelf(UM_UPDATE_HINTS);
@@ -159,17 +156,16 @@ void TFormClient::SelectListButton(int selector)
 void TFormClient::FillNameList()
 {
     StringGrid* grid = ui.StringGridStockName;
-    // 1.
+    // An empty list shows one empty row.
     if (NameCount <= 0 || !NameList_) {
         grid->SetRowCount(1);
         grid->ClearRow(0);
         return;
     }
-    // 2.
     grid->SetRowCount(NameCount);
     for (std::int32_t i = 0; i < NameCount; ++i)
         grid->SetCell(0, i, RowText(NameList_[static_cast<std::size_t>(i)]));
-    // 3.
+    // On the quote page the quotes of the new list are asked for at once.
     if (StockPageEngine* quote = Engine(ClientPage::Quote)) {
         quote->SetStockList(NameList_.get(), NameCount);
         if (OnQuotePage()) {
@@ -180,7 +176,6 @@ void TFormClient::FillNameList()
             }
         }
     }
-    // 4.
     FocusPageGrid();
 }
 
@@ -194,21 +189,19 @@ void TFormClient::FocusPageGrid()
 
 void TFormClient::MenuStockIndex_SHClick(QAction* sender)
 {
-    // 1.
+    // The class of the chosen menu item; an unknown item changes nothing.
     char classChar = '\0';
     for (std::size_t i = 0; i < ui.ClassActions.size(); ++i)
         if (ui.ClassActions[i] == sender)
             classChar = ClientForm::ClassItems[i].classChar;
     if (classChar == '\0')
         return;
-    // 2.
     const STOCK_ENTRY* table = host_.IsStockListLoaded() ? host_.StockTable() : nullptr;
     const std::int32_t total = table != nullptr ? host_.StockCount() : 0;
     std::int32_t count = 0;
     for (std::int32_t i = 0; i < total; ++i)
         if (table[i].code[0] == classChar)
             ++count;
-    // 3.
     if (count > 0) {
         std::unique_ptr<STOCK_ENTRY[]> list(new (std::nothrow) STOCK_ENTRY[static_cast<std::size_t>(count)]);
         if (list) {
@@ -223,7 +216,7 @@ void TFormClient::MenuStockIndex_SHClick(QAction* sender)
             PostSelf(UM_SELECT_LIST_BUTTON, static_cast<WPARAM>(ClientForm::AllStock));
         }
     }
-    // 4.
+    // Off the quote page the name list opens to show the new list.
     if (!OnQuotePage()) {
         ui.ToolButtonNameList->SetDown(true);
         ToolButtonNameListClick();
@@ -240,18 +233,16 @@ void TFormClient::ToolButtonNameListClick()
 
 void TFormClient::StringGridStockNameDblClick()
 {
-    // 1.
     if (!NameList_ || NameCount <= 0)
         return;
-    // 2.
     const int row = ui.StringGridStockName->Row();
     if (row < 0 || row >= NameCount)
         return;
     CurrentStock = NameList_[static_cast<std::size_t>(row)];
-    // 3.
+    // Offline the picked stock's page comes from its cache.
     if (ModeFlags.Offline)
         RedrawActivePage();
-    // 4.
+    // On the quote page the pick shows its ticks; elsewhere the stock is asked for.
     if (OnQuotePage() && Engine(ClientPage::Quote) != nullptr) {
         ShowPage(ClientPage::Tick);
     } else {
@@ -264,8 +255,22 @@ void TFormClient::StringGridStockNameDblClick()
 
 void TFormClient::StringGridStockNameKeyDown(int key)
 {
-    if (key == VK_RETURN_KEY)
+    if (key == VK_RETURN)
         StringGridStockNameDblClick();
 }
 
 void TFormClient::StringGridStockNameClick() { FocusOnPages = 0; }
+
+void TFormClient::ToolButtonAddUserStockClick()
+{
+    Beep(0);
+    if (FieldLength(CurrentStock.code, sizeof CurrentStock.code) < 4) {
+        ShowMessageBox(this, QString::fromUtf8(Pick(TextRule::G, ClientTexts::NoStockChosen)),
+                       QString::fromUtf8(ApplicationTitleText()));
+        return;
+    }
+    char code[sizeof CurrentStock.code];
+    std::memcpy(code, CurrentStock.code, sizeof code);
+    code[sizeof code - 1] = '\0';
+    host_.AddToUserStocks(code);
+}

@@ -8,25 +8,26 @@
 #include "charts/C_TICK_CHART.h"
 #include "dialogs/QuoteColumns.h"
 #include "forms/ClientForm.h"
+#include "platform/VirtualKeys.h"
 #include "windows/StockWindowHost.h"
 
 #include <new>
 #include <utility>
 
 const ClientPageInfo CLIENT_PAGES[CLIENT_PAGE_COUNT] = {
-    {ClientPage::Quote, "TabSheetQuote", ClientForm::PageCaptions[0], 113, PAGE_KIND_QUOTE, 0, PAGE_KIND_QUOTE, -1, false,
+    {ClientPage::Quote, "TabSheetQuote", ClientForm::PageCaptions[0], VK_F2, PAGE_QUOTE, 0, PAGE_QUOTE, -1, false,
      false},
-    {ClientPage::Tick, "TabSheetTick", ClientForm::PageCaptions[1], 118, PAGE_KIND_TICK, 0, PAGE_KIND_TICK, -1, false,
+    {ClientPage::Tick, "TabSheetTick", ClientForm::PageCaptions[1], VK_F7, PAGE_TICK, 0, PAGE_TICK, -1, false,
      true},
-    {ClientPage::DayK, "TabSheetDayK", ClientForm::PageCaptions[2], 116, PAGE_KIND_DAY, 0, PAGE_KIND_DAY,
-     PAGE_KIND_DAY_UPDATE, true, true},
-    {ClientPage::Min20K, "TabSheet20MinK", ClientForm::PageCaptions[3], 115, PAGE_KIND_MIN20, 20, PAGE_KIND_MIN20,
-     PAGE_KIND_MIN20_UPDATE, false, true},
-    {ClientPage::Min10K, "TabSheet10MinK", ClientForm::PageCaptions[4], 114, PAGE_KIND_MIN10, 10, PAGE_KIND_MIN10,
-     PAGE_KIND_MIN10_UPDATE, false, true},
-    {ClientPage::Msg, "TabSheetMsg", ClientForm::PageCaptions[5], 117, PAGE_KIND_MESSAGE, 0, PAGE_KIND_MESSAGE, -1,
+    {ClientPage::DayK, "TabSheetDayK", ClientForm::PageCaptions[2], VK_F5, PAGE_DAY, 0, PAGE_DAY,
+     PAGE_DAY_UPDATE, true, true},
+    {ClientPage::Min20K, "TabSheet20MinK", ClientForm::PageCaptions[3], VK_F4, PAGE_MIN20, 20, PAGE_MIN20,
+     PAGE_MIN20_UPDATE, false, true},
+    {ClientPage::Min10K, "TabSheet10MinK", ClientForm::PageCaptions[4], VK_F3, PAGE_MIN10, 10, PAGE_MIN10,
+     PAGE_MIN10_UPDATE, false, true},
+    {ClientPage::Msg, "TabSheetMsg", ClientForm::PageCaptions[5], VK_F6, PAGE_STOCK_MSG, 0, PAGE_STOCK_MSG, -1,
      false, false},
-    {ClientPage::Trading, "TabSheetTrading", ClientForm::PageCaptions[6], 119, PAGE_KIND_DAY, 0, PAGE_KIND_DAY, -1, true,
+    {ClientPage::Trading, "TabSheetTrading", ClientForm::PageCaptions[6], VK_F8, PAGE_DAY, 0, PAGE_DAY, -1, true,
      false},
 };
 

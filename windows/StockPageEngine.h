@@ -1,8 +1,8 @@
 #pragma once
 // The stock window's seven pages and the one interface through which it drives
-// their engines. Every operation has an empty default, so a page whose engine
-// is not there yet is a StockPageEngine of its own that stays empty; adding an
-// engine is one more adapter in the factory and changes no routing.
+// their engines. Every operation has an empty default, so each page's adapter
+// passes on only the operations its engine has. A page whose engine could not
+// be made has none: the window skips it.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,6 +11,7 @@
 
 #include "charts/KCharFrameInfo.h"
 #include "charts/PageEngine.h"
+#include "link/WireProtocol.h"
 #include "platform/Canvas.h"
 #include "store/Common.h"
 
@@ -22,17 +23,6 @@ class StockWindowHost;
 // The pages of PageControlFunc, in tab order.
 enum class ClientPage { Quote, Tick, DayK, Min20K, Min10K, Msg, Trading };
 inline constexpr int CLIENT_PAGE_COUNT = 7;
-
-// PAGE_KIND numbers of the page data and update payloads.
-inline constexpr int PAGE_KIND_DAY = 0;
-inline constexpr int PAGE_KIND_MIN10 = 1;
-inline constexpr int PAGE_KIND_MIN20 = 2;
-inline constexpr int PAGE_KIND_MESSAGE = 3;
-inline constexpr int PAGE_KIND_TICK = 4;
-inline constexpr int PAGE_KIND_QUOTE = 5;
-inline constexpr int PAGE_KIND_DAY_UPDATE = 6;
-inline constexpr int PAGE_KIND_MIN10_UPDATE = 7;
-inline constexpr int PAGE_KIND_MIN20_UPDATE = 8;
 
 struct ClientPageInfo {
     ClientPage page;

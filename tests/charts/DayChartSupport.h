@@ -1,7 +1,7 @@
 #pragma once
 // A day chart on a canvas, shared by the day chart tests, with the payload builders.
 #include "charts/C_K_CHART.h"
-#include "charts/ChartKeys.h"
+#include "platform/VirtualKeys.h"
 #include "charts/ChartColors.h"
 #include "platform/Canvas.h"
 #include "store/Common.h"

@@ -58,7 +58,7 @@ TEST_F(DayKeys, HomeEndLeftRightMoveThePointerAndTheCursor)
     EXPECT_EQ(Selected(), 0);
     // Other keys do nothing.
     const std::size_t n = moves.size();
-    h.chart->OnKey(13);
+    h.chart->OnKey(VK_RETURN);
     EXPECT_EQ(moves.size(), n);
 }
 

@@ -6,7 +6,7 @@
 
 #include "charts/C_K_CHART.h"
 #include "charts/C_K_CHART_MIN.h"
-#include "charts/ChartKeys.h"
+#include "platform/VirtualKeys.h"
 #include "platform/MousePointer.h"
 #include "platform/Numbers.h"
 

@@ -4,7 +4,7 @@
 #include "DayChartSupport.h"
 
 #include "charts/C_K_CHART_MIN.h"
-#include "charts/ChartKeys.h"
+#include "platform/VirtualKeys.h"
 #include "platform/ImageWidget.h"
 #include "platform/MousePointer.h"
 #include "platform/Numbers.h"
@@ -580,7 +580,7 @@ TEST_F(KChartMinCursor, KeysMoveThePointerOverTheBars)
     EXPECT_LT(moves.back().x(), 0);
     EXPECT_EQ(Selected(), 0);
     const std::size_t n = moves.size();
-    m.chart->OnKey(65);
+    m.chart->OnKey(VK_A);
     EXPECT_EQ(moves.size(), n);
 }
 

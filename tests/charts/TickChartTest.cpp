@@ -350,7 +350,7 @@ TEST_F(TickChartTest, KeysMoveThePointerAlsoWithTrackingOff)
     const int y = t->Layout().mouseY;
     t->OnKey(VK_DOWN);
     EXPECT_EQ(moved.back().y(), y + 1);
-    t->OnKey(65); // not a chart key
+    t->OnKey(VK_A); // not a chart key
     EXPECT_EQ(moved.size(), 5u);
     SetPointerMoverForTests({});
 }

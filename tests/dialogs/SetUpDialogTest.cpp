@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr TColor kMagenta = 0xFF00FF;
-constexpr TColor kNavy = 0x800000;
-
 // Receives the dialog's posted messages.
 class MainWindowStandIn : public QObject, public MessageHandler {
 public:

@@ -12,26 +12,11 @@
 #include "platform/LegacyText.h"
 #include "tools/quote-sim/QuoteSimServer.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Waits for a condition; the bound only stops a test that would hang.
-bool RunUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > 30000)
-            return false;
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 const QString kRefusedText = QString::fromUtf8("權限檢查有誤");
 const QString kTooLongText = QString::fromUtf8("*** 帳號名稱或密碼必須少於15個字 ***");
@@ -91,11 +76,11 @@ TEST(LoginRefusal, ClosingTheSocketNoLongerOverwritesTheRefusalAndTheDialogIsAsk
         return mrCancel; // ends the program
     });
     f.Start();
-    ASSERT_TRUE(RunUntil([&] { return f.answers.dialogs.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return f.answers.dialogs.size() == 2; }));
     EXPECT_EQ(f.answers.dialogs, (std::vector<std::string>{"PasswordDlg", "PasswordDlg"}));
     EXPECT_EQ(statusWhenAskedAgain, kRefusedText);
     // The client's close has reached the server: nothing of the link is left to report.
-    ASSERT_TRUE(RunUntil([&] { return f.sim->OpenConnections() == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return f.sim->OpenConnections() == 0; }));
     EXPECT_EQ(f.Main().StatusText(STATUS_PANEL_LINK), kRefusedText);
     EXPECT_EQ(f.sim->LoginsRefused(), 1);
     EXPECT_EQ(f.sim->ConnectionsAccepted(), 1) << "no automatic reconnection after a refusal";
@@ -136,7 +121,7 @@ TEST(SavedLogin, SixteenCharacterEntryIsNotCutAndBringsTheLengthMessage)
         // A login that got past the checks would find no server.
         forms->FormMainAP->Link.Lookup = [](const char*, std::uint32_t*) { return false; };
         forms->FormMainAP->Link.Pause = [](DWORD) {};
-        ASSERT_TRUE(RunUntil([&] { return answers.dialogs.size() == 2; }));
+        ASSERT_TRUE(WaitUntil([&] { return answers.dialogs.size() == 2; }));
         EXPECT_EQ(shown, full);
         ASSERT_EQ(answers.messages.size(), 1u);
         EXPECT_EQ(answers.messages[0].text, kTooLongText);
@@ -210,7 +195,7 @@ TEST(UpdateNotice, VersionIsDecodedInTheMarketsScript)
         QByteArray reply = EncodeLegacy(QString::fromUtf8("使用中"), script) + ';'
                            + EncodeLegacy(QString::fromUtf8(c.version), script) + ";2330;";
         main.OnPermissionReply(reply.data(), reply.size());
-        ASSERT_TRUE(RunUntil([&] { return !answers.dialogs.empty(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !answers.dialogs.empty(); }));
         EXPECT_EQ(message.ui.LabelMessage->text(), QString::fromUtf8(c.notice));
         main.close();
     }

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMetaObject>
 
@@ -155,7 +154,7 @@ TEST(MainWindowStart, SimplifiedLanguageWithTaiwanArgument)
     EXPECT_EQ(main.ui.Item("MenuDayEnergy")->text(), QString::fromUtf8("近日力道能量 &DayEnergy")) << "Big5 only";
     EXPECT_EQ(main.ui.Item("MenuGraphics")->text(), QString::fromUtf8("图形设置 &Graphics "));
     EXPECT_EQ(main.windowTitle(), QString::fromUtf8("澄峰决策系统  版号:1.17"));
-    EXPECT_EQ(ApplicationTitle, QString::fromUtf8("澄峰决策系统"));
+    EXPECT_STREQ(ApplicationTitleText(), "澄峰决策系统");
     EXPECT_STREQ(ListCacheFileName(ListCache::StockName), "StockName.dat");
 }
 
@@ -371,11 +370,7 @@ TEST(MainWindowShutdown, MessagesQueuedAtCloseOpenNoWindowAndNoConnection)
     // Pumped until a call queued after both messages has run.
     bool pumped = false;
     QMetaObject::invokeMethod(qApp, [&] { pumped = true; }, Qt::QueuedConnection);
-    QElapsedTimer bound;
-    bound.start();
-    while (!pumped && bound.elapsed() < 30000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    ASSERT_TRUE(pumped);
+    ASSERT_TRUE(WaitUntil([&] { return pumped; }));
 
     EXPECT_TRUE(main.ui.MdiArea->subWindowList().isEmpty());
     EXPECT_EQ(main.TopLevelCount, 0);

@@ -3,7 +3,7 @@
 // redraw, a pointer move, the keys and the animation frame, at two sizes.
 #include "FuzzSupport.h"
 
-#include "charts/ChartKeys.h"
+#include "platform/VirtualKeys.h"
 #include "charts/C_WEIGHT_INDEX.h"
 #include "forms/ClientForm.h"
 #include "platform/ImageWidget.h"
@@ -87,7 +87,7 @@ FuzzForm& Form()
     return *f;
 }
 
-constexpr std::uint16_t kKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END, 33, 34, 13, 27};
+constexpr std::uint16_t kKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END, VK_PRIOR, VK_NEXT, VK_RETURN, VK_ESCAPE};
 constexpr int kMaxOperations = 48;
 constexpr const char* kCacheCode = "2330";
 

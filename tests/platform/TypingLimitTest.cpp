@@ -1,6 +1,7 @@
 // The edit limit as the user meets it: typing stops at the limit and a paste
 // is cut there, keeping what fits; a text the program sets stays whole.
 #include "platform/TypingLimit.h"
+#include "support/EventLoopWait.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,7 +27,7 @@ protected:
     {
         LimitTyping(&edit, 15);
         edit.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+        ASSERT_TRUE(WaitUntil([&] { return edit.windowHandle() != nullptr && edit.windowHandle()->isExposed(); }));
     }
     // Ctrl+V at the edit's window, as the window system delivers it.
     void Paste(const QString& text)

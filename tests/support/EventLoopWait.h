@@ -1,8 +1,9 @@
 #pragma once
-// How every test waits. Nothing here measures time: a wait ends when its
-// condition holds, and the fail-safe only stops a test that is already broken,
-// so it is far beyond anything a loaded machine needs. Time that a rule
-// depends on moves by the injectable tick clock, never by waiting.
+// How every test waits. A wait ends when its condition holds; the clock is
+// read only for the fail-safe, which stops a test that is already broken and
+// so lies far beyond anything a loaded machine needs. Time that a rule
+// depends on moves by the injectable tick clock (platform/TickClock.h),
+// never by waiting.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -12,9 +13,9 @@
 
 inline constexpr int kWaitFailSafeMs = 30000;
 
-// Runs the event loop until done() holds; returns done(). The loop sleeps
-// between events instead of spinning, so parallel test programs do not starve
-// each other.
+// Runs the event loop until done() holds or the fail-safe has passed;
+// returns done(). The loop blocks between events instead of spinning, so
+// parallel test programs do not starve each other.
 inline bool WaitUntil(const std::function<bool()>& done, int failSafeMs = kWaitFailSafeMs)
 {
     if (done())

@@ -50,7 +50,7 @@ protected:
     }
     static bool HasKeyboard(QDialog* d)
     {
-        return RunUntil([d] { return d->isVisible() && KeyboardWindow() == d; });
+        return WaitUntil([d] { return d->isVisible() && KeyboardWindow() == d; });
     }
 };
 
@@ -73,7 +73,7 @@ TEST_P(DialogShowing, ListChosenAgainComesToTheFrontWithTheKeyboard_FaultShowOnl
         EXPECT_TRUE(HasKeyboard(dialog)) << c.name << " chosen again stays behind";
         // Esc reaches the dialog and closes it.
         KeyTo(KeyboardWindow(), Qt::Key_Escape);
-        EXPECT_TRUE(RunUntil([dialog] { return !dialog->isVisible(); })) << c.name << " kept open by Esc";
+        EXPECT_TRUE(WaitUntil([dialog] { return !dialog->isVisible(); })) << c.name << " kept open by Esc";
         EXPECT_EQ(Windows()[0]->ActivePage(), ClientPage::Quote);
         ASSERT_TRUE(Activate(&Main()));
     }

@@ -40,7 +40,7 @@ protected:
         DoubleClickAt(w->ui.StringGridStockName, QPoint(5, 5));
         Key(Qt::Key_F8);
         ASSERT_EQ(w->ActivePage(), ClientPage::Trading);
-        ASSERT_TRUE(RunUntil([w] { return !w->ui.StringGridTrading->Cell(1, 1).trimmed().isEmpty(); }));
+        ASSERT_TRUE(WaitUntil([w] { return !w->ui.StringGridTrading->Cell(1, 1).trimmed().isEmpty(); }));
         Settle();
     }
 
@@ -59,9 +59,9 @@ protected:
     {
         NewWindowByKeys();
         NewWindowByKeys();
-        ASSERT_TRUE(RunUntil([&] { return Windows().size() == 3; }));
+        ASSERT_TRUE(WaitUntil([&] { return Windows().size() == 3; }));
         for (TFormClient* w : Windows())
-            ASSERT_TRUE(RunUntil([w] { return w->NameCount > 0; }));
+            ASSERT_TRUE(WaitUntil([w] { return w->NameCount > 0; }));
     }
 
     // Tile, cascade and the names-right switch, with each window from `firstActive`
@@ -113,11 +113,11 @@ TEST_F(MainWindowPaths, LoginTypedIntoTheDialogLogsIn)
 TEST_F(MainWindowPaths, MainMenuNewByKeyboardOpensTheNextWindowActiveWithTheKeys)
 {
     NewWindowByKeys();
-    ASSERT_TRUE(RunUntil([&] { return Windows().size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return Windows().size() == 2; }));
     TFormClient* second = Windows()[1];
     EXPECT_EQ(second->Tag, 1);
     EXPECT_EQ(ActiveWindow(), second);
-    ASSERT_TRUE(RunUntil([&] { return second->NameCount > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return second->NameCount > 0; }));
     Settle();
     // Its keys work without a click.
     Key(Qt::Key_F5);
@@ -141,9 +141,9 @@ TEST_F(MainWindowPaths, MainMenuNewWithARecordPageBehindKeepsTheKeysInTheNewWind
     TFormClient* record = Windows()[0];
     ASSERT_NO_FATAL_FAILURE(ShowRecordPage(record));
     NewWindowByKeys();
-    ASSERT_TRUE(RunUntil([&] { return Windows().size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return Windows().size() == 2; }));
     TFormClient* second = Windows()[1];
-    ASSERT_TRUE(RunUntil([&] { return second->NameCount > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return second->NameCount > 0; }));
     Settle();
     EXPECT_EQ(ActiveWindow(), second);
     EXPECT_EQ(FocusedWindow(), second);
@@ -192,7 +192,7 @@ TEST_F(MainWindowPaths, UserStockManagerFollowsTheKeyboardSelection_FaultPositio
     });
     // Setup, the user stock manager.
     ASSERT_TRUE(MenuByKeys(Top(), Qt::Key_S, Qt::Key_U));
-    ASSERT_TRUE(RunUntil([&] { return answers.steps.empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return answers.steps.empty(); }));
     ASSERT_EQ(listed.size(), 5u);
     auto codeOf = [](const std::string& item) { return item.substr(0, item.find(' ')); };
     EXPECT_EQ(codeOf(listed[0]), b);
@@ -200,7 +200,7 @@ TEST_F(MainWindowPaths, UserStockManagerFollowsTheKeyboardSelection_FaultPositio
     EXPECT_EQ(codeOf(listed[2]), c);
     EXPECT_EQ(codeOf(listed[3]), a) << "Delete removed the selected stock";
     EXPECT_EQ(codeOf(listed[4]), c);
-    ASSERT_TRUE(RunUntil([&] { return std::string(Main().UserStocks()[0].code) == a; }));
+    ASSERT_TRUE(WaitUntil([&] { return std::string(Main().UserStocks()[0].code) == a; }));
     EXPECT_EQ(std::string(Main().UserStocks()[1].code), c);
     EXPECT_EQ(Main().UserStocks()[2].code[0], '-') << "an edited list marks its empty slots";
 }
@@ -211,7 +211,7 @@ TEST_F(MainWindowPaths, DoubleClickInTheBuyListFromTheMenuPutsTheStockIntoTheCho
 {
     ASSERT_TRUE(MenuByKeys(Top(), Qt::Key_L, Qt::Key_B));
     TOKBottomDlgBSInfo* buy = Main().ListDialogs[0].get();
-    ASSERT_TRUE(RunUntil([&] { return buy->isVisible() && buy->GetCount() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return buy->isVisible() && buy->GetCount() > 0; }));
     ASSERT_TRUE(Activate(buy));
     // The first listed stock that is not a user stock yet.
     int row = -1;
@@ -237,9 +237,9 @@ TEST_F(MainWindowPaths, DoubleClickInTheBuyListFromTheMenuPutsTheStockIntoTheCho
     const Rect cell = grid->CellRect(0, row);
     DoubleClickAt(grid->viewport(), QPoint(cell.left + 3, cell.top + 3));
     ASSERT_TRUE(answers.steps.empty()) << "the slot chooser came ";
-    ASSERT_TRUE(RunUntil([&] { return std::string(Main().UserStocks()[3].code) == code; }));
+    ASSERT_TRUE(WaitUntil([&] { return std::string(Main().UserStocks()[3].code) == code; }));
     TFormClient* w = Windows()[0];
-    EXPECT_TRUE(RunUntil([&] { return w->NameCount == 4 && std::string(w->NameList()[3].code) == code; }));
+    EXPECT_TRUE(WaitUntil([&] { return w->NameCount == 4 && std::string(w->NameList()[3].code) == code; }));
 }
 
 TEST_F(MainWindowPaths, RestorePositionCentresTheMainWindowAndSaysSo)
@@ -262,8 +262,8 @@ TEST_F(MainWindowPaths, RelinkFromTheMenuLogsInAgainAndTheWindowsKeepTheirKeys)
     answers.steps.push_back(TypedLogin("demo", "demo"));
     ASSERT_TRUE(MenuByKeys(Top(), Qt::Key_M, Qt::Key_R));
     // The second all-stock list is in once it was asked for again and loaded.
-    ASSERT_TRUE(RunUntil([&] { return sim->LoginsGranted() == 2 && AllStockRequests() == 2; }));
-    ASSERT_TRUE(RunUntil([&] { return Main().IsStockListLoaded(); }));
+    ASSERT_TRUE(WaitUntil([&] { return sim->LoginsGranted() == 2 && AllStockRequests() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return Main().IsStockListLoaded(); }));
     EXPECT_EQ(answers.dialogs, (std::vector<std::string>{"PasswordDlg", "PasswordDlg"}));
     ASSERT_TRUE(Activate(&Main()));
     Settle();
@@ -285,7 +285,7 @@ TEST(OfflinePaths, GainRankingShowsItsCachedRowsAndThePickListOpensEmpty)
     ASSERT_TRUE(MenuByKeys(p.Top(), Qt::Key_M, Qt::Key_R));
     // The lists of the new login are written to the data folder as they arrive.
     const QString gainFile = p.env.DataDir() + QLatin1Char('/') + QString::fromLatin1(ListCacheFileName(ListCache::GainMoney));
-    ASSERT_TRUE(RunUntil([&] { return p.sim->LoginsGranted() == 2 && QFileInfo(gainFile).size() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return p.sim->LoginsGranted() == 2 && QFileInfo(gainFile).size() > 0; }));
     const int cachedRows = p.Main().ListDialogs[2]->GetCount();
     ASSERT_GT(cachedRows, 0);
     p.Main().close();
@@ -302,17 +302,17 @@ TEST(OfflinePaths, GainRankingShowsItsCachedRowsAndThePickListOpensEmpty)
         ClickAt(dlg->ui.SpeedButtonOffLine, dlg->ui.SpeedButtonOffLine->rect().center());
         return dlg->result() == QDialog::Accepted ? static_cast<int>(mrOk) : static_cast<int>(mrCancel);
     }));
-    ASSERT_TRUE(RunUntil([&] { return p.answers.steps.empty() && ModeFlags.Offline == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return p.answers.steps.empty() && ModeFlags.Offline == 1; }));
     Settle();
     ASSERT_TRUE(Activate(&p.Main()));
     ASSERT_TRUE(MenuByKeys(p.Top(), Qt::Key_G, Qt::Key_M));
     TOKBottomDlgBSInfo* gain = p.Main().ListDialogs[2].get();
-    ASSERT_TRUE(RunUntil([&] { return gain->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] { return gain->isVisible(); }));
     EXPECT_EQ(gain->GetCount(), cachedRows) << "the cached rows are kept";
     ASSERT_TRUE(Activate(&p.Main()));
     ASSERT_TRUE(MenuByKeys(p.Top(), Qt::Key_P, Qt::Key_E));
     TOKBottomDlgEnergy* picks = nullptr;
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         for (auto& dialog : p.Main().EnergyDialogs)
             if (dialog->isVisible())
                 picks = dialog.get();

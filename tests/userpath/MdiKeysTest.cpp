@@ -18,9 +18,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
         for (int i = 0; i < 2; ++i)
             ASSERT_TRUE(MenuByKeys(Top(), Qt::Key_M, Qt::Key_N));
-        ASSERT_TRUE(RunUntil([&] { return Windows().size() == 3; }));
+        ASSERT_TRUE(WaitUntil([&] { return Windows().size() == 3; }));
         for (TFormClient* w : Windows())
-            ASSERT_TRUE(RunUntil([w] { return w->NameCount > 0; }));
+            ASSERT_TRUE(WaitUntil([w] { return w->NameCount > 0; }));
         Settle();
     }
     void TearDown() override { Stop(); }
@@ -43,7 +43,7 @@ TEST_P(MdiKeys, CtrlF4ClosesTheActiveStockWindowInsteadOfOpeningAPage_FaultF4Pag
         EXPECT_EQ(closeCommands, 1);
     }
     Key(Qt::Key_F4, Qt::ControlModifier);
-    ASSERT_TRUE(RunUntil([&] { return Windows().size() == 2; })) << "Ctrl+F4 left the window open";
+    ASSERT_TRUE(WaitUntil([&] { return Windows().size() == 2; })) << "Ctrl+F4 left the window open";
     for (TFormClient* w : Windows()) {
         EXPECT_NE(w->Tag, tag);
         EXPECT_EQ(w->ActivePage(), ClientPage::Quote) << "Ctrl+F4 opened a page";

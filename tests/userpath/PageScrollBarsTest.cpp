@@ -40,7 +40,7 @@ TEST_F(PageScrollBars, InformationPageScrollsToItsLastLine)
     Key(Qt::Key_F6);
     ASSERT_EQ(Window().ActivePage(), ClientPage::Msg);
     ImageWidget* image = Window().ui.ImageMsg;
-    ASSERT_TRUE(RunUntil([&] { return image->isVisible() && image->minimumHeight() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return image->isVisible() && image->minimumHeight() > 0; }));
     auto* view = qobject_cast<QScrollArea*>(image->parentWidget() ? image->parentWidget()->parentWidget() : nullptr);
     ASSERT_NE(view, nullptr) << "the page's image lies in a scrolled view";
     // How many lines fit follows the face's line height, so lower the main
@@ -52,7 +52,7 @@ TEST_F(PageScrollBars, InformationPageScrollsToItsLastLine)
     }
     ASSERT_GT(image->minimumHeight(), view->viewport()->height() + 40) << "the page is taller than its view";
     QScrollBar* bar = view->verticalScrollBar();
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         return bar->isVisible() && image->GetCanvas().Height() == image->height() &&
                image->GetCanvas().Width() == view->viewport()->width();
     }));
@@ -66,7 +66,7 @@ TEST_F(PageScrollBars, RecordGridScrollsToItsLastColumn)
 {
     Key(Qt::Key_F8);
     StringGrid* grid = Window().ui.StringGridTrading;
-    ASSERT_TRUE(RunUntil([&] { return grid->isVisible() && !grid->Cell(0, 1).isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return grid->isVisible() && !grid->Cell(0, 1).isEmpty(); }));
     Settle();
     // The column widths follow the window's font size, so narrow the main
     // window until the columns are wider than the grid's view.

@@ -42,8 +42,8 @@ protected:
         CloseOnSessionEnd(p.Main(), termination);
         QObject::connect(&p.Main(), &TFormMainAP::Closed, [this] { ++closes; });
         p.Key(Qt::Key_F5);
-        ASSERT_TRUE(RunUntil([&] { return !FilesIn(p, "DAY").empty(); }));
-        ASSERT_TRUE(RunUntil([&] { return p.Main().WeightChart && p.Main().WeightChart->Count() > 0; }));
+        ASSERT_TRUE(WaitUntil([&] { return !FilesIn(p, "DAY").empty(); }));
+        ASSERT_TRUE(WaitUntil([&] { return p.Main().WeightChart && p.Main().WeightChart->Count() > 0; }));
     }
     static std::set<std::string> FilesIn(ProgramFixture& p, const char* folder)
     {
@@ -86,7 +86,7 @@ protected:
         if (HasFatalFailure())
             return {};
         EXPECT_TRUE(MenuByKeys(p.Top(), Qt::Key_M, Qt::Key_Q));
-        EXPECT_TRUE(RunUntil([&] { return closes == 1; }));
+        EXPECT_TRUE(WaitUntil([&] { return closes == 1; }));
         Leftovers l = Left(p);
         p.Stop();
         closes = 0;
@@ -110,7 +110,7 @@ TEST_P(SessionEnd, EachSignalClosesOnceWritingWhatQuitWrites_FaultSignalKillsWit
         QObject::connect(p.Windows()[0], &QObject::destroyed, [sig] { std::raise(sig); });
         std::raise(sig);
         std::raise(sig);
-        ASSERT_TRUE(RunUntil([&] { return closes >= 1; })) << "signal " << sig;
+        ASSERT_TRUE(WaitUntil([&] { return closes >= 1; })) << "signal " << sig;
         Settle();
         std::raise(sig);
         Settle();
@@ -132,7 +132,7 @@ TEST_P(SessionEnd, SignalWhileAModalDialogIsOpenCancelsItAndThenCloses_FaultClos
     bool closedUnderTheDialog = false;
     p.answers.steps.push_back([&](QDialog* d) {
         std::raise(SIGTERM);
-        cancelled = RunUntil([d] { return !d->isVisible(); });
+        cancelled = WaitUntil([d] { return !d->isVisible(); });
         closedUnderTheDialog = closes > 0;
         return d->result() == QDialog::Accepted ? static_cast<int>(mrOk) : static_cast<int>(mrCancel);
     });
@@ -140,7 +140,7 @@ TEST_P(SessionEnd, SignalWhileAModalDialogIsOpenCancelsItAndThenCloses_FaultClos
     ASSERT_TRUE(MenuByKeys(p.Top(), Qt::Key_S, Qt::Key_U));
     EXPECT_TRUE(cancelled) << "the dialog stayed open";
     EXPECT_FALSE(closedUnderTheDialog) << "the client closed while the dialog ran";
-    ASSERT_TRUE(RunUntil([&] { return closes == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return closes == 1; }));
     EXPECT_EQ(p.answers.dialogs, (std::vector<std::string>{"PasswordDlg", "UserStockManager"}));
     ExpectSame(quit, Left(p), "SIGTERM under the dialog");
     // Dialogs are shown again once the close is over.

@@ -39,13 +39,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(AwaitTheAnswer());
         TDlgUserSelectStock* picker = Main().StockPickerDlg;
         QTest::keyClick(Top()->windowHandle(), digit);
-        ASSERT_TRUE(RunUntil([&] { return picker->isVisible() && !picker->ui.EditUserStock->text().isEmpty(); }));
+        ASSERT_TRUE(WaitUntil([&] { return picker->isVisible() && !picker->ui.EditUserStock->text().isEmpty(); }));
         ASSERT_TRUE(Activate(picker));
         const int before = Requests(sim.get());
         KeyTo(picker, Qt::Key_Return);
-        ASSERT_TRUE(RunUntil([&] { return Window().CurrentStock.code[0] != '\0'; }));
+        ASSERT_TRUE(WaitUntil([&] { return Window().CurrentStock.code[0] != '\0'; }));
         // The picked stock's request is made once the picker has closed.
-        ASSERT_TRUE(RunUntil([&] { return Requests(sim.get()) > before; }));
+        ASSERT_TRUE(WaitUntil([&] { return Requests(sim.get()) > before; }));
         ASSERT_NO_FATAL_FAILURE(AwaitTheAnswer());
         ASSERT_TRUE(Activate(&Main()));
         Settle();
@@ -59,7 +59,7 @@ protected:
     {
         StockPageEngine* engine = Window().Engine(Window().ActivePage());
         ASSERT_NE(engine, nullptr);
-        ASSERT_TRUE(RunUntil([&] { return !engine->SelectNewest(); })) << PageLabel(Window().ActivePage());
+        ASSERT_TRUE(WaitUntil([&] { return !engine->SelectNewest(); })) << PageLabel(Window().ActivePage());
     }
 };
 
@@ -176,16 +176,16 @@ TEST_P(StockWindowKeys, DigitOnAChartPageOpensThePickerHoldingItAndEnterOpensThe
         Key(c.key);
         ASSERT_EQ(Window().ActivePage(), c.page);
         QTest::keyClick(Top()->windowHandle(), digit);
-        ASSERT_TRUE(RunUntil([&] { return picker->isVisible() && !picker->ui.EditUserStock->text().isEmpty(); }))
+        ASSERT_TRUE(WaitUntil([&] { return picker->isVisible() && !picker->ui.EditUserStock->text().isEmpty(); }))
             << PageLabel(c.page);
         EXPECT_EQ(picker->ui.EditUserStock->text(), QString(QChar(digit))) << PageLabel(c.page);
         ASSERT_TRUE(Activate(picker));
         const int before = Requests(sim.get());
         KeyTo(picker, Qt::Key_Return);
-        ASSERT_TRUE(RunUntil([&] { return !picker->isVisible(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !picker->isVisible(); }));
         EXPECT_FALSE(std::string(Window().CurrentStock.code).empty());
         EXPECT_EQ(Window().ActivePage(), c.page) << "the stock opens on the page it was picked on";
-        EXPECT_TRUE(RunUntil([&] { return Requests(sim.get()) > before; })) << PageLabel(c.page);
+        EXPECT_TRUE(WaitUntil([&] { return Requests(sim.get()) > before; })) << PageLabel(c.page);
         ASSERT_TRUE(Activate(&Main()));
         Settle();
     }
@@ -303,7 +303,7 @@ TEST_P(StockWindowKeys, DraggingACaptionEdgeSizesTheColumnInTheQuoteAndRecordGri
         Key(c.key);
         StringGrid* grid = Window().ui.*(c.grid);
         // The page has laid out its rows (the record page sizes its columns when it computes).
-        ASSERT_TRUE(RunUntil([&] { return grid->isVisible() && !grid->Cell(0, 1).isEmpty(); }));
+        ASSERT_TRUE(WaitUntil([&] { return grid->isVisible() && !grid->Cell(0, 1).isEmpty(); }));
         Settle();
         const int before = grid->ColWidth(0);
         QWindow* top = Top()->windowHandle();

@@ -15,8 +15,6 @@
 #include "windows/ClientAP.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -31,21 +29,6 @@
 
 namespace userpath {
 
-// A bound that only stops a broken test; nothing waits for it to pass.
-inline constexpr int kBoundMs = 30000;
-
-inline bool RunUntil(const std::function<bool()>& done, int boundMs = kBoundMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > boundMs)
-            return false;
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
-
 // Lets everything that the last input posted run (focus steps, layouts, redraws).
 inline void Settle() { PumpEvents(20); }
 
@@ -56,7 +39,7 @@ inline bool Activate(QWidget* top)
     top->activateWindow();
     if (QWindow* w = top->windowHandle())
         w->requestActivate();
-    return RunUntil([top] { return top->isActiveWindow() && QGuiApplication::focusWindow() == top->windowHandle(); });
+    return WaitUntil([top] { return top->isActiveWindow() && QGuiApplication::focusWindow() == top->windowHandle(); });
 }
 
 inline void KeyTo(QWidget* top, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -94,7 +77,7 @@ inline void DoubleClickAt(const QWidget* widget, QPoint local)
 inline QMenu* OpenMenu()
 {
     QMenu* menu = nullptr;
-    RunUntil([&] {
+    WaitUntil([&] {
         menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         return menu != nullptr && menu->isVisible();
     });
@@ -146,9 +129,9 @@ public:
     void Start(const MarketCase& market)
     {
         ASSERT_NO_FATAL_FAILURE(Launch(market, TypedLogin("demo", "demo")));
-        ASSERT_TRUE(RunUntil([&] { return Main().IsStockListLoaded(); }));
-        ASSERT_TRUE(RunUntil([&] { return Windows().size() == 1; }));
-        ASSERT_TRUE(RunUntil([&] { return Windows()[0]->NameCount > 0; }));
+        ASSERT_TRUE(WaitUntil([&] { return Main().IsStockListLoaded(); }));
+        ASSERT_TRUE(WaitUntil([&] { return Windows().size() == 1; }));
+        ASSERT_TRUE(WaitUntil([&] { return Windows()[0]->NameCount > 0; }));
         ASSERT_TRUE(Activate(&Main()));
         Settle();
     }

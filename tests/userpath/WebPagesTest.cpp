@@ -81,7 +81,7 @@ TEST_P(WebPages, PageTakenByABrowserSaysNothingAndUpdateThenEndsTheClient)
         EXPECT_EQ(browser.pages.size(), before + 1) << c.name;
         EXPECT_EQ(answers.messages.size(), c.asksFirst ? 1u : 0u) << c.name;
     }
-    EXPECT_TRUE(RunUntil([&] { return closes == 1; })) << "update kept the client open";
+    EXPECT_TRUE(WaitUntil([&] { return closes == 1; })) << "update kept the client open";
 }
 
 INSTANTIATE_TEST_SUITE_P(Markets, WebPages, testing::ValuesIn(kMarkets), MarketName);

@@ -18,7 +18,7 @@ protected:
         Settle();
         for (int i = 0; i < 2; ++i)
             ASSERT_TRUE(MenuByKeys(Top(), Qt::Key_M, Qt::Key_N));
-        ASSERT_TRUE(RunUntil([&] { return Windows().size() == 3; }));
+        ASSERT_TRUE(WaitUntil([&] { return Windows().size() == 3; }));
         Settle();
     }
     void TearDown() override { Stop(); }
@@ -35,8 +35,9 @@ protected:
             EXPECT_FALSE(sub->isMaximized()) << what;
             EXPECT_GE(sub->width(), area.width() / 2) << what << " window " << w->Tag + 1;
             EXPECT_GE(sub->height(), area.height() / 2) << what << " window " << w->Tag + 1;
-            if (inside)
+            if (inside) {
                 EXPECT_TRUE(area.contains(sub->geometry())) << what << " window " << w->Tag + 1;
+            }
             QWidget* page = w->ui.PageControlFunc;
             EXPECT_TRUE(page->isVisible()) << what;
             EXPECT_GE(page->height(), w->height() / 2) << what << " window " << w->Tag + 1 << " shows no page";

@@ -1,5 +1,5 @@
-// A stock window with the engines that exist (the day chart and the decision
-// record) and the empty pages: built, driven through its pages and closed.
+// A stock window with the client's own engines on all seven pages: built,
+// driven through its pages, handed junk and closed.
 #include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,8 @@ TEST(ClientDefaultEngines, RealEnginesLiveThroughPagesSettingsAndClosing)
         window->ShowPage(p);
         PumpEvents(10);
     }
-    // Data that is no day page at all, and an empty one, are dropped by the engine.
+    // Junk as a day page, an empty last-bars update and junk profit and flow
+    // records: the day chart drops them all.
     const char junk[] = "not a day page";
     SendMessageTo(window.get(), UM_PAGE_DATA, reinterpret_cast<WPARAM>(junk), MakeLong(sizeof junk - 1, 0));
     SendMessageTo(window.get(), UM_PAGE_DATA, reinterpret_cast<WPARAM>(junk), MakeLong(0, 6));

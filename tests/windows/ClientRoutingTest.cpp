@@ -62,7 +62,7 @@ TEST(ClientRouting, MinuteFullLoadFaultThePageIsRedrawnWithoutItsFlowMessage)
     for (ClientPage page : {ClientPage::Min10K, ClientPage::Min20K}) {
         f.SetPage(page);
         f.Take();
-        const unsigned kind = page == ClientPage::Min10K ? PAGE_KIND_MIN10 : PAGE_KIND_MIN20;
+        const unsigned kind = page == ClientPage::Min10K ? PAGE_MIN10 : PAGE_MIN20;
         f.Send(UM_PAGE_DATA, payload, MakeLong(5, kind));
         const std::string p = PageLabel(page);
         EXPECT_EQ(f.Take(), (std::vector<std::string>{p + ":data", p + ":refresh"}));

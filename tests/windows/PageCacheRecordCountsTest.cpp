@@ -4,7 +4,7 @@
 #include "WindowTestSupport.h"
 
 #include "charts/C_STOCK_MSG.h"
-#include "charts/ChartKeys.h"
+#include "platform/VirtualKeys.h"
 #include "charts/DayCache.h"
 #include "charts/MinCache.h"
 #include "charts/QuoteCache.h"
