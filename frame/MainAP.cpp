@@ -99,7 +99,6 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
     // a warning of the settings store already speaks the user's texts.
     ApplyStartupChoice(ChooseStartup(static_cast<int>(UserDefaultLanguage()), arguments), ModeFlags);
     // The program key stays open for the whole construction.
-    Link.ProgressRect = LinkRect{};
     C_REGISTER programKey(PROGRAM_KEY);
     // No old-system workarounds: that flag is always off.
     ModeFlags.Win9x = 0;
@@ -282,22 +281,20 @@ QString TFormMainAP::StatusText(int panel) const
     return label != nullptr ? label->text() : QString();
 }
 
-void TFormMainAP::PaintProgress(const ProgressPaint&)
+void TFormMainAP::ProgressChanged(int received, int expected)
 {
     // The panel paints itself from the link's counters.
-    if (Link.BytesReceived == shownReceived_ && Link.BytesExpected == shownExpected_)
+    if (received == shownReceived_ && expected == shownExpected_)
         return;
-    shownReceived_ = Link.BytesReceived;
-    shownExpected_ = Link.BytesExpected;
-    ui.StatusPanel1->SetProgress(Link.BytesReceived, Link.BytesExpected);
+    shownReceived_ = received;
+    shownExpected_ = expected;
+    ui.StatusPanel1->SetProgress(received, expected);
 }
 
 void TFormMainAP::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     PostMessageTo(this, UM_STATUSBAR_ALIGN);
-    const QRect cell = ui.StatusPanel1->geometry();
-    Link.ProgressRect = LinkRect{cell.left(), cell.top(), cell.right() + 1, cell.bottom() + 1};
 }
 
 void TFormMainAP::SendToClients(UINT msg, WPARAM wParam, LPARAM lParam)

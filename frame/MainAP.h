@@ -76,7 +76,7 @@ public:
     // ServerLinkHost.
     void PostToMainWindow(UINT msg) override;
     void ShowStatusText(int panel, const char* text) override;
-    void PaintProgress(const ProgressPaint& paint) override;
+    void ProgressChanged(int received, int expected) override;
     void SendToClients(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void SetStockListLoaded(bool loaded) override;
     void LinkDown() override;

@@ -17,7 +17,6 @@
 #include "platform/Numbers.h"
 #include "store/CacheStore.h"
 #include "store/CodeTables.h"
-#include "store/ProgressBar.h"
 
 namespace {
 // Local frame buffers: a request frame is at most the header and 255 text bytes.
@@ -542,15 +541,7 @@ int ServerLink::Uncompress(char* payload, int length)
     return int(outLength);
 }
 
-void ServerLink::DrawProgress()
-{
-    ProgressPaint paint;
-    paint.rect = ProgressRect;
-    paint.clear = ProgressBarCleared(BytesReceived, BytesExpected);
-    if (!paint.clear)
-        paint.fillRight = ProgressBarRight(ProgressRect.left, ProgressRect.Width(), BytesReceived, BytesExpected);
-    host_.PaintProgress(paint);
-}
+void ServerLink::DrawProgress() { host_.ProgressChanged(BytesReceived, BytesExpected); }
 
 // ---------------------------------------------------------------- connection
 

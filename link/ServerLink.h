@@ -89,20 +89,6 @@ inline constexpr int STATUS_PANEL_LINK = 0;
 inline constexpr int STATUS_PANEL_PROGRESS = 1;
 inline constexpr int STATUS_PANEL_LOGIN = 2;
 
-struct LinkRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-};
-
-// What DrawProgress asks the status bar to paint into ProgressRect.
-inline constexpr std::uint32_t PROGRESS_BAR_COLOR = 0xFF0000; // pure blue, 0x00BBGGRR
-struct ProgressPaint {
-    LinkRect rect;       // ProgressRect
-    bool clear = false;  // fill the whole rectangle with the button-face colour
-    int fillRight = 0;   // otherwise fill [rect.left, fillRight) x full height blue
-};
-
 // The main window's side of the link. Payload pointers point into the link's
 // message buffer: valid only during the call, NUL-terminated after length bytes.
 class ServerLinkHost {
@@ -113,7 +99,9 @@ public:
     virtual void PostToMainWindow(UINT msg) { (void)msg; }
     // A status-bar panel's text (UTF-8), shown and repainted at once.
     virtual void ShowStatusText(int panel, const char* text) { (void)panel; (void)text; }
-    virtual void PaintProgress(const ProgressPaint& paint) { (void)paint; }
+    // The reply being received has received of its expected payload bytes;
+    // the progress panel draws its bar from the two counters.
+    virtual void ProgressChanged(int received, int expected) { (void)received; (void)expected; }
 
     // The login sequence: the login exchange on an established connection.
     virtual void RequestLogin() {}
@@ -212,7 +200,6 @@ public:
     std::uint16_t AttemptCounter = 0;
     std::int32_t KeepAlivesLeft = KEEP_ALIVES_ALLOWED;
     std::int32_t RedirectsInRow = 0; // redirects followed since the last granted login
-    LinkRect ProgressRect;
     std::unique_ptr<C_READ_DATA> Reader;
     Timer TimerConnect;
 

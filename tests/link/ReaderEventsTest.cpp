@@ -88,7 +88,6 @@ TEST_F(ReaderEventsTest, BytesThatArriveAreInTheRingAndPostedWithoutAStep)
 TEST_F(ReaderEventsTest, ProgressBarRepaintsDuringALongReplyAndClearsAfterIt)
 {
     ManualTickClock clock(1000);
-    link.ProgressRect = LinkRect{0, 0, 1000, 10};
     StartReader();
     ConnectNow();
     const Bytes frame = PlainReply(0, Bytes(5000, 'p'));
@@ -99,8 +98,9 @@ TEST_F(ReaderEventsTest, ProgressBarRepaintsDuringALongReplyAndClearsAfterIt)
     // The rest is late: the reader's own repaint shows how far the reply is.
     clock.Advance(PROGRESS_REPAINT_MS);
     ASSERT_EQ(host.paints.size(), 1u);
-    EXPECT_FALSE(host.paints[0].clear);
-    EXPECT_EQ(host.paints[0].fillRight, 1000 * 1501 / 5000);
+    EXPECT_FALSE(host.paints[0].Cleared());
+    EXPECT_EQ(host.paints[0].received, 1500);
+    EXPECT_EQ(host.paints[0].expected, 5000);
     socket.Feed(ScrambleForClient(Bytes(frame.begin() + 4 + 1500, frame.end())));
     link.ParseReceived();
     PumpEvents();
@@ -109,7 +109,7 @@ TEST_F(ReaderEventsTest, ProgressBarRepaintsDuringALongReplyAndClearsAfterIt)
     EXPECT_TRUE(host.paints.empty()) << "the read counts as activity";
     clock.Advance(1);
     ASSERT_EQ(host.paints.size(), 1u);
-    EXPECT_TRUE(host.paints[0].clear);
+    EXPECT_TRUE(host.paints[0].Cleared());
 }
 
 TEST_F(ReaderEventsTest, RulesFallDueAtTheWrapOfTheTickCount)

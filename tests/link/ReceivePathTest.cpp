@@ -319,23 +319,23 @@ TEST_F(ReceivePathTest, ProgressBarGrowsAndClears)
 {
     ManualTickClock clock(5000);
     reader.LastKeepAlive = reader.LastActivity = clock.Now();
-    link.ProgressRect = LinkRect{150, 2, 200, 17};
     ConnectNow();
     // A 1000-byte plain payload arriving in two halves.
     const Bytes frame = PlainReply(0, Bytes(1000, 'p'));
     Receive(Bytes(frame.begin(), frame.begin() + 4 + 500));
     ASSERT_FALSE(host.paints.empty());
-    const ProgressPaint mid = host.paints.back();
-    EXPECT_FALSE(mid.clear);
-    EXPECT_EQ(mid.fillRight, 150 + 50 * 501 / 1000);
-    EXPECT_EQ(mid.rect.top, 2);
+    const ProgressReport mid = host.paints.back();
+    EXPECT_FALSE(mid.Cleared());
+    EXPECT_EQ(mid.received, 500);
+    EXPECT_EQ(mid.expected, 1000);
     host.paints.clear();
     Receive(Bytes(frame.begin() + 4 + 500, frame.end()));
     // The repaint at received + 1 == expected comes one byte before the end
     // and fills the cell; the one at the last byte clears it.
     ASSERT_GE(host.paints.size(), 2u);
-    EXPECT_EQ(host.paints[host.paints.size() - 2].fillRight, 200);
-    EXPECT_TRUE(host.paints.back().clear);
+    EXPECT_EQ(host.paints[host.paints.size() - 2].received, 999);
+    EXPECT_EQ(ProgressBarRight(150, 50, host.paints[host.paints.size() - 2].received, 1000), 200);
+    EXPECT_TRUE(host.paints.back().Cleared());
     // 300 ms without new bytes: the reader step clears the bar.
     host.paints.clear();
     clock.Advance(299);
@@ -344,21 +344,22 @@ TEST_F(ReceivePathTest, ProgressBarGrowsAndClears)
     clock.Advance(1);
     reader.Poll();
     ASSERT_EQ(host.paints.size(), 1u);
-    EXPECT_TRUE(host.paints[0].clear);
+    EXPECT_TRUE(host.paints[0].Cleared());
 }
 
 TEST_F(ReceivePathTest, ProgressRepaintsAtEveryHundredBytesAndOneBeforeTheEnd)
 {
     ManualTickClock clock(5000);
     reader.LastKeepAlive = reader.LastActivity = clock.Now();
-    link.ProgressRect = LinkRect{0, 0, 1000, 10};
     ConnectNow();
     // 250 bytes in one read: the byte-wise rule repaints at 100, 200 and 249.
     Receive(PlainReply(0, Bytes(250, 'p')));
     ASSERT_EQ(host.paints.size(), 3u);
-    EXPECT_EQ(host.paints[0].fillRight, 1000 * 101 / 250);
-    EXPECT_EQ(host.paints[1].fillRight, 1000 * 201 / 250);
-    EXPECT_EQ(host.paints[2].fillRight, 1000);
+    EXPECT_EQ(host.paints[0].received, 100);
+    EXPECT_EQ(host.paints[1].received, 200);
+    EXPECT_EQ(host.paints[2].received, 249);
+    for (const ProgressReport& p : host.paints)
+        EXPECT_EQ(p.expected, 250);
     // 300 bytes over three reads of 150: 100, 200, 299, then 300 clears.
     host.paints.clear();
     const Bytes frame = PlainReply(0, Bytes(300, 'q'));
@@ -366,8 +367,9 @@ TEST_F(ReceivePathTest, ProgressRepaintsAtEveryHundredBytesAndOneBeforeTheEnd)
     Receive(Bytes(frame.begin() + 154, frame.begin() + 304 - 1));
     Receive(Bytes(frame.end() - 1, frame.end()));
     ASSERT_EQ(host.paints.size(), 4u);
-    EXPECT_EQ(host.paints[2].fillRight, 1000);
-    EXPECT_TRUE(host.paints[3].clear);
+    EXPECT_EQ(host.paints[2].received, 299);
+    EXPECT_EQ(host.paints[2].expected, 300);
+    EXPECT_TRUE(host.paints[3].Cleared());
 }
 
 TEST_F(ReceivePathTest, NestedDrainFromAHandlerIsRefusedSoNoReplyIsDeliveredTwice)
@@ -406,7 +408,8 @@ TEST_F(ReceivePathTest, NestedDrainFromAHandlerIsRefusedSoNoReplyIsDeliveredTwic
 
 TEST_F(ReceivePathTest, ProgressBarIsAtLeastOnePixelAndAtMostTheCell)
 {
-    link.ProgressRect = LinkRect{10, 0, 60, 19};
+    // The link reports the counters as they stand; the bar the panel draws
+    // from them in the cell [10, 60) is one pixel at least and the cell at most.
     struct Case {
         int received, expected, right;
         bool clear;
@@ -418,9 +421,12 @@ TEST_F(ReceivePathTest, ProgressBarIsAtLeastOnePixelAndAtMostTheCell)
         link.BytesExpected = c.expected;
         link.DrawProgress();
         ASSERT_EQ(host.paints.size(), 1u);
-        EXPECT_EQ(host.paints[0].clear, c.clear) << c.received << "/" << c.expected;
+        EXPECT_EQ(host.paints[0].received, c.received);
+        EXPECT_EQ(host.paints[0].expected, c.expected);
+        EXPECT_EQ(host.paints[0].Cleared(), c.clear) << c.received << "/" << c.expected;
         if (!c.clear) {
-            EXPECT_EQ(host.paints[0].fillRight, c.right) << c.received << "/" << c.expected;
+            EXPECT_EQ(ProgressBarRight(10, 50, host.paints[0].received, host.paints[0].expected), c.right)
+                << c.received << "/" << c.expected;
         }
     }
 }
