@@ -57,8 +57,6 @@ ServerLink::~ServerLink()
     Reader.reset();
 }
 
-bool ServerLink::SocketActive() const { return socket_.Active(); }
-
 void ServerLink::ShowLinkStatus(const BiText& text)
 {
     host_.ShowStatusText(STATUS_PANEL_LINK, Pick(TextRule::B, text));

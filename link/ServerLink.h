@@ -219,7 +219,6 @@ private:
     void ShowLinkStatus(const BiText& text);
     void SuspendReader();
     void ResumeReader();
-    bool SocketActive() const;
 
     ServerLinkHost& host_;
     ClientSocketInterface& socket_;

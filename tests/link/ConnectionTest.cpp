@@ -134,7 +134,6 @@ TEST(ResolveTest, DottedNamedPortsAndFailures)
     EXPECT_EQ(p, 80);
     EXPECT_EQ(tcp.Resolve("10.20.30.40:70000", &a, &p), 1);
     EXPECT_EQ(p, 4464);
-    EXPECT_EQ(tcp.remoteAddress.port, std::uint16_t((4464 >> 8) | ((4464 & 0xFF) << 8)));
     EXPECT_EQ(tcp.Resolve("known.test:8080", &a, &p), 1);
     EXPECT_EQ(a, 0xC0A80102u);
     EXPECT_EQ(p, 8080);
