@@ -300,7 +300,7 @@ void ServerLink::CreateReader()
         Reader = std::make_unique<C_READ_DATA>(*this, socket_);
 }
 
-void ServerLink::ClearReceiveRing() { std::memset(ReceiveRing->Bytes, 0, sizeof ReceiveRing->Bytes); }
+void ServerLink::ClearReceiveRing() { ReceiveRing->Clear(); }
 
 namespace {
 // A handler that runs a nested event loop must not start a second drain of
@@ -326,23 +326,17 @@ void ServerLink::ParseReceived()
     SuspendReader();
     // One drain takes no measurable time: the clock is read once for it.
     parseNow_ = GetTickCount();
-    while (RingRead != RingWrite) {
+    RECEIVE_RING& ring = *ReceiveRing;
+    while (!ring.Empty()) {
         if (ParserState == 3) {
             // Payload bytes are taken as one run up to the ring's end or the
             // payload's end; everything the byte-wise rules say still holds.
-            const int end = RingWrite > RingRead ? RingWrite : RECEIVE_RING_SIZE;
-            const int n = std::min(end - RingRead, PayloadLength - PayloadCount);
-            const std::uint8_t* run = ReceiveRing->Bytes + RingRead;
-            RingRead += n;
-            if (RingRead >= RECEIVE_RING_SIZE)
-                RingRead = 0;
+            const std::uint8_t* run = nullptr;
+            const int n = ring.ReadRun(PayloadLength - PayloadCount, &run);
             TakePayload(run, n);
             continue;
         }
-        const std::uint8_t byte = ReceiveRing->Bytes[RingRead];
-        if (++RingRead >= RECEIVE_RING_SIZE)
-            RingRead = 0;
-        HandleByte(byte);
+        HandleByte(ring.ReadByte());
     }
     ResumeReader();
 }
@@ -642,7 +636,7 @@ void ServerLink::ClientSocketConnect()
     }
     SuspendReader();
     host_.RequestLogin();
-    RingRead = RingWrite;
+    ReceiveRing->Skip();
     ParserState = -1;
     ResumeReader();
 }

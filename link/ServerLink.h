@@ -42,6 +42,7 @@
 #include <string>
 
 #include "link/LinkSettings.h"
+#include "link/ReceiveRing.h"
 #include "link/WireProtocol.h"
 #include "platform/Messages.h"
 #include "platform/TickClock.h"
@@ -50,15 +51,6 @@
 
 class ClientSocketInterface;
 class C_READ_DATA;
-
-// 60000-byte ring of unscrambled received bytes. RingWrite is the next byte
-// the reader writes, RingRead the next byte the parser reads; both wrap after
-// 59999. Equal indexes mean empty, so at most 59999 bytes are held unread.
-inline constexpr int RECEIVE_RING_SIZE = 60000;
-struct RECEIVE_RING {
-    std::uint8_t Bytes[RECEIVE_RING_SIZE];
-};
-static_assert(sizeof(RECEIVE_RING) == RECEIVE_RING_SIZE);
 
 // One reply payload: up to 60000 inflated bytes and the NUL after them.
 inline constexpr int INFLATE_CAPACITY = 60000;
@@ -164,7 +156,8 @@ public:
     void ParseReceived();              // on UM_DATA_ARRIVED
     int Uncompress(char* payload, int length); // new length or -1
     void DrawProgress();
-    std::uint8_t* ReceiveRingBuffer() { return ReceiveRing->Bytes; }
+    RECEIVE_RING& Ring() { return *ReceiveRing; } // the reader writes it, the parser reads it
+    const RECEIVE_RING& Ring() const { return *ReceiveRing; }
     void ClearReceiveRing();           // all 60000 bytes zero
 
     // ---- connection ----
@@ -188,8 +181,6 @@ public:
     char RedirectAddress[REDIRECT_TEXT_MAX + 1] = {};
     std::unique_ptr<RECEIVE_RING> ReceiveRing;
     std::unique_ptr<char[]> MessageBuffer; // MESSAGE_BUFFER_SIZE bytes
-    std::int32_t RingWrite = 0;
-    std::int32_t RingRead = 0;
     std::int32_t ParserState = -1;  // -1 start byte, 0 type, 1 length low, 2 length high, 3 payload
     std::uint8_t ReplyType = 0;
     std::int32_t PayloadLength = 0;

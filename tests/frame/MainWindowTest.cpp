@@ -360,8 +360,7 @@ TEST(MainWindowShutdown, MessagesQueuedAtCloseOpenNoWindowAndNoConnection)
     std::vector<std::uint8_t> frame = {REPLY_START, std::uint8_t(REPLY_STOCK_LIST + REPLY_TYPE_OFFSET),
                                        std::uint8_t(n & 0xFF), std::uint8_t((n >> 8) & 0xFF)};
     frame.insert(frame.end(), payload.begin(), payload.begin() + long(n));
-    for (std::uint8_t b : frame)
-        main.Link.ReceiveRingBuffer()[main.Link.RingWrite++] = b;
+    main.Link.Ring().Write(frame.data(), int(frame.size()), [](std::uint8_t b) { return b; });
     const auto attempts = main.Link.AttemptCounter;
     const QString linkStatus = main.StatusText(STATUS_PANEL_LINK);
     PostMessageTo(&main, UM_DATA_ARRIVED);
@@ -380,7 +379,7 @@ TEST(MainWindowShutdown, MessagesQueuedAtCloseOpenNoWindowAndNoConnection)
     EXPECT_TRUE(main.ui.MdiArea->subWindowList().isEmpty());
     EXPECT_EQ(main.TopLevelCount, 0);
     EXPECT_FALSE(main.IsStockListLoaded());
-    EXPECT_NE(main.Link.RingRead, main.Link.RingWrite) << "the ring was not parsed";
+    EXPECT_NE(main.Link.Ring().RingRead(), main.Link.Ring().RingWrite()) << "the ring was not parsed";
     EXPECT_FALSE(main.ClientSocketReal.Active());
     EXPECT_EQ(main.Link.AttemptCounter, attempts);
     EXPECT_EQ(main.StatusText(STATUS_PANEL_LINK), linkStatus) << "no name resolution began";

@@ -108,7 +108,7 @@ int FuzzSocketPath(const std::uint8_t* data, std::size_t size, int)
     // taken and parsed it, or the connection has gone.
     Pump([&] {
         return !socket.Active() ||
-               (peer->bytesToWrite() == 0 && socket.BytesHeld() == 0 && link.RingRead == link.RingWrite &&
+               (peer->bytesToWrite() == 0 && socket.BytesHeld() == 0 && link.Ring().RingRead() == link.Ring().RingWrite() &&
                 !peerCloses);
     }, kReadBufferBytes, socket);
     linkRef = nullptr;

@@ -256,8 +256,7 @@ TEST_F(ConnectionTest, OpenFailureTakesTheResolveFailurePath)
 TEST_F(ConnectionTest, ConnectSendsKeepAliveHelloKeepAliveLoginKeepAlive)
 {
     link.ConnectServer();
-    link.RingWrite = 1234;
-    link.RingRead = 10;
+    ServerLinkTestAccess::PlaceRing(link.Ring(), 1234, 10);
     link.ParserState = 3;
     socket.Connect();
     const auto f = SentFrames();
@@ -268,7 +267,7 @@ TEST_F(ConnectionTest, ConnectSendsKeepAliveHelloKeepAliveLoginKeepAlive)
     EXPECT_EQ(f[3].text, "demo,demo");
     EXPECT_EQ(host.requestLogins, 1);
     EXPECT_EQ(link.KeepAlivesLeft, 2);
-    EXPECT_EQ(link.RingRead, 1234);
+    EXPECT_EQ(link.Ring().RingRead(), 1234);
     EXPECT_EQ(link.ParserState, -1);
     EXPECT_EQ(host.LastStatus(), "已與服務器連結.");
 }

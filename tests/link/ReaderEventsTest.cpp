@@ -77,7 +77,7 @@ TEST_F(ReaderEventsTest, BytesThatArriveAreInTheRingAndPostedWithoutAStep)
     ConnectNow();
     socket.Feed(ScrambleForClient(PlainReply(0, B("使用中;"))));
     // No event ran and the clock stood still: the ready-read alone read them.
-    EXPECT_EQ(link.RingWrite, 4 + int(std::string("使用中;").size()));
+    EXPECT_EQ(link.Ring().RingWrite(), 4 + int(std::string("使用中;").size()));
     ASSERT_EQ(host.posted, std::vector<UINT>{UM_DATA_ARRIVED});
     EXPECT_EQ(link.Reader->LastActivity, clock.Now());
     link.ParseReceived();
@@ -162,13 +162,13 @@ TEST(ReaderAroundTheParser, ParserSuspendsTheReaderAndItsResumeReadsWhatCameMean
     host.posted.clear();
     host.more = PlainReply(0, B("second"));
     socket.Feed(ScrambleForClient(PlainReply(0, B("first"))));
-    const int written = link.RingWrite;
+    const int written = link.Ring().RingWrite();
     link.ParseReceived();
     ASSERT_EQ(host.readerSuspended, std::vector<bool>{true});
-    EXPECT_EQ(link.RingWrite, written) << "a suspended reader reads nothing";
+    EXPECT_EQ(link.Ring().RingWrite(), written) << "a suspended reader reads nothing";
     EXPECT_FALSE(link.Reader->Suspended());
     PumpEvents();
-    EXPECT_EQ(link.RingWrite, written + 4 + 6);
+    EXPECT_EQ(link.Ring().RingWrite(), written + 4 + 6);
     link.ParseReceived();
     ASSERT_EQ(host.calls.size(), 2u);
     EXPECT_EQ(host.calls[1].payload, "second");
@@ -204,7 +204,7 @@ TEST_F(ReaderEventsTest, TerminatedReaderNeverRunsAgain)
     link.Reader->Resume();
     PumpEvents();
     EXPECT_TRUE(host.paints.empty());
-    EXPECT_EQ(link.RingWrite, 0);
+    EXPECT_EQ(link.Ring().RingWrite(), 0);
     EXPECT_TRUE(socket.Sent.empty());
 }
 

@@ -135,13 +135,13 @@ TEST_F(ReceivePathTest, FrameSplitOverThreeReadsIsAssembled)
 TEST_F(ReceivePathTest, RingWrapsAt59999)
 {
     ConnectNow();
-    link.RingWrite = link.RingRead = RECEIVE_RING_SIZE - 2;
+    ServerLinkTestAccess::PlaceRing(link.Ring(), RECEIVE_RING_SIZE - 2, RECEIVE_RING_SIZE - 2);
     const Bytes frame = PlainReply(9, Compressed("wrapped"));
     Receive(frame);
-    EXPECT_EQ(link.RingWrite, int(frame.size()) - 2);
-    EXPECT_EQ(link.RingRead, link.RingWrite);
-    EXPECT_EQ(link.ReceiveRing->Bytes[RECEIVE_RING_SIZE - 2], 8);
-    EXPECT_EQ(link.ReceiveRing->Bytes[RECEIVE_RING_SIZE - 1], 9 + 24);
+    EXPECT_EQ(link.Ring().RingWrite(), int(frame.size()) - 2);
+    EXPECT_EQ(link.Ring().RingRead(), link.Ring().RingWrite());
+    EXPECT_EQ(ServerLinkTestAccess::RingByte(link.Ring(), RECEIVE_RING_SIZE - 2), 8);
+    EXPECT_EQ(ServerLinkTestAccess::RingByte(link.Ring(), RECEIVE_RING_SIZE - 1), 9 + 24);
     ASSERT_EQ(Calls("clients").size(), 1u);
     EXPECT_EQ(Calls("clients")[0].payload, "wrapped");
 }
@@ -164,7 +164,7 @@ TEST_F(ReceivePathTest, BurstLargerThanTheRingNeverOverwritesUnreadBytes)
     // rest waits in the socket.
     for (int i = 0; i < 5; ++i)
         reader.Poll();
-    EXPECT_EQ((link.RingWrite + 1) % RECEIVE_RING_SIZE, link.RingRead);
+    EXPECT_EQ((link.Ring().RingWrite() + 1) % RECEIVE_RING_SIZE, link.Ring().RingRead());
     for (int i = 0; i < 10 && socket.ReceiveLength() > 0; ++i) {
         link.ParseReceived();
         reader.Poll();

@@ -120,14 +120,13 @@ TEST_F(SendAndConnectTest, ConnectDropsUnreadBytesAndResetsTheParserWhileTheRead
     bool suspendedDuringLogin = false;
     host.onRequestLogin = [&] { suspendedDuringLogin = link.Reader->Suspended(); };
     link.ParserState = 3;
-    link.RingWrite = 123;
-    link.RingRead = 7;
+    ServerLinkTestAccess::PlaceRing(link.Ring(), 123, 7);
     link.LoggedIn = 1;
     socket.Open();
     socket.Connect();
     EXPECT_EQ(host.requestLogins, 1);
     EXPECT_TRUE(suspendedDuringLogin);
-    EXPECT_EQ(link.RingRead, link.RingWrite);
+    EXPECT_EQ(link.Ring().RingRead(), link.Ring().RingWrite());
     EXPECT_EQ(link.ParserState, -1);
     EXPECT_FALSE(link.Reader->Suspended());
 }
