@@ -102,12 +102,9 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
     C_REGISTER programKey(PROGRAM_KEY);
     // No old-system workarounds: that flag is always off.
     ModeFlags.Win9x = 0;
-    // Sockets need no start-up on this system.
-    // The version sent with every keep-alive; a fresh keep-alive count and no
+    // Sockets need no start-up on this system. The link starts with the
+    // version sent with every keep-alive, a fresh keep-alive count and no
     // reconnection attempts yet.
-    std::snprintf(Link.OwnVersion, sizeof Link.OwnVersion, "%s", OWN_VERSION_TEXT);
-    Link.KeepAlivesLeft = KEEP_ALIVES_ALLOWED;
-    Link.AttemptCounter = 0;
     // The font follows the market; the China market has no energy or pick lists.
     if (ModeFlags.ChinaMarket) {
         ModeFlags.FontCharset = FONT_CHARSET_GB2312;
@@ -124,7 +121,7 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
     ApplicationTitle = QString::fromUtf8(ApplicationTitleText());
     ui.ApplyMenuTexts(UsesGb(TextRule::G));
     // The caption: the title and this version.
-    setWindowTitle(MainCaption(ModeFlags, Link.OwnVersion));
+    setWindowTitle(MainCaption(ModeFlags, Link.OwnVersion()));
     // The window takes the market's font at fixed pitch.
     ModeFlags.FontPitch = kFixedPitch;
     ApplyFormFont(this, ModeFlags);
@@ -134,7 +131,7 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
     ui.Item("MenuStockNameRight")->setChecked(ModeFlags.NamesRight != 0);
     // The version is written once.
     if (!programKey.ReadText(VERSION_VALUE))
-        programKey.WriteString(VERSION_VALUE, Link.OwnVersion);
+        programKey.WriteString(VERSION_VALUE, Link.OwnVersion());
     // No data folder yet: the first-run wizard.
     if (!programKey.ReadText(WORK_DIR_VALUE)) {
         // Owned by the application: the main window is not shown yet.
@@ -156,8 +153,9 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
     // The link holds the zeroed receive ring and message buffer and
     // starts with its fields at their initial values.
     ModeFlags.MultiMonitor = 0;
-    Link.Settings = LoadLinkSettings();
-    ApplyServerHostOverride(std::getenv(SERVER_HOSTS_VARIABLE), Link.Settings);
+    LinkSettings servers = LoadLinkSettings();
+    ApplyServerHostOverride(std::getenv(SERVER_HOSTS_VARIABLE), servers);
+    Link.SetSettings(servers);
     // The trend chart in the panel's image; it redraws when the panel changes size.
     WeightChart = std::make_unique<C_WEIGHT_INDEX>(*ui.ImageWeight);
     ui.ImageWeight->OnResize = [this](int, int) {
@@ -177,7 +175,7 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
         Loaders.ListDialogs[i] = ListDialogs[static_cast<std::size_t>(i)].get();
         Loaders.EnergyDialogs[i] = EnergyDialogs[static_cast<std::size_t>(i)].get();
     }
-    Lists.OwnVersion = Link.OwnVersion;
+    Lists.OwnVersion = Link.OwnVersion();
     Lists.hooks.PostToClients = [this](UINT msg) { PostToClients(msg); };
     Lists.hooks.PostToMainWindow = [this](UINT msg) { PostMessageTo(this, msg); };
     Lists.hooks.SendUserStocks = [this] { Link.SendUserStocks(); };
@@ -382,7 +380,6 @@ void TFormMainAP::FormDestroy()
     }
     // The reader stops before the link it drives goes away; the socket closes.
     Link.Shutdown();
-    Link.Reader.reset();
     // The trend chart writes its file when caching is on.
     ui.ImageWeight->OnResize = nullptr;
     WeightChart.reset();

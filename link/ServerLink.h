@@ -137,6 +137,21 @@ public:
     ServerLink(const ServerLink&) = delete;
     ServerLink& operator=(const ServerLink&) = delete;
 
+    // ---- operations of the main window ----
+    void SetSettings(const LinkSettings& settings) { settings_ = settings; }
+    // Online start: the reader runs, a connection is asked for (UM_CONNECT)
+    // and a lost one is retried from now on.
+    void Start();
+    // The user asks for a new login: no retry, no login, and a connection up
+    // or coming up is closed.
+    void Relink();
+    // The permission reply granted the login: the lists are asked for.
+    void LoginGranted();
+    // It refused it: no retry, and a corrected login needs a new connection.
+    void LoginRefused();
+    // The main window is going: the reader ends and is destroyed, the socket closes.
+    void Shutdown();
+
     // ---- requests ----
     // frame: a formatted request frame of length bytes (header included).
     // Writes the length byte, scrambles the frame in place and sends it.
@@ -167,40 +182,34 @@ public:
     void ClientSocketConnect();
     void ClientSocketDisconnect();
     void ClientSocketError(int& errorCode);
-    void Shutdown();                   // the main window is going: reader ended, socket closed
 
     ClientSocketInterface& Socket() { return socket_; }
     ServerLinkHost& Host() { return host_; }
 
     // ---- state (names as the main window knows them) ----
-    BYTE RedirectPending = 0;
-    BYTE LoggedIn = 0;
-    BYTE NoReconnect = 1;
-    BYTE SocketFailed = 0;
-    char OwnVersion[10] = "1.17";
-    char RedirectAddress[REDIRECT_TEXT_MAX + 1] = {};
-    std::unique_ptr<RECEIVE_RING> ReceiveRing;
-    std::unique_ptr<char[]> MessageBuffer; // MESSAGE_BUFFER_SIZE bytes
-    std::int32_t ParserState = -1;  // -1 start byte, 0 type, 1 length low, 2 length high, 3 payload
-    std::uint8_t ReplyType = 0;
-    std::int32_t PayloadLength = 0;
-    std::int32_t PayloadCount = 0;
-    DWORD PayloadStartTick = 0;
-    std::int32_t BytesReceived = 0;
-    std::int32_t BytesExpected = 0;
-    std::uint16_t AttemptCounter = 0;
-    std::int32_t KeepAlivesLeft = KEEP_ALIVES_ALLOWED;
-    std::int32_t RedirectsInRow = 0; // redirects followed since the last granted login
-    std::unique_ptr<C_READ_DATA> Reader;
-    Timer TimerConnect;
+    BYTE LoggedIn() const { return loggedIn_; }
+    BYTE NoReconnect() const { return noReconnect_; }
+    BYTE RedirectPending() const { return redirectPending_; }
+    BYTE SocketFailed() const { return socketFailed_; }
+    const char* OwnVersion() const { return ownVersion_; }
+    std::int32_t ParserState() const { return parserState_; }
+    std::uint8_t ReplyType() const { return replyType_; }
+    std::int32_t BytesReceived() const { return bytesReceived_; }
+    std::int32_t BytesExpected() const { return bytesExpected_; }
+    std::uint16_t AttemptCounter() const { return attemptCounter_; }
+    std::int32_t KeepAlivesLeft() const { return keepAlivesLeft_; }
+    C_READ_DATA* Reader() const { return reader_.get(); }
+    const Timer& TimerConnect() const { return timerConnect_; }
+    const LinkSettings& Settings() const { return settings_; }
 
-    LinkSettings Settings;  // the servers; the defaults until the owner loads them
     HostLookup Lookup;      // name lookup; the system's by default
     // The pause between send retries and after a failed resolution; tests
     // replace it so that no test waits.
     std::function<void(DWORD)> Pause;
 
 private:
+    friend class ServerLinkTestAccess;
+
     void HandleByte(std::uint8_t byte);
     void TakePayload(const std::uint8_t* bytes, int n);
     void Dispatch();
@@ -213,6 +222,27 @@ private:
 
     ServerLinkHost& host_;
     ClientSocketInterface& socket_;
+    BYTE redirectPending_ = 0;
+    BYTE loggedIn_ = 0;
+    BYTE noReconnect_ = 1;
+    BYTE socketFailed_ = 0;
+    char ownVersion_[10] = "1.17";
+    char redirectAddress_[REDIRECT_TEXT_MAX + 1] = {};
+    std::unique_ptr<RECEIVE_RING> ReceiveRing;
+    std::unique_ptr<char[]> MessageBuffer; // MESSAGE_BUFFER_SIZE bytes
+    std::int32_t parserState_ = -1;  // -1 start byte, 0 type, 1 length low, 2 length high, 3 payload
+    std::uint8_t replyType_ = 0;
+    std::int32_t payloadLength_ = 0;
+    std::int32_t payloadCount_ = 0;
+    DWORD payloadStartTick_ = 0;
+    std::int32_t bytesReceived_ = 0;
+    std::int32_t bytesExpected_ = 0;
+    std::uint16_t attemptCounter_ = 0;
+    std::int32_t keepAlivesLeft_ = KEEP_ALIVES_ALLOWED;
+    std::int32_t redirectsInRow_ = 0; // redirects followed since the last granted login
+    std::unique_ptr<C_READ_DATA> reader_;
+    Timer timerConnect_;
+    LinkSettings settings_;  // the servers; the defaults until the owner sets them
     std::unique_ptr<char[]> spareBuffer_; // MESSAGE_BUFFER_SIZE bytes: Uncompress's output
     bool parsing_ = false;
     DWORD parseNow_ = 0; // the tick count of the current drain of the ring

@@ -8,6 +8,7 @@
 #include "platform/ClientSocket.h"
 #include "store/Common.h"
 #include "tools/quote-sim/SimWire.h"
+#include "tests/support/ServerLinkTestAccess.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -85,9 +86,9 @@ int FuzzSocketPath(const std::uint8_t* data, std::size_t size, int)
     linkRef = &link;
     link.Pause = [](DWORD) {};
     link.Lookup = [](const char*, std::uint32_t*) { return false; };
-    link.NoReconnect = 1;
+    LinkState(link).NoReconnect = 1;
     link.CreateReader();
-    link.Reader->Resume();
+    link.Reader()->Resume();
     socket.SetAddress("127.0.0.1");
     socket.SetPort(server->serverPort());
     socket.Open();

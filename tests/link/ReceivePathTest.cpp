@@ -62,7 +62,7 @@ TEST_F(ReceivePathTest, ParserTableOfTypeBytesAndLengths)
     };
     for (const auto& c : cases) {
         host.calls.clear();
-        link.ParserState = -1;
+        LinkState(link).ParserState = -1;
         ConnectNow();
         Receive(c.wire);
         if (c.hook.empty()) {
@@ -75,7 +75,7 @@ TEST_F(ReceivePathTest, ParserTableOfTypeBytesAndLengths)
                 EXPECT_EQ(host.calls[0].msg, c.msg) << c.what;
             }
         }
-        EXPECT_EQ(link.ParserState, -1) << c.what;
+        EXPECT_EQ(link.ParserState(), -1) << c.what;
         socket.Close();
     }
 }
@@ -258,7 +258,7 @@ TEST_F(ReceivePathTest, SixtyThousandByteInflatedPayloadKeepsItsNul)
     Receive(PlainReply(2, Compressed(text)));
     ASSERT_EQ(Calls("clients").size(), 1u);
     EXPECT_EQ(Calls("clients")[0].lParam, LPARAM((0u << 16) | (60000u & 0xFFFF)));
-    EXPECT_EQ(link.MessageBuffer[INFLATE_CAPACITY], '\0');
+    EXPECT_EQ(LinkState(link).MessageBuffer[INFLATE_CAPACITY], '\0');
     // One byte more does not inflate into the buffer: dropped.
     host.calls.clear();
     Receive(PlainReply(2, Compressed(text + "z")));
@@ -277,14 +277,14 @@ TEST_F(ReceivePathTest, ServerMessagePostsShowMessage)
 TEST_F(ReceivePathTest, KeepAliveAnswerRestoresTheCount)
 {
     ConnectNow();
-    link.KeepAlivesLeft = 1;
+    LinkState(link).KeepAlivesLeft = 1;
     Receive(PlainReply(5, B("1")));
-    EXPECT_EQ(link.KeepAlivesLeft, 5);
+    EXPECT_EQ(link.KeepAlivesLeft(), 5);
 }
 
 TEST_F(ReceivePathTest, OldClientVersionUsesPayloadsAsReceived)
 {
-    std::snprintf(link.OwnVersion, sizeof link.OwnVersion, "1.04");
+    std::snprintf(LinkState(link).OwnVersion, sizeof LinkState(link).OwnVersion, "1.04");
     ConnectNow();
     Receive(PlainReply(9, B("raw")));
     ASSERT_EQ(Calls("clients").size(), 1u);
@@ -295,12 +295,12 @@ TEST_F(ReceivePathTest, PayloadStalledPast15SecondsClosesTheConnection)
 {
     ManualTickClock clock(1000);
     reader.LastKeepAlive = reader.LastActivity = clock.Now();
-    link.NoReconnect = 0;
+    LinkState(link).NoReconnect = 0;
     ConnectNow();
     const Bytes frame = PlainReply(9, Compressed("slow payload"));
     Receive(Bytes(frame.begin(), frame.begin() + 6));
     clock.Advance(15000);
-    link.KeepAlivesLeft = 5;
+    LinkState(link).KeepAlivesLeft = 5;
     reader.LastKeepAlive = clock.Now();
     Receive(Bytes(frame.begin() + 6, frame.begin() + 7)); // exactly 15 s: still open
     EXPECT_TRUE(socket.Active());
@@ -310,7 +310,7 @@ TEST_F(ReceivePathTest, PayloadStalledPast15SecondsClosesTheConnection)
     link.ParseReceived();
     EXPECT_FALSE(socket.Active());
     EXPECT_EQ(host.LastStatus(), "侍服器已終止連線...");
-    EXPECT_TRUE(link.TimerConnect.Enabled());
+    EXPECT_TRUE(link.TimerConnect().Enabled());
     // The frame in progress is still assembled from the bytes already read.
     ASSERT_EQ(Calls("clients").size(), 1u);
 }
@@ -417,8 +417,8 @@ TEST_F(ReceivePathTest, ProgressBarIsAtLeastOnePixelAndAtMostTheCell)
     for (const Case& c : {Case{0, 100000, 11, false}, Case{0, 0, 0, true}, Case{5, 3, 0, true},
                           Case{-5, -1, 11, false}, Case{49, 50, 60, false}, Case{0, 2, 35, false}}) {
         host.paints.clear();
-        link.BytesReceived = c.received;
-        link.BytesExpected = c.expected;
+        LinkState(link).BytesReceived = c.received;
+        LinkState(link).BytesExpected = c.expected;
         link.DrawProgress();
         ASSERT_EQ(host.paints.size(), 1u);
         EXPECT_EQ(host.paints[0].received, c.received);
