@@ -262,8 +262,6 @@ LRESULT TFormMainAP::HandleMessage(UINT msg, WPARAM wParam, LPARAM)
     }
 }
 
-void TFormMainAP::PostToMainWindow(UINT msg) { PostMessageTo(this, msg); }
-
 void TFormMainAP::ShowStatusText(int panel, const char* text)
 {
     QLabel* label = panel == STATUS_PANEL_LINK ? ui.StatusPanel0 : panel == STATUS_PANEL_LOGIN ? ui.StatusPanel2 : nullptr;

@@ -125,7 +125,7 @@ void C_READ_DATA::Poll()
         got = socket_.ReceiveBuf(buffer.get(), 1);
     if (got > 0) {
         ring.Write(buffer.get(), got, [](std::uint8_t b) { return UnscrambleReplyByte(b); });
-        link_.Host().PostToMainWindow(UM_DATA_ARRIVED);
+        link_.Host().DataArrived();
     }
     LastActivity = GetTickCount();
 }

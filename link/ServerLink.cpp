@@ -58,7 +58,7 @@ ServerLink::~ServerLink()
 
 void ServerLink::ShowLinkStatus(const BiText& text)
 {
-    host_.ShowStatusText(STATUS_PANEL_LINK, Pick(TextRule::B, text));
+    host_.LinkStateChanged(Pick(TextRule::B, text));
 }
 
 void ServerLink::SuspendReader()
@@ -134,7 +134,7 @@ void ServerLink::SendKeepAlive()
     keepAlivesLeft_ = KEEP_ALIVES_ALLOWED;
     if (loggedIn_) {
         SuspendReader();
-        host_.PostToMainWindow(UM_CONNECT);
+        host_.ConnectDue();
     }
 }
 
@@ -496,7 +496,7 @@ void ServerLink::DispatchInflated(std::uint8_t type, int length)
     case REPLY_SERVER_LINE:
     case REPLY_SERVER_TEXT:
         host_.ShowServerMessage(type == REPLY_SERVER_TEXT, payload, length);
-        host_.PostToMainWindow(UM_SHOW_SERVER_MESSAGE);
+        host_.ServerMessageDue();
         break;
     default:
         break;
@@ -617,7 +617,7 @@ void ServerLink::ConnectServer()
 void ServerLink::TimerConnectTimer()
 {
     timerConnect_.SetEnabled(false);
-    host_.PostToMainWindow(UM_CONNECT);
+    host_.ConnectDue();
     timerConnect_.SetInterval(RECONNECT_MS);
 }
 
@@ -630,7 +630,7 @@ void ServerLink::ClientSocketConnect()
     SendHello();
     ShowLinkStatus(TEXT_CONNECTED);
     if (!loggedIn_ && !socket_.Active()) {
-        host_.PostToMainWindow(UM_LOGIN);
+        host_.LoginDue();
         return;
     }
     SuspendReader();
@@ -668,7 +668,7 @@ void ServerLink::ClientSocketDisconnect()
 void ServerLink::Start()
 {
     ResumeReader();
-    host_.PostToMainWindow(UM_CONNECT);
+    host_.ConnectDue();
     noReconnect_ = 0;
 }
 

@@ -87,10 +87,18 @@ class ServerLinkHost {
 public:
     virtual ~ServerLinkHost() = default;
 
-    // UM_DATA_ARRIVED, UM_CONNECT, UM_LOGIN, UM_SHOW_SERVER_MESSAGE to the main window.
-    virtual void PostToMainWindow(UINT msg) { (void)msg; }
-    // A status-bar panel's text (UTF-8), shown and repainted at once.
-    virtual void ShowStatusText(int panel, const char* text) { (void)panel; (void)text; }
+    // The link's events; the main window maps them to its panels and its
+    // window messages.
+    // The link's state changed: the text the link panel shows (UTF-8), at once.
+    virtual void LinkStateChanged(const char* text) { (void)text; }
+    // Received bytes wait in the receive ring for the parser (UM_DATA_ARRIVED).
+    virtual void DataArrived() {}
+    // A connection attempt is due (UM_CONNECT).
+    virtual void ConnectDue() {}
+    // The user is to be asked for a login (UM_LOGIN).
+    virtual void LoginDue() {}
+    // The server message given to ShowServerMessage is to be shown (UM_SHOW_SERVER_MESSAGE).
+    virtual void ServerMessageDue() {}
     // The reply being received has received of its expected payload bytes;
     // the progress panel draws its bar from the two counters.
     virtual void ProgressChanged(int received, int expected) { (void)received; (void)expected; }

@@ -26,10 +26,8 @@ namespace {
 class CountingHost : public ServerLinkHost {
 public:
     explicit CountingHost(ServerLink*& link) : link_(link) {}
-    void PostToMainWindow(UINT msg) override
+    void DataArrived() override
     {
-        if (msg != UM_DATA_ARRIVED)
-            return;
         ServerLink** link = &link_;
         QTimer::singleShot(0, [link] {
             if (*link)

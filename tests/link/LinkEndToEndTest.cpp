@@ -26,7 +26,11 @@ namespace {
 // The main window's part of the session, as small as the link needs.
 class LoopbackHost : public QObject, public ServerLinkHost {
 public:
-    void PostToMainWindow(UINT msg) override
+    void DataArrived() override { PostToMainWindow(UM_DATA_ARRIVED); }
+    void ConnectDue() override { PostToMainWindow(UM_CONNECT); }
+    void LoginDue() override { PostToMainWindow(UM_LOGIN); }
+    void ServerMessageDue() override { PostToMainWindow(UM_SHOW_SERVER_MESSAGE); }
+    void PostToMainWindow(UINT msg)
     {
         QMetaObject::invokeMethod(
             this,
@@ -40,11 +44,7 @@ public:
             },
             Qt::QueuedConnection);
     }
-    void ShowStatusText(int panel, const char* text) override
-    {
-        if (panel == STATUS_PANEL_LINK)
-            status.push_back(text);
-    }
+    void LinkStateChanged(const char* text) override { status.push_back(text); }
     void RequestLogin() override
     {
         link->SendKeepAlive();

@@ -118,8 +118,14 @@ struct HostCall {
 
 class RecordingHost : public ServerLinkHost {
 public:
-    void PostToMainWindow(UINT msg) override { posted.push_back(msg); }
-    void ShowStatusText(int panel, const char* text) override { status.push_back({panel, text}); }
+    // Each event is recorded as the window message or the panel text the
+    // main window maps it to.
+    void LinkStateChanged(const char* text) override { status.push_back({STATUS_PANEL_LINK, text}); }
+    void DataArrived() override { PostToMainWindow(UM_DATA_ARRIVED); }
+    void ConnectDue() override { PostToMainWindow(UM_CONNECT); }
+    void LoginDue() override { PostToMainWindow(UM_LOGIN); }
+    void ServerMessageDue() override { PostToMainWindow(UM_SHOW_SERVER_MESSAGE); }
+    void PostToMainWindow(UINT msg) { posted.push_back(msg); }
     void ProgressChanged(int received, int expected) override { paints.push_back({received, expected}); }
     void RequestLogin() override
     {
