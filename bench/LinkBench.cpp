@@ -24,6 +24,7 @@
 #include "link/WireScramble.h"
 #include "platform/ClientSocket.h"
 #include "store/Common.h"
+#include "tests/support/ServerLinkTestAccess.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ struct ReceiveRig {
     // One pass of the whole wire stream; the bytes taken.
     std::int64_t Pass()
     {
-        link.KeepAlivesLeft = KEEP_ALIVES_ALLOWED; // no answers here: never drop the fake link
+        LinkState(link).KeepAlivesLeft = KEEP_ALIVES_ALLOWED; // no answers here: never drop the fake link
         socket.Feed(wire);
         while (socket.ReceiveLength() > 0) {
             reader.Poll();
@@ -246,7 +247,7 @@ void BM_IdleReaderCpu(benchmark::State& state)
     link.CreateReader();
     double cpuPercent = 0;
     for (auto _ : state) {
-        link.Reader->Resume();
+        link.Reader()->Resume();
         const std::clock_t c0 = std::clock();
         QElapsedTimer wall;
         wall.start();
@@ -255,7 +256,7 @@ void BM_IdleReaderCpu(benchmark::State& state)
         loop.exec();
         const double cpuMs = 1000.0 * double(std::clock() - c0) / CLOCKS_PER_SEC;
         cpuPercent = 100.0 * cpuMs / double(wall.elapsed());
-        link.Reader->Suspend();
+        link.Reader()->Suspend();
     }
     state.counters["cpu_percent"] = cpuPercent;
 }

@@ -99,16 +99,12 @@ void TFormMainAP::StartLogin()
         PostMessageTo(this, UM_LOGIN);
         return;
     }
-    if (!Link.Reader)
-        Link.CreateReader();
+    Link.CreateReader();
     if (ModeFlags.Offline) {
         ModeFlags.SaveCaches = 0;
         ShowOffline();
     } else {
-        if (Link.Reader && Link.Reader->Suspended())
-            Link.Reader->Resume();
-        PostMessageTo(this, UM_CONNECT);
-        Link.NoReconnect = 0;
+        Link.Start();
         if (ui.MdiArea->subWindowList().isEmpty())
             ShowStartMessage();
     }
@@ -160,18 +156,13 @@ void TFormMainAP::OnPermissionReply(char* payload, int length)
                                        LegacyEncodingFor(ModeFlags.ChinaMarket != 0));
     ui.StatusPanel2->setText(token);
     if (IsLoginGranted(reply.token.data(), reply.token.size(), ModeFlags.ChinaMarket != 0)) {
-        Link.LoggedIn = 1;
         ShowStatusText(STATUS_PANEL_LINK, Pick(TextRule::B, kGranted));
-        Link.RequestAfterLogin();
+        Link.LoginGranted();
         return;
     }
-    Link.LoggedIn = 0;
-    Link.NoReconnect = 1;
-    // A corrected login must travel on a new connection, also when the server
-    // keeps this one open after the refusal. The close reports the link as
-    // offline, so the refusal is shown after it and stays in the panel.
-    if (Link.Socket().Active())
-        Link.Socket().Close();
+    // The link closes the connection, which reports it as offline, so the
+    // refusal is shown after it and stays in the panel.
+    Link.LoginRefused();
     ShowStatusText(STATUS_PANEL_LINK, Pick(TextRule::B, kRefused));
     PostMessageTo(this, UM_LOGIN);
 }

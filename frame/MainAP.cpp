@@ -97,16 +97,12 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
     // a warning of the settings store already speaks the user's texts.
     ApplyStartupChoice(ChooseStartup(static_cast<int>(UserDefaultLanguage()), arguments), ModeFlags);
     // The program key stays open for the whole construction.
-    Link.ProgressRect = LinkRect{};
     C_REGISTER programKey(PROGRAM_KEY);
     // No old-system workarounds: that flag is always off.
     ModeFlags.Win9x = 0;
-    // Sockets need no start-up on this system.
-    // The version sent with every keep-alive; a fresh keep-alive count and no
+    // Sockets need no start-up on this system. The link starts with the
+    // version sent with every keep-alive, a fresh keep-alive count and no
     // reconnection attempts yet.
-    std::snprintf(Link.OwnVersion, sizeof Link.OwnVersion, "%s", OWN_VERSION);
-    Link.KeepAlivesLeft = KEEP_ALIVES_ALLOWED;
-    Link.AttemptCounter = 0;
     // The font follows the market; the China market has no energy or pick lists.
     if (ModeFlags.ChinaMarket) {
         ModeFlags.FontCharset = FONT_CHARSET_GB2312;
@@ -122,7 +118,7 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
     // Menu captions in the texts of the market and language.
     ui.ApplyMenuTexts(UsesGb(TextRule::G));
     // The caption: the title and this version.
-    setWindowTitle(MainCaption(ModeFlags, Link.OwnVersion));
+    setWindowTitle(MainCaption(ModeFlags, Link.OwnVersion()));
     // The window takes the market's font at fixed pitch.
     ModeFlags.FontPitch = kFixedPitch;
     ApplyFormFont(this, ModeFlags);
@@ -132,7 +128,7 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
     ui.Item("MenuStockNameRight")->setChecked(ModeFlags.NamesRight != 0);
     // The version is written once.
     if (!programKey.ReadText(VERSION_VALUE))
-        programKey.WriteString(VERSION_VALUE, Link.OwnVersion);
+        programKey.WriteString(VERSION_VALUE, Link.OwnVersion());
     // No data folder yet: the first-run wizard.
     if (!programKey.ReadText(WORK_DIR_VALUE)) {
         // Owned by the application: the main window is not shown yet.
@@ -154,8 +150,9 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
     // The link holds the zeroed receive ring and message buffer and
     // starts with its fields at their initial values.
     ModeFlags.MultiMonitor = 0;
-    Link.Settings = LoadLinkSettings();
-    ApplyServerHostOverride(std::getenv(SERVER_HOSTS_VARIABLE), Link.Settings);
+    LinkSettings servers = LoadLinkSettings();
+    ApplyServerHostOverride(std::getenv(SERVER_HOSTS_VARIABLE), servers);
+    Link.SetSettings(servers);
     // The trend chart in the panel's image; it redraws when the panel changes size.
     WeightChart = std::make_unique<C_WEIGHT_INDEX>(*ui.ImageWeight);
     ui.ImageWeight->OnResize = [this](int, int) {
@@ -175,7 +172,7 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
         Loaders.ListDialogs[i] = ListDialogs[static_cast<std::size_t>(i)].get();
         Loaders.EnergyDialogs[i] = EnergyDialogs[static_cast<std::size_t>(i)].get();
     }
-    Lists.OwnVersion = Link.OwnVersion;
+    Lists.OwnVersion = Link.OwnVersion();
     Lists.hooks.PostToClients = [this](UINT msg) { PostToClients(msg); };
     Lists.hooks.PostToMainWindow = [this](UINT msg) { PostMessageTo(this, msg); };
     Lists.hooks.SendUserStocks = [this] { Link.SendUserStocks(); };
@@ -262,8 +259,6 @@ LRESULT TFormMainAP::HandleMessage(UINT msg, WPARAM wParam, LPARAM)
     }
 }
 
-void TFormMainAP::PostToMainWindow(UINT msg) { PostMessageTo(this, msg); }
-
 void TFormMainAP::ShowStatusText(int panel, const char* text)
 {
     QLabel* label = panel == STATUS_PANEL_LINK ? ui.StatusPanel0 : panel == STATUS_PANEL_LOGIN ? ui.StatusPanel2 : nullptr;
@@ -279,22 +274,20 @@ QString TFormMainAP::StatusText(int panel) const
     return label != nullptr ? label->text() : QString();
 }
 
-void TFormMainAP::PaintProgress(const ProgressPaint&)
+void TFormMainAP::ProgressChanged(int received, int expected)
 {
     // The panel paints itself from the link's counters.
-    if (Link.BytesReceived == shownReceived_ && Link.BytesExpected == shownExpected_)
+    if (received == shownReceived_ && expected == shownExpected_)
         return;
-    shownReceived_ = Link.BytesReceived;
-    shownExpected_ = Link.BytesExpected;
-    ui.StatusPanel1->SetProgress(Link.BytesReceived, Link.BytesExpected);
+    shownReceived_ = received;
+    shownExpected_ = expected;
+    ui.StatusPanel1->SetProgress(received, expected);
 }
 
 void TFormMainAP::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     PostMessageTo(this, UM_STATUSBAR_ALIGN);
-    const QRect cell = ui.StatusPanel1->geometry();
-    Link.ProgressRect = LinkRect{cell.left(), cell.top(), cell.right() + 1, cell.bottom() + 1};
 }
 
 void TFormMainAP::SendToClients(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -382,7 +375,6 @@ void TFormMainAP::FormDestroy()
     }
     // The reader stops before the link it drives goes away; the socket closes.
     Link.Shutdown();
-    Link.Reader.reset();
     // The trend chart writes its file when caching is on.
     ui.ImageWeight->OnResize = nullptr;
     WeightChart.reset();

@@ -71,9 +71,14 @@ public:
     const std::vector<STOCK_ENTRY>& StockTable() const { return Lists.StockTable(); }
 
     // ServerLinkHost.
-    void PostToMainWindow(UINT msg) override;
-    void ShowStatusText(int panel, const char* text) override;
-    void PaintProgress(const ProgressPaint& paint) override;
+    void LinkStateChanged(const char* text) override { ShowStatusText(STATUS_PANEL_LINK, text); }
+    // A status-bar panel's text (UTF-8), shown and repainted at once.
+    void ShowStatusText(int panel, const char* text);
+    void DataArrived() override { PostMessageTo(this, UM_DATA_ARRIVED); }
+    void ConnectDue() override { PostMessageTo(this, UM_CONNECT); }
+    void LoginDue() override { PostMessageTo(this, UM_LOGIN); }
+    void ServerMessageDue() override { PostMessageTo(this, UM_SHOW_SERVER_MESSAGE); }
+    void ProgressChanged(int received, int expected) override;
     void SendToClients(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void SetStockListLoaded(bool loaded) override;
     void LinkDown() override;

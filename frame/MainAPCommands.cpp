@@ -596,14 +596,7 @@ void TFormMainAP::MenuSaveInfoClick()
 void TFormMainAP::MenuRelinkClick()
 {
     ModeFlags.Offline = 0;
-    Link.NoReconnect = 1;
-    Link.TimerConnect.SetEnabled(false);
-    Link.LoggedIn = 0;
-    // Also a connection still coming up: left alone it would log in with the
-    // old account while the login dialog is open, and the new login would
-    // find the socket busy.
-    if (ClientSocketReal.Active())
-        ClientSocketReal.Close();
+    Link.Relink();
     PostMessageTo(this, UM_LOGIN);
 }
 

@@ -112,7 +112,8 @@ void C_READ_DATA::Poll()
     // Never more than the ring's free space: unread bytes are never
     // overwritten, the rest waits in the socket until the parser has run
     // (its resume of the reader reads it).
-    const int free = (link_.RingRead - link_.RingWrite - 1 + RECEIVE_RING_SIZE) % RECEIVE_RING_SIZE;
+    RECEIVE_RING& ring = link_.Ring();
+    const int free = ring.Free();
     if (free <= 0)
         return;
     const int want = std::min(waiting, free);
@@ -123,21 +124,8 @@ void C_READ_DATA::Poll()
     if (got == 0)
         got = socket_.ReceiveBuf(buffer.get(), 1);
     if (got > 0) {
-        // Byte by byte in order, in runs up to the ring's end so that the
-        // loop over a run is a plain one over two local arrays.
-        std::uint8_t* ring = link_.ReceiveRingBuffer();
-        int done = 0;
-        while (done < got) {
-            const int at = link_.RingWrite;
-            const int run = std::min(got - done, RECEIVE_RING_SIZE - at);
-            std::uint8_t* to = ring + at;
-            const std::uint8_t* from = buffer.get() + done;
-            for (int i = 0; i < run; ++i)
-                to[i] = UnscrambleReplyByte(from[i]);
-            link_.RingWrite = at + run >= RECEIVE_RING_SIZE ? 0 : at + run;
-            done += run;
-        }
-        link_.Host().PostToMainWindow(UM_DATA_ARRIVED);
+        ring.Write(buffer.get(), got, [](std::uint8_t b) { return UnscrambleReplyByte(b); });
+        link_.Host().DataArrived();
     }
     LastActivity = GetTickCount();
 }

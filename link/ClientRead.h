@@ -3,9 +3,10 @@
 // socket has bytes to read and when one of its clock rules is due: it
 // repaints the progress bar 300 ms after the last activity, asks for the
 // periodic keep-alive every 10 s (connected or not) and moves the socket's
-// waiting bytes, unscrambled, into the receive ring, then posts
-// UM_DATA_ARRIVED. Between those moments nothing runs, so an idle link does
-// not wake the process.
+// waiting bytes, unscrambled, into the receive ring, then reports
+// DataArrived to the link's host (UM_DATA_ARRIVED in the main window).
+// Between those moments nothing runs, so an idle link does not wake the
+// process.
 //
 // Suspend stops it (nothing due or queued before Suspend runs after it);
 // Resume runs a step from the event loop, which reads what arrived while it

@@ -17,7 +17,6 @@
 #include "platform/Numbers.h"
 #include "store/CacheStore.h"
 #include "store/CodeTables.h"
-#include "store/ProgressBar.h"
 
 namespace {
 // Local frame buffers: a request frame is at most the header and 255 text bytes.
@@ -33,13 +32,12 @@ double VersionNumber(const char* text) { return AtoF(text); }
 } // namespace
 
 ServerLink::ServerLink(ServerLinkHost& host, ClientSocketInterface& socket)
-    : ReceiveRing(new RECEIVE_RING{}), MessageBuffer(new char[MESSAGE_BUFFER_SIZE]()), host_(host),
-      socket_(socket)
+    : host_(host), socket_(socket), ReceiveRing(new RECEIVE_RING{}), MessageBuffer(new char[MESSAGE_BUFFER_SIZE]())
 {
-    std::snprintf(OwnVersion, sizeof OwnVersion, "%s", OWN_VERSION);
-    TimerConnect.SetEnabled(false);
-    TimerConnect.SetInterval(RECONNECT_FIRST_MS);
-    TimerConnect.OnTimer = [this] { TimerConnectTimer(); };
+    std::snprintf(ownVersion_, sizeof ownVersion_, "%s", OWN_VERSION);
+    timerConnect_.SetEnabled(false);
+    timerConnect_.SetInterval(RECONNECT_FIRST_MS);
+    timerConnect_.OnTimer = [this] { TimerConnectTimer(); };
     Pause = [](DWORD ms) { Sleep(ms); };
     socket_.OnConnecting = [this] { ClientSocketConnecting(); };
     socket_.OnConnect = [this] { ClientSocketConnect(); };
@@ -53,28 +51,26 @@ ServerLink::~ServerLink()
     socket_.OnConnect = nullptr;
     socket_.OnDisconnect = nullptr;
     socket_.OnError = nullptr;
-    TimerConnect.OnTimer = nullptr;
-    TimerConnect.SetEnabled(false);
-    Reader.reset();
+    timerConnect_.OnTimer = nullptr;
+    timerConnect_.SetEnabled(false);
+    reader_.reset();
 }
-
-bool ServerLink::SocketActive() const { return socket_.Active(); }
 
 void ServerLink::ShowLinkStatus(const BiText& text)
 {
-    host_.ShowStatusText(STATUS_PANEL_LINK, Pick(TextRule::B, text));
+    host_.LinkStateChanged(Pick(TextRule::B, text));
 }
 
 void ServerLink::SuspendReader()
 {
-    if (Reader && !Reader->Suspended())
-        Reader->Suspend();
+    if (reader_ && !reader_->Suspended())
+        reader_->Suspend();
 }
 
 void ServerLink::ResumeReader()
 {
-    if (Reader && Reader->Suspended())
-        Reader->Resume();
+    if (reader_ && reader_->Suspended())
+        reader_->Resume();
 }
 
 // ---------------------------------------------------------------- requests
@@ -121,24 +117,24 @@ void ServerLink::SendHello()
 void ServerLink::SendKeepAlive()
 {
     char frame[kFrameBuffer];
-    const int n = std::snprintf(frame, sizeof frame, "%c%c %s;", REQUEST_START, REQ_KEEP_ALIVE, OwnVersion);
+    const int n = std::snprintf(frame, sizeof frame, "%c%c %s;", REQUEST_START, REQ_KEEP_ALIVE, ownVersion_);
     SendPacket(frame, n);
 
-    if (--KeepAlivesLeft > 0)
+    if (--keepAlivesLeft_ > 0)
         return;
     if (socket_.Active()) {
         // The disconnect event re-arms TimerConnect; the count stays at 0 so the
         // next keep-alive starts a reconnection itself if none has come up.
         // The server has gone silent, it has not ended the connection: the
         // link has failed and is being retried.
-        SocketFailed = 1;
+        socketFailed_ = 1;
         socket_.Close();
         return;
     }
-    KeepAlivesLeft = KEEP_ALIVES_ALLOWED;
-    if (LoggedIn) {
+    keepAlivesLeft_ = KEEP_ALIVES_ALLOWED;
+    if (loggedIn_) {
         SuspendReader();
-        host_.PostToMainWindow(UM_CONNECT);
+        host_.ConnectDue();
     }
 }
 
@@ -155,7 +151,7 @@ void ServerLink::SendLoginRequest(const char* name, const char* password)
 
 void ServerLink::SendUserStocks()
 {
-    if (!LoggedIn)
+    if (!loggedIn_)
         return;
     const STOCK_ENTRY* userSlots = host_.UserStocks();
     if (userSlots == nullptr)
@@ -189,9 +185,9 @@ void ServerLink::SendUserStocks()
 void ServerLink::RequestAfterLogin()
 {
     host_.SetStockListLoaded(false);
-    if (!LoggedIn)
+    if (!loggedIn_)
         return;
-    RedirectsInRow = 0;
+    redirectsInRow_ = 0;
     if (ModeFlags.StockCount > 0)
         host_.LoadStockNames(nullptr, -1);
     char frame[kFrameBuffer];
@@ -299,11 +295,11 @@ void ServerLink::SendClearContent(int windowNumber)
 
 void ServerLink::CreateReader()
 {
-    if (!Reader)
-        Reader = std::make_unique<C_READ_DATA>(*this, socket_);
+    if (!reader_)
+        reader_ = std::make_unique<C_READ_DATA>(*this, socket_);
 }
 
-void ServerLink::ClearReceiveRing() { std::memset(ReceiveRing->Bytes, 0, sizeof ReceiveRing->Bytes); }
+void ServerLink::ClearReceiveRing() { ReceiveRing->Clear(); }
 
 namespace {
 // A handler that runs a nested event loop must not start a second drain of
@@ -329,59 +325,53 @@ void ServerLink::ParseReceived()
     SuspendReader();
     // One drain takes no measurable time: the clock is read once for it.
     parseNow_ = GetTickCount();
-    while (RingRead != RingWrite) {
-        if (ParserState == 3) {
+    RECEIVE_RING& ring = *ReceiveRing;
+    while (!ring.Empty()) {
+        if (parserState_ == 3) {
             // Payload bytes are taken as one run up to the ring's end or the
             // payload's end; everything the byte-wise rules say still holds.
-            const int end = RingWrite > RingRead ? RingWrite : RECEIVE_RING_SIZE;
-            const int n = std::min(end - RingRead, PayloadLength - PayloadCount);
-            const std::uint8_t* run = ReceiveRing->Bytes + RingRead;
-            RingRead += n;
-            if (RingRead >= RECEIVE_RING_SIZE)
-                RingRead = 0;
+            const std::uint8_t* run = nullptr;
+            const int n = ring.ReadRun(payloadLength_ - payloadCount_, &run);
             TakePayload(run, n);
             continue;
         }
-        const std::uint8_t byte = ReceiveRing->Bytes[RingRead];
-        if (++RingRead >= RECEIVE_RING_SIZE)
-            RingRead = 0;
-        HandleByte(byte);
+        HandleByte(ring.ReadByte());
     }
     ResumeReader();
 }
 
 void ServerLink::HandleByte(std::uint8_t byte)
 {
-    switch (ParserState) {
+    switch (parserState_) {
     case -1:
         if (byte == REPLY_START)
-            ParserState = 0;
+            parserState_ = 0;
         return;
     case 0:
-        ReplyType = std::uint8_t(byte - REPLY_TYPE_OFFSET);
-        ParserState = 1;
+        replyType_ = std::uint8_t(byte - REPLY_TYPE_OFFSET);
+        parserState_ = 1;
         return;
     case 1:
-        PayloadLength = byte;
-        ParserState = 2;
+        payloadLength_ = byte;
+        parserState_ = 2;
         return;
     case 2:
-        PayloadLength |= std::int32_t(byte) << 8;
-        PayloadCount = 0;
-        BytesReceived = 0;
-        BytesExpected = PayloadLength;
-        if (PayloadLength == 0 || PayloadLength > REPLY_PAYLOAD_MAX) {
-            ParserState = -1;
+        payloadLength_ |= std::int32_t(byte) << 8;
+        payloadCount_ = 0;
+        bytesReceived_ = 0;
+        bytesExpected_ = payloadLength_;
+        if (payloadLength_ == 0 || payloadLength_ > REPLY_PAYLOAD_MAX) {
+            parserState_ = -1;
             return;
         }
-        PayloadStartTick = parseNow_;
-        ParserState = 3;
+        payloadStartTick_ = parseNow_;
+        parserState_ = 3;
         return;
     case 3:
         TakePayload(&byte, 1);
         return;
     default:
-        ParserState = -1;
+        parserState_ = -1;
         return;
     }
 }
@@ -390,47 +380,47 @@ void ServerLink::TakePayload(const std::uint8_t* bytes, int n)
 {
     if (n <= 0)
         return;
-    if (parseNow_ - PayloadStartTick > PAYLOAD_TIMEOUT_MS && socket_.Active())
+    if (parseNow_ - payloadStartTick_ > PAYLOAD_TIMEOUT_MS && socket_.Active())
         socket_.Close();
     // The length was checked against the buffer when the header came.
-    n = std::min(n, PayloadLength - PayloadCount);
-    std::memcpy(MessageBuffer.get() + PayloadCount, bytes, std::size_t(n));
-    int before = PayloadCount;
-    PayloadCount += n;
+    n = std::min(n, payloadLength_ - payloadCount_);
+    std::memcpy(MessageBuffer.get() + payloadCount_, bytes, std::size_t(n));
+    int before = payloadCount_;
+    payloadCount_ += n;
     // Repaint the bar where a byte-wise count would: at every multiple of 100
     // and one byte before the end.
-    const int beforeLast = PayloadLength - 1;
+    const int beforeLast = payloadLength_ - 1;
     int next100 = (before / PROGRESS_STEP_BYTES + 1) * PROGRESS_STEP_BYTES;
     for (;;) {
         int at = next100;
         if (beforeLast > before && beforeLast < at)
             at = beforeLast;
-        if (at > PayloadCount)
+        if (at > payloadCount_)
             break;
-        BytesReceived = at;
+        bytesReceived_ = at;
         DrawProgress();
         if (at == next100)
             next100 += PROGRESS_STEP_BYTES;
         before = at;
     }
-    BytesReceived = PayloadCount;
-    if (PayloadCount >= PayloadLength) {
-        ParserState = -1;
-        MessageBuffer[PayloadCount] = '\0';
+    bytesReceived_ = payloadCount_;
+    if (payloadCount_ >= payloadLength_) {
+        parserState_ = -1;
+        MessageBuffer[payloadCount_] = '\0';
         Dispatch();
     }
 }
 
 void ServerLink::Dispatch()
 {
-    const std::uint8_t type = ReplyType;
-    const int length = PayloadLength;
+    const std::uint8_t type = replyType_;
+    const int length = payloadLength_;
     switch (type) {
     case REPLY_LOGIN:
         host_.OnPermissionReply(MessageBuffer.get(), length);
         return;
     case REPLY_KEEP_ALIVE:
-        KeepAlivesLeft = KEEP_ALIVES_ALLOWED;
+        keepAlivesLeft_ = KEEP_ALIVES_ALLOWED;
         return;
     case REPLY_REDIRECT:
         HandleRedirect(length);
@@ -506,7 +496,7 @@ void ServerLink::DispatchInflated(std::uint8_t type, int length)
     case REPLY_SERVER_LINE:
     case REPLY_SERVER_TEXT:
         host_.ShowServerMessage(type == REPLY_SERVER_TEXT, payload, length);
-        host_.PostToMainWindow(UM_SHOW_SERVER_MESSAGE);
+        host_.ServerMessageDue();
         break;
     default:
         break;
@@ -517,7 +507,7 @@ int ServerLink::Uncompress(char* payload, int length)
 {
     if (payload == nullptr || length < 0)
         return -1;
-    if (!(VersionNumber(OwnVersion) > FIRST_COMPRESSED_VERSION))
+    if (!(VersionNumber(ownVersion_) > FIRST_COMPRESSED_VERSION))
         return length;
     // The message buffer's payload is inflated into the spare buffer, which
     // then becomes the message buffer: the same bytes end up there without
@@ -542,15 +532,7 @@ int ServerLink::Uncompress(char* payload, int length)
     return int(outLength);
 }
 
-void ServerLink::DrawProgress()
-{
-    ProgressPaint paint;
-    paint.rect = ProgressRect;
-    paint.clear = ProgressBarCleared(BytesReceived, BytesExpected);
-    if (!paint.clear)
-        paint.fillRight = ProgressBarRight(ProgressRect.left, ProgressRect.Width(), BytesReceived, BytesExpected);
-    host_.PaintProgress(paint);
-}
+void ServerLink::DrawProgress() { host_.ProgressChanged(bytesReceived_, bytesExpected_); }
 
 // ---------------------------------------------------------------- connection
 
@@ -560,37 +542,37 @@ void ServerLink::HandleRedirect(int length)
     // the next connection to the normal rotation.
     std::string address;
     int port = 0;
-    if (++RedirectsInRow > REDIRECTS_ALLOWED) {
+    if (++redirectsInRow_ > REDIRECTS_ALLOWED) {
         // Servers that keep sending the client on: a failed connection,
         // retried along the rotation after the normal pause.
-        RedirectsInRow = 0;
-        RedirectAddress[0] = '\0';
-        RedirectPending = 0;
-        SocketFailed = 1;
+        redirectsInRow_ = 0;
+        redirectAddress_[0] = '\0';
+        redirectPending_ = 0;
+        socketFailed_ = 1;
         if (socket_.Active())
             socket_.Close();
         return;
     }
     if (ParseRedirect(MessageBuffer.get(), std::size_t(length), &address, &port)) {
-        std::snprintf(RedirectAddress, sizeof RedirectAddress, "%s:%d", address.c_str(), port);
-        RedirectPending = 1;
+        std::snprintf(redirectAddress_, sizeof redirectAddress_, "%s:%d", address.c_str(), port);
+        redirectPending_ = 1;
     } else {
-        RedirectAddress[0] = '\0';
-        RedirectPending = 0;
+        redirectAddress_[0] = '\0';
+        redirectPending_ = 0;
     }
-    TimerConnect.SetInterval(REDIRECT_RECONNECT_MS);
+    timerConnect_.SetInterval(REDIRECT_RECONNECT_MS);
     if (socket_.Active())
         socket_.Close();
 }
 
 void ServerLink::ConnectFailed()
 {
-    RedirectPending = 0;
+    redirectPending_ = 0;
     Pause(RESOLVE_FAIL_PAUSE_MS);
     ShowLinkStatus(TEXT_RESOLVE_FAILED);
-    if (!NoReconnect)
-        TimerConnect.SetEnabled(true);
-    ++AttemptCounter;
+    if (!noReconnect_)
+        timerConnect_.SetEnabled(true);
+    ++attemptCounter_;
     host_.LinkDown();
 }
 
@@ -598,13 +580,13 @@ void ServerLink::ConnectServer()
 {
     if (socket_.Active())
         return;
-    if (RedirectPending) {
+    if (redirectPending_) {
         ShowLinkStatus(TEXT_RESOLVING);
         std::string address;
         int port = 0;
-        const bool usable = ParseRedirect(RedirectAddress, strnlen(RedirectAddress, sizeof RedirectAddress),
+        const bool usable = ParseRedirect(redirectAddress_, strnlen(redirectAddress_, sizeof redirectAddress_),
                                           &address, &port);
-        RedirectPending = 0;
+        redirectPending_ = 0;
         if (usable) {
             socket_.SetAddress(address);
             socket_.SetPort(port);
@@ -615,7 +597,7 @@ void ServerLink::ConnectServer()
         }
         // A redirect that names no usable address: the normal choice.
     }
-    const std::string target = ServerTarget(AttemptCounter, ModeFlags.ChinaMarket != 0, Settings);
+    const std::string target = ServerTarget(attemptCounter_, ModeFlags.ChinaMarket != 0, settings_);
     ShowLinkStatus(TEXT_RESOLVING);
 
     W_TCP_Client tcp(Lookup);
@@ -634,60 +616,99 @@ void ServerLink::ConnectServer()
 
 void ServerLink::TimerConnectTimer()
 {
-    TimerConnect.SetEnabled(false);
-    host_.PostToMainWindow(UM_CONNECT);
-    TimerConnect.SetInterval(RECONNECT_MS);
+    timerConnect_.SetEnabled(false);
+    host_.ConnectDue();
+    timerConnect_.SetInterval(RECONNECT_MS);
 }
 
 void ServerLink::ClientSocketConnecting() { ShowLinkStatus(TEXT_CONNECTING); }
 
 void ServerLink::ClientSocketConnect()
 {
-    KeepAlivesLeft = KEEP_ALIVES_ALLOWED;
+    keepAlivesLeft_ = KEEP_ALIVES_ALLOWED;
     SendKeepAlive();
     SendHello();
     ShowLinkStatus(TEXT_CONNECTED);
-    if (!LoggedIn && !socket_.Active()) {
-        host_.PostToMainWindow(UM_LOGIN);
+    if (!loggedIn_ && !socket_.Active()) {
+        host_.LoginDue();
         return;
     }
     SuspendReader();
     host_.RequestLogin();
-    RingRead = RingWrite;
-    ParserState = -1;
+    ReceiveRing->Skip();
+    parserState_ = -1;
     ResumeReader();
 }
 
 void ServerLink::ClientSocketError(int& errorCode)
 {
     errorCode = 0;
-    SocketFailed = 1;
+    socketFailed_ = 1;
     socket_.Close();
 }
 
 void ServerLink::ClientSocketDisconnect()
 {
-    if (SocketFailed) {
-        SocketFailed = 0;
+    if (socketFailed_) {
+        socketFailed_ = 0;
         ShowLinkStatus(TEXT_LINK_FAILED);
-    } else if (NoReconnect) {
+    } else if (noReconnect_) {
         ShowLinkStatus(TEXT_OFFLINE);
     } else {
         ShowLinkStatus(TEXT_SERVER_CLOSED);
     }
-    if (!NoReconnect)
-        TimerConnect.SetEnabled(true);
-    ++AttemptCounter;
+    if (!noReconnect_)
+        timerConnect_.SetEnabled(true);
+    ++attemptCounter_;
     host_.LinkDown();
+}
+
+// ---------------------------------------------------------------- operations
+
+void ServerLink::Start()
+{
+    ResumeReader();
+    host_.ConnectDue();
+    noReconnect_ = 0;
+}
+
+void ServerLink::Relink()
+{
+    noReconnect_ = 1;
+    timerConnect_.SetEnabled(false);
+    loggedIn_ = 0;
+    // Also a connection still coming up: left alone it would log in with the
+    // old account while the login dialog is open, and the new login would
+    // find the socket busy.
+    if (socket_.Active())
+        socket_.Close();
+}
+
+void ServerLink::LoginGranted()
+{
+    loggedIn_ = 1;
+    RequestAfterLogin();
+}
+
+void ServerLink::LoginRefused()
+{
+    loggedIn_ = 0;
+    noReconnect_ = 1;
+    // A corrected login must travel on a new connection, also when the server
+    // keeps this one open after the refusal.
+    if (socket_.Active())
+        socket_.Close();
 }
 
 void ServerLink::Shutdown()
 {
-    if (Reader)
-        Reader->Terminate();
+    if (reader_)
+        reader_->Terminate();
     // The window is going: no reconnection may be scheduled by the close below.
-    NoReconnect = 1;
-    TimerConnect.SetEnabled(false);
+    noReconnect_ = 1;
+    timerConnect_.SetEnabled(false);
     if (socket_.Active())
         socket_.Close();
+    // The reader stops before the link it drives goes away.
+    reader_.reset();
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "link/LinkSettings.h"
+#include "link/ReceiveRing.h"
 #include "link/WireProtocol.h"
 #include "platform/Messages.h"
 #include "platform/TickClock.h"
@@ -21,15 +22,6 @@
 
 class ClientSocketInterface;
 class C_READ_DATA;
-
-// 60000-byte ring of unscrambled received bytes. RingWrite is the next byte
-// the reader writes, RingRead the next byte the parser reads; both wrap after
-// 59999. Equal indexes mean empty, so at most 59999 bytes are held unread.
-inline constexpr int RECEIVE_RING_SIZE = 60000;
-struct RECEIVE_RING {
-    std::uint8_t Bytes[RECEIVE_RING_SIZE];
-};
-static_assert(sizeof(RECEIVE_RING) == RECEIVE_RING_SIZE);
 
 // One reply payload: up to 60000 inflated bytes and the NUL after them.
 inline constexpr int INFLATE_CAPACITY = 60000;
@@ -59,31 +51,27 @@ inline constexpr int STATUS_PANEL_LINK = 0;
 inline constexpr int STATUS_PANEL_PROGRESS = 1;
 inline constexpr int STATUS_PANEL_LOGIN = 2;
 
-struct LinkRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-};
-
-// What DrawProgress asks the status bar to paint into ProgressRect.
-inline constexpr std::uint32_t PROGRESS_BAR_COLOR = 0xFF0000; // pure blue, 0x00BBGGRR
-struct ProgressPaint {
-    LinkRect rect;       // ProgressRect
-    bool clear = false;  // fill the whole rectangle with the button-face colour
-    int fillRight = 0;   // otherwise fill [rect.left, fillRight) x full height blue
-};
-
 // The main window's side of the link. Payload pointers point into the link's
 // message buffer: valid only during the call, NUL-terminated after length bytes.
 class ServerLinkHost {
 public:
     virtual ~ServerLinkHost() = default;
 
-    // UM_DATA_ARRIVED, UM_CONNECT, UM_LOGIN, UM_SHOW_SERVER_MESSAGE to the main window.
-    virtual void PostToMainWindow(UINT msg) { (void)msg; }
-    // A status-bar panel's text (UTF-8), shown and repainted at once.
-    virtual void ShowStatusText(int panel, const char* text) { (void)panel; (void)text; }
-    virtual void PaintProgress(const ProgressPaint& paint) { (void)paint; }
+    // The link's events; the main window maps them to its panels and its
+    // window messages.
+    // The link's state changed: the text the link panel shows (UTF-8), at once.
+    virtual void LinkStateChanged(const char* text) { (void)text; }
+    // Received bytes wait in the receive ring for the parser (UM_DATA_ARRIVED).
+    virtual void DataArrived() {}
+    // A connection attempt is due (UM_CONNECT).
+    virtual void ConnectDue() {}
+    // The user is to be asked for a login (UM_LOGIN).
+    virtual void LoginDue() {}
+    // The server message given to ShowServerMessage is to be shown (UM_SHOW_SERVER_MESSAGE).
+    virtual void ServerMessageDue() {}
+    // The reply being received has received of its expected payload bytes;
+    // the progress panel draws its bar from the two counters.
+    virtual void ProgressChanged(int received, int expected) { (void)received; (void)expected; }
 
     // The login sequence: the login exchange on an established connection.
     virtual void RequestLogin() {}
@@ -127,6 +115,21 @@ public:
     ServerLink(const ServerLink&) = delete;
     ServerLink& operator=(const ServerLink&) = delete;
 
+    // ---- operations of the main window ----
+    void SetSettings(const LinkSettings& settings) { settings_ = settings; }
+    // Online start: the reader runs, a connection is asked for (UM_CONNECT)
+    // and a lost one is retried from now on.
+    void Start();
+    // The user asks for a new login: no retry, no login, and a connection up
+    // or coming up is closed.
+    void Relink();
+    // The permission reply granted the login: the lists are asked for.
+    void LoginGranted();
+    // It refused it: no retry, and a corrected login needs a new connection.
+    void LoginRefused();
+    // The main window is going: the reader ends and is destroyed, the socket closes.
+    void Shutdown();
+
     // ---- requests ----
     // frame: a formatted request frame of length bytes (header included).
     // Writes the length byte, scrambles the frame in place and sends it.
@@ -146,7 +149,8 @@ public:
     void ParseReceived();              // on UM_DATA_ARRIVED
     int Uncompress(char* payload, int length); // new length or -1
     void DrawProgress();
-    std::uint8_t* ReceiveRingBuffer() { return ReceiveRing->Bytes; }
+    RECEIVE_RING& Ring() { return *ReceiveRing; } // the reader writes it, the parser reads it
+    const RECEIVE_RING& Ring() const { return *ReceiveRing; }
     void ClearReceiveRing();           // all 60000 bytes zero
 
     // ---- connection ----
@@ -156,43 +160,34 @@ public:
     void ClientSocketConnect();
     void ClientSocketDisconnect();
     void ClientSocketError(int& errorCode);
-    void Shutdown();                   // the main window is going: reader ended, socket closed
 
     ClientSocketInterface& Socket() { return socket_; }
     ServerLinkHost& Host() { return host_; }
 
     // ---- state (names as the main window knows them) ----
-    BYTE RedirectPending = 0;
-    BYTE LoggedIn = 0;
-    BYTE NoReconnect = 1;
-    BYTE SocketFailed = 0;
-    char OwnVersion[10] = {}; // OWN_VERSION unless the owner sets another
-    char RedirectAddress[REDIRECT_TEXT_MAX + 1] = {};
-    std::unique_ptr<RECEIVE_RING> ReceiveRing;
-    std::unique_ptr<char[]> MessageBuffer; // MESSAGE_BUFFER_SIZE bytes
-    std::int32_t RingWrite = 0;
-    std::int32_t RingRead = 0;
-    std::int32_t ParserState = -1;  // -1 start byte, 0 type, 1 length low, 2 length high, 3 payload
-    std::uint8_t ReplyType = 0;
-    std::int32_t PayloadLength = 0;
-    std::int32_t PayloadCount = 0;
-    DWORD PayloadStartTick = 0;
-    std::int32_t BytesReceived = 0;
-    std::int32_t BytesExpected = 0;
-    std::uint16_t AttemptCounter = 0;
-    std::int32_t KeepAlivesLeft = KEEP_ALIVES_ALLOWED;
-    std::int32_t RedirectsInRow = 0; // redirects followed since the last granted login
-    LinkRect ProgressRect;
-    std::unique_ptr<C_READ_DATA> Reader;
-    Timer TimerConnect;
+    BYTE LoggedIn() const { return loggedIn_; }
+    BYTE NoReconnect() const { return noReconnect_; }
+    BYTE RedirectPending() const { return redirectPending_; }
+    BYTE SocketFailed() const { return socketFailed_; }
+    const char* OwnVersion() const { return ownVersion_; }
+    std::int32_t ParserState() const { return parserState_; }
+    std::uint8_t ReplyType() const { return replyType_; }
+    std::int32_t BytesReceived() const { return bytesReceived_; }
+    std::int32_t BytesExpected() const { return bytesExpected_; }
+    std::uint16_t AttemptCounter() const { return attemptCounter_; }
+    std::int32_t KeepAlivesLeft() const { return keepAlivesLeft_; }
+    C_READ_DATA* Reader() const { return reader_.get(); }
+    const Timer& TimerConnect() const { return timerConnect_; }
+    const LinkSettings& Settings() const { return settings_; }
 
-    LinkSettings Settings;  // the servers; the defaults until the owner loads them
     HostLookup Lookup;      // name lookup; the system's by default
     // The pause between send retries and after a failed resolution; tests
     // replace it so that no test waits.
     std::function<void(DWORD)> Pause;
 
 private:
+    friend class ServerLinkTestAccess;
+
     void HandleByte(std::uint8_t byte);
     void TakePayload(const std::uint8_t* bytes, int n);
     void Dispatch();
@@ -202,10 +197,30 @@ private:
     void ShowLinkStatus(const BiText& text);
     void SuspendReader();
     void ResumeReader();
-    bool SocketActive() const;
 
     ServerLinkHost& host_;
     ClientSocketInterface& socket_;
+    BYTE redirectPending_ = 0;
+    BYTE loggedIn_ = 0;
+    BYTE noReconnect_ = 1;
+    BYTE socketFailed_ = 0;
+    char ownVersion_[10] = {}; // OWN_VERSION, copied by the constructor
+    char redirectAddress_[REDIRECT_TEXT_MAX + 1] = {};
+    std::unique_ptr<RECEIVE_RING> ReceiveRing;
+    std::unique_ptr<char[]> MessageBuffer; // MESSAGE_BUFFER_SIZE bytes
+    std::int32_t parserState_ = -1;  // -1 start byte, 0 type, 1 length low, 2 length high, 3 payload
+    std::uint8_t replyType_ = 0;
+    std::int32_t payloadLength_ = 0;
+    std::int32_t payloadCount_ = 0;
+    DWORD payloadStartTick_ = 0;
+    std::int32_t bytesReceived_ = 0;
+    std::int32_t bytesExpected_ = 0;
+    std::uint16_t attemptCounter_ = 0;
+    std::int32_t keepAlivesLeft_ = KEEP_ALIVES_ALLOWED;
+    std::int32_t redirectsInRow_ = 0; // redirects followed since the last granted login
+    std::unique_ptr<C_READ_DATA> reader_;
+    Timer timerConnect_;
+    LinkSettings settings_;  // the servers; the defaults until the owner sets them
     std::unique_ptr<char[]> spareBuffer_; // MESSAGE_BUFFER_SIZE bytes: Uncompress's output
     bool parsing_ = false;
     DWORD parseNow_ = 0; // the tick count of the current drain of the ring

@@ -84,7 +84,7 @@ TEST(LoginRefusal, ClosingTheSocketNoLongerOverwritesTheRefusalAndTheDialogIsAsk
     EXPECT_EQ(f.Main().StatusText(STATUS_PANEL_LINK), kRefusedText);
     EXPECT_EQ(f.sim->LoginsRefused(), 1);
     EXPECT_EQ(f.sim->ConnectionsAccepted(), 1) << "no automatic reconnection after a refusal";
-    EXPECT_EQ(f.Main().Link.LoggedIn, 0);
+    EXPECT_EQ(f.Main().Link.LoggedIn(), 0);
 }
 
 // A name or password of 16 characters can only come from the saved entries;

@@ -12,6 +12,7 @@
 #include "link/ClientRead.h"
 #include "platform/LegacyText.h"
 #include "store/CacheStore.h"
+#include "support/ServerLinkTestAccess.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ TEST(LoginReply, TailFillsTheUserStocksAndShowsTheUpdateNotice)
     ModeFlags.SaveCaches = 0;
     QByteArray reply = Big5("使用中") + ";1.18;2330;2317;";
     f.main->OnPermissionReply(reply.data(), reply.size());
-    EXPECT_EQ(f.main->Link.LoggedIn, 1);
+    EXPECT_EQ(f.main->Link.LoggedIn(), 1);
     EXPECT_STREQ(f.main->Lists.UserStockSlots[0].code, "2330");
     EXPECT_STREQ(f.main->Lists.UserStockSlots[1].code, "2317");
     EXPECT_EQ(f.main->Lists.UserStockSlots[2].code[0], '\0');
@@ -145,11 +146,11 @@ TEST(LoginReply, CachingOnWritesTheTail)
 TEST(LoginReply, RefusalByTheOtherScriptsWordStopsReconnecting)
 {
     MainWithMessage f;
-    f.main->Link.NoReconnect = 0;
+    LinkState(f.main->Link).NoReconnect = 0;
     QByteArray reply = Gb("使用中"); // the other script's bytes in the Taiwan market
     f.main->OnPermissionReply(reply.data(), reply.size());
-    EXPECT_EQ(f.main->Link.LoggedIn, 0);
-    EXPECT_EQ(f.main->Link.NoReconnect, 1);
+    EXPECT_EQ(f.main->Link.LoggedIn(), 0);
+    EXPECT_EQ(f.main->Link.NoReconnect(), 1);
     EXPECT_EQ(f.main->StatusText(0), QString::fromUtf8("權限檢查有誤"));
     EXPECT_EQ(f.main->Lists.UserStockSlots[0].code[0], '\0') << "no ';': no user list";
 }
@@ -260,9 +261,9 @@ TEST(LoginSequence, OfflineNeverTouchesTheSocketAndLoadsTheCaches)
     EXPECT_EQ(ModeFlags.Offline, 1);
     EXPECT_EQ(ModeFlags.SaveCaches, 0) << "no cache writing offline";
     EXPECT_FALSE(main.Link.Socket().Active());
-    EXPECT_EQ(main.Link.NoReconnect, 1);
-    ASSERT_TRUE(main.Link.Reader);
-    EXPECT_TRUE(main.Link.Reader->Suspended());
+    EXPECT_EQ(main.Link.NoReconnect(), 1);
+    ASSERT_TRUE(main.Link.Reader());
+    EXPECT_TRUE(main.Link.Reader()->Suspended());
     EXPECT_EQ(ModeFlags.StockCount, 2);
     EXPECT_STREQ(main.StockTable()[1].name, "HonHai");
     EXPECT_STREQ(main.Lists.UserStockSlots[0].code, "2317");
@@ -280,9 +281,9 @@ TEST(LoginSequence, OfflineFlagDoesNotStickAfterARejectedName)
     PumpEvents(10);
     EXPECT_EQ(f.answers.dialogs.size(), 2u);
     EXPECT_EQ(ModeFlags.Offline, 0) << "the second login is the online one the user asked for";
-    EXPECT_EQ(f.Main().Link.NoReconnect, 0);
-    ASSERT_TRUE(f.Main().Link.Reader);
-    EXPECT_FALSE(f.Main().Link.Reader->Suspended());
+    EXPECT_EQ(f.Main().Link.NoReconnect(), 0);
+    ASSERT_TRUE(f.Main().Link.Reader());
+    EXPECT_FALSE(f.Main().Link.Reader()->Suspended());
 }
 
 TEST(LoginSequence, StartMessageGoesWhenTheLinkFailsBeforeTheLists)

@@ -41,8 +41,8 @@ TEST(MainLinkHooks, GrantedLoginReplyWithoutSemicolonLogsInAndLoadsNoUserStocks)
     reply.append('\0');
     main.Lists.UserStockSlots[0].code[0] = '\0';
     main.OnPermissionReply(reply.data(), int(reply.size() - 1));
-    EXPECT_EQ(main.Link.LoggedIn, 1);
-    EXPECT_EQ(main.Link.NoReconnect, 1) << "unchanged by a grant";
+    EXPECT_EQ(main.Link.LoggedIn(), 1);
+    EXPECT_EQ(main.Link.NoReconnect(), 1) << "unchanged by a grant";
     EXPECT_EQ(main.StatusText(STATUS_PANEL_LINK), QString::fromUtf8("權限檢查完成"));
     EXPECT_EQ(main.StatusText(STATUS_PANEL_LOGIN), QString::fromUtf8("使用中"));
     EXPECT_EQ(main.Lists.UserStockSlots[0].code[0], '\0');
@@ -106,12 +106,12 @@ TEST(MainLinkHooks, RelinkWhileConnectingDropsTheConnectionThatIsComingUp)
     // No event has run: the socket is connecting, not connected.
     ASSERT_TRUE(main.ClientSocketReal.Active());
     ASSERT_FALSE(main.ClientSocketReal.Connected());
-    const int logins = main.Link.LoggedIn;
+    const int logins = main.Link.LoggedIn();
     main.MenuRelinkClick();
     EXPECT_FALSE(main.ClientSocketReal.Active());
     EXPECT_EQ(main.StatusText(STATUS_PANEL_LINK), QString::fromUtf8("已離線."));
-    EXPECT_EQ(main.Link.LoggedIn, logins);
-    EXPECT_FALSE(main.Link.TimerConnect.Enabled());
+    EXPECT_EQ(main.Link.LoggedIn(), logins);
+    EXPECT_FALSE(main.Link.TimerConnect().Enabled());
 }
 
 } // namespace

@@ -49,11 +49,11 @@ TEST(MainWindowStart, VersionIsWrittenOnceAndFieldsStartAsSpecified)
     {
         TFormMainAP main({});
         EXPECT_EQ(FrameEnvironment::Read(REG_KEY_PROGRAM, "Version"), std::optional<std::string>("1.17"));
-        EXPECT_STREQ(main.Link.OwnVersion, "1.17");
-        EXPECT_EQ(main.Link.KeepAlivesLeft, 5);
-        EXPECT_EQ(main.Link.ParserState, -1);
-        EXPECT_EQ(main.Link.NoReconnect, 1);
-        EXPECT_EQ(main.Link.AttemptCounter, 0);
+        EXPECT_STREQ(main.Link.OwnVersion(), "1.17");
+        EXPECT_EQ(main.Link.KeepAlivesLeft(), 5);
+        EXPECT_EQ(main.Link.ParserState(), -1);
+        EXPECT_EQ(main.Link.NoReconnect(), 1);
+        EXPECT_EQ(main.Link.AttemptCounter(), 0);
         EXPECT_EQ(ModeFlags.MultiMonitor, 0);
         EXPECT_EQ(QDir::currentPath(), QDir(env.DataDir()).absolutePath()) << "the data folder is entered";
     }
@@ -298,13 +298,13 @@ TEST(MainWindowShutdown, CachingSwitchIsStoredAndTheReaderStops)
     env.SkipWizard();
     TFormMainAP main({});
     main.Link.CreateReader();
-    ASSERT_TRUE(main.Link.Reader);
+    ASSERT_TRUE(main.Link.Reader());
     main.ui.Item("MenuSaveInfo")->setChecked(true);
     int closed = 0;
     QObject::connect(&main, &TFormMainAP::Closed, [&] { ++closed; });
     main.close();
     EXPECT_EQ(closed, 1);
-    EXPECT_FALSE(main.Link.Reader) << "the reader is gone before the window's fields";
+    EXPECT_FALSE(main.Link.Reader()) << "the reader is gone before the window's fields";
     EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("1"));
 }
 
@@ -316,7 +316,7 @@ public:
     {
         *gone_ = true;
         // FormDestroy has not run yet: the caching switch is not stored and the link is up.
-        *saw_ = FrameEnvironment::Read(REG_KEY_MAKER, "SaveInfo").has_value() || main_->Link.Reader == nullptr;
+        *saw_ = FrameEnvironment::Read(REG_KEY_MAKER, "SaveInfo").has_value() || main_->Link.Reader() == nullptr;
     }
 
 private:
@@ -359,9 +359,8 @@ TEST(MainWindowShutdown, MessagesQueuedAtCloseOpenNoWindowAndNoConnection)
     std::vector<std::uint8_t> frame = {REPLY_START, std::uint8_t(REPLY_STOCK_LIST + REPLY_TYPE_OFFSET),
                                        std::uint8_t(n & 0xFF), std::uint8_t((n >> 8) & 0xFF)};
     frame.insert(frame.end(), payload.begin(), payload.begin() + long(n));
-    for (std::uint8_t b : frame)
-        main.Link.ReceiveRingBuffer()[main.Link.RingWrite++] = b;
-    const auto attempts = main.Link.AttemptCounter;
+    main.Link.Ring().Write(frame.data(), int(frame.size()), [](std::uint8_t b) { return b; });
+    const auto attempts = main.Link.AttemptCounter();
     const QString linkStatus = main.StatusText(STATUS_PANEL_LINK);
     PostMessageTo(&main, UM_DATA_ARRIVED);
     PostMessageTo(&main, UM_CONNECT);
@@ -375,9 +374,9 @@ TEST(MainWindowShutdown, MessagesQueuedAtCloseOpenNoWindowAndNoConnection)
     EXPECT_TRUE(main.ui.MdiArea->subWindowList().isEmpty());
     EXPECT_EQ(main.TopLevelCount, 0);
     EXPECT_FALSE(main.IsStockListLoaded());
-    EXPECT_NE(main.Link.RingRead, main.Link.RingWrite) << "the ring was not parsed";
+    EXPECT_NE(main.Link.Ring().RingRead(), main.Link.Ring().RingWrite()) << "the ring was not parsed";
     EXPECT_FALSE(main.ClientSocketReal.Active());
-    EXPECT_EQ(main.Link.AttemptCounter, attempts);
+    EXPECT_EQ(main.Link.AttemptCounter(), attempts);
     EXPECT_EQ(main.StatusText(STATUS_PANEL_LINK), linkStatus) << "no name resolution began";
     EXPECT_TRUE(answers.dialogs.empty()) << "the queued login did not run either";
 }

@@ -3,6 +3,7 @@
 #include "FrameTestSupport.h"
 
 #include "frame/MainAP.h"
+#include "support/ServerLinkTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,8 @@ TEST(ProgressBar, DrawnBarFollowsTheReplyAndThePanelWidth)
             {5, -3, 0},
         };
         for (const auto& c : cases) {
-            main.Link.BytesReceived = c.received;
-            main.Link.BytesExpected = c.expected;
+            LinkState(main.Link).BytesReceived = c.received;
+            LinkState(main.Link).BytesExpected = c.expected;
             main.Link.DrawProgress();
             const QImage drawn = panel->grab().toImage();
             EXPECT_EQ(BlueWidth(drawn), c.width) << c.received << " of " << c.expected << ", panel " << w;

@@ -104,7 +104,7 @@ TEST_F(WholeProgram, NewUserReachesTheLoggedInState)
     Main().show();
     ASSERT_TRUE(WaitUntil([&] { return Main().IsStockListLoaded() && ListRequests(*sim, 1).size() >= 7; }));
     EXPECT_EQ(answers.dialogs, (std::vector<std::string>{"FormInstall", "OKBottomDlgContract", "PasswordDlg"}));
-    EXPECT_EQ(Main().Link.LoggedIn, 1);
+    EXPECT_EQ(Main().Link.LoggedIn(), 1);
     // The list requests come first, in order; the first stock window's own
     // requests follow them.
     std::vector<std::string> lists = ListRequests(*sim, 1);
@@ -128,7 +128,7 @@ TEST_F(WholeProgram, GbWordInTaiwanIsRefusedAndGbWordInChinaGranted)
     answers.steps.push_back([](QDialog*) { return mrCancel; });
     Start(SimMarketKind::China); // a China server answers in GB bytes
     ASSERT_TRUE(WaitUntil([&] { return answers.dialogs.size() == 2; }));
-    EXPECT_EQ(Main().Link.LoggedIn, 0);
+    EXPECT_EQ(Main().Link.LoggedIn(), 0);
     EXPECT_TRUE(ListRequests(*sim, 1).empty());
     TearDown();
 
@@ -140,7 +140,7 @@ TEST_F(WholeProgram, GbWordInTaiwanIsRefusedAndGbWordInChinaGranted)
     answers.steps.push_back(Login("demo", "demo"));
     Start(SimMarketKind::China, {"CHINA"});
     ASSERT_TRUE(WaitUntil([&] { return Main().IsStockListLoaded(); }));
-    EXPECT_EQ(Main().Link.LoggedIn, 1);
+    EXPECT_EQ(Main().Link.LoggedIn(), 1);
     EXPECT_EQ(ListRequests(*sim, 1).front(), "ALL_STOCK");
     EXPECT_EQ(Main().StatusText(0), QString::fromUtf8("权限检查完成")) << "rule B in the China market";
 }

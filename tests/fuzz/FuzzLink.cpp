@@ -8,6 +8,7 @@
 #include "platform/ClientSocket.h"
 #include "store/Common.h"
 #include "tools/quote-sim/SimWire.h"
+#include "tests/support/ServerLinkTestAccess.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -93,7 +94,7 @@ int FuzzRedirect(const std::uint8_t* data, std::size_t size, int)
     ServerLink link(host, socket);
     link.Pause = [](DWORD) {};
     link.Lookup = [](const char*, std::uint32_t*) { return false; };
-    link.NoReconnect = 1;
+    LinkState(link).NoReconnect = 1;
     C_READ_DATA reader(link, socket);
     socket.SetAddress("127.0.0.1");
     socket.SetPort(80);

@@ -8,6 +8,7 @@
 #include "platform/ClientSocket.h"
 #include "store/Common.h"
 #include "tools/quote-sim/SimWire.h"
+#include "tests/support/ServerLinkTestAccess.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -25,10 +26,8 @@ namespace {
 class CountingHost : public ServerLinkHost {
 public:
     explicit CountingHost(ServerLink*& link) : link_(link) {}
-    void PostToMainWindow(UINT msg) override
+    void DataArrived() override
     {
-        if (msg != UM_DATA_ARRIVED)
-            return;
         ServerLink** link = &link_;
         QTimer::singleShot(0, [link] {
             if (*link)
@@ -85,9 +84,9 @@ int FuzzSocketPath(const std::uint8_t* data, std::size_t size, int)
     linkRef = &link;
     link.Pause = [](DWORD) {};
     link.Lookup = [](const char*, std::uint32_t*) { return false; };
-    link.NoReconnect = 1;
+    LinkState(link).NoReconnect = 1;
     link.CreateReader();
-    link.Reader->Resume();
+    link.Reader()->Resume();
     socket.SetAddress("127.0.0.1");
     socket.SetPort(server->serverPort());
     socket.Open();
@@ -108,7 +107,7 @@ int FuzzSocketPath(const std::uint8_t* data, std::size_t size, int)
     // taken and parsed it, or the connection has gone.
     Pump([&] {
         return !socket.Active() ||
-               (peer->bytesToWrite() == 0 && socket.BytesHeld() == 0 && link.RingRead == link.RingWrite &&
+               (peer->bytesToWrite() == 0 && socket.BytesHeld() == 0 && link.Ring().RingRead() == link.Ring().RingWrite() &&
                 !peerCloses);
     }, kReadBufferBytes, socket);
     linkRef = nullptr;

@@ -52,24 +52,24 @@ TEST_F(ConnectionCrossingTest, EveryOrderOfTheReconnectionStartsOpensOneConnecti
                 return true;
             };
             h.onRequestLogin = [&] { l.SendLoginRequest("demo", "demo"); };
-            l.LoggedIn = 1;
-            l.NoReconnect = 0;
-            l.TimerConnect.SetEnabled(true);
+            LinkState(l).LoggedIn = 1;
+            LinkState(l).NoReconnect = 0;
+            LinkState(l).TimerConnect.SetEnabled(true);
             std::string what;
             for (int i : order) {
                 what += starts[std::size_t(i)] + " ";
                 if (starts[std::size_t(i)] == "timer") {
-                    clock.Advance(DWORD(l.TimerConnect.Interval()));
+                    clock.Advance(DWORD(l.TimerConnect().Interval()));
                 } else if (starts[std::size_t(i)] == "keepalive") {
-                    l.KeepAlivesLeft = 1;
+                    LinkState(l).KeepAlivesLeft = 1;
                     l.SendKeepAlive();
                 } else if (starts[std::size_t(i)] == "login") {
                     h.PostToMainWindow(UM_CONNECT);
                 } else {
                     // A redirect that comes while no connection is up only
                     // names the next target.
-                    std::snprintf(l.RedirectAddress, sizeof l.RedirectAddress, "127.0.0.1:81");
-                    l.RedirectPending = 1;
+                    std::snprintf(LinkState(l).RedirectAddress, sizeof LinkState(l).RedirectAddress, "127.0.0.1:81");
+                    LinkState(l).RedirectPending = 1;
                 }
             }
             // Deliver what was posted, then everything a second round of
@@ -89,7 +89,7 @@ TEST_F(ConnectionCrossingTest, EveryOrderOfTheReconnectionStartsOpensOneConnecti
             EXPECT_EQ(sock.OpenCount, 1) << what << completeFirst;
             EXPECT_EQ(sock.CloseCount, 0) << what << completeFirst;
             EXPECT_EQ(h.requestLogins, 1) << what << completeFirst;
-            EXPECT_FALSE(l.TimerConnect.Enabled()) << what << completeFirst;
+            EXPECT_FALSE(l.TimerConnect().Enabled()) << what << completeFirst;
         }
     } while (std::next_permutation(order.begin(), order.end()));
 }
@@ -105,13 +105,13 @@ TEST_F(ConnectionCrossingTest, RedirectAndKeepAliveCountCrossingOpenOnlyTheRedir
         return true;
     };
     host.onRequestLogin = [&] { link.SendLoginRequest("demo", "demo"); };
-    link.NoReconnect = 0;
-    link.LoggedIn = 1;
+    LinkState(link).NoReconnect = 0;
+    LinkState(link).LoggedIn = 1;
     ConnectNow();
     const int opens = socket.OpenCount;
     Receive(PlainReply(255, B("127.0.0.9:8100")));
     EXPECT_FALSE(socket.Active());
-    link.KeepAlivesLeft = 1;
+    LinkState(link).KeepAlivesLeft = 1;
     link.SendKeepAlive(); // inactive and logged in: asks for a connection itself
     clock.Advance(REDIRECT_RECONNECT_MS);
     DeliverConnects(true);

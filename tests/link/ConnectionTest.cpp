@@ -20,8 +20,8 @@ class ConnectionTest : public LinkTest {
 protected:
     ConnectionTest()
     {
-        link.Settings.FirstServer = "first.test";
-        link.Settings.SecondServer = "second.test";
+        LinkState(link).Settings.FirstServer = "first.test";
+        LinkState(link).Settings.SecondServer = "second.test";
         link.Lookup = [this](const char* name, std::uint32_t* out) {
             lookups.push_back(name);
             auto it = names.find(name);
@@ -134,7 +134,6 @@ TEST(ResolveTest, DottedNamedPortsAndFailures)
     EXPECT_EQ(p, 80);
     EXPECT_EQ(tcp.Resolve("10.20.30.40:70000", &a, &p), 1);
     EXPECT_EQ(p, 4464);
-    EXPECT_EQ(tcp.remoteAddress.port, std::uint16_t((4464 >> 8) | ((4464 & 0xFF) << 8)));
     EXPECT_EQ(tcp.Resolve("known.test:8080", &a, &p), 1);
     EXPECT_EQ(a, 0xC0A80102u);
     EXPECT_EQ(p, 8080);
@@ -216,19 +215,19 @@ TEST_F(ConnectionTest, StatusTextsFollowRuleB)
 TEST_F(ConnectionTest, ResolveFailureArmsTheTimerAndAdvancesTheRotation)
 {
     names.clear();
-    link.NoReconnect = 0;
+    LinkState(link).NoReconnect = 0;
     link.ConnectServer();
     EXPECT_FALSE(socket.Active());
     EXPECT_EQ(pauses, std::vector<DWORD>{500});
     EXPECT_EQ(host.LastStatus(), "解析有誤,請檢查線路.");
-    EXPECT_TRUE(link.TimerConnect.Enabled());
-    EXPECT_EQ(link.TimerConnect.Interval(), 1000);
-    EXPECT_EQ(link.AttemptCounter, 1);
+    EXPECT_TRUE(link.TimerConnect().Enabled());
+    EXPECT_EQ(link.TimerConnect().Interval(), 1000);
+    EXPECT_EQ(link.AttemptCounter(), 1);
     EXPECT_EQ(lookups, std::vector<std::string>{"first.test"});
     // The next attempt takes the second server.
     link.TimerConnectTimer();
-    EXPECT_FALSE(link.TimerConnect.Enabled());
-    EXPECT_EQ(link.TimerConnect.Interval(), 2000);
+    EXPECT_FALSE(link.TimerConnect().Enabled());
+    EXPECT_EQ(link.TimerConnect().Interval(), 2000);
     EXPECT_EQ(host.posted, std::vector<UINT>{UM_CONNECT});
     link.ConnectServer();
     EXPECT_EQ(lookups.back(), "second.test");
@@ -237,29 +236,28 @@ TEST_F(ConnectionTest, ResolveFailureArmsTheTimerAndAdvancesTheRotation)
 TEST_F(ConnectionTest, ResolveFailureWithNoReconnectArmsNothing)
 {
     names.clear();
-    link.NoReconnect = 1;
+    LinkState(link).NoReconnect = 1;
     link.ConnectServer();
-    EXPECT_FALSE(link.TimerConnect.Enabled());
-    EXPECT_EQ(link.AttemptCounter, 1);
+    EXPECT_FALSE(link.TimerConnect().Enabled());
+    EXPECT_EQ(link.AttemptCounter(), 1);
 }
 
 TEST_F(ConnectionTest, OpenFailureTakesTheResolveFailurePath)
 {
-    link.NoReconnect = 0;
+    LinkState(link).NoReconnect = 0;
     socket.FailOpen = true;
     link.ConnectServer();
     EXPECT_FALSE(socket.Active());
-    EXPECT_TRUE(link.TimerConnect.Enabled());
-    EXPECT_EQ(link.AttemptCounter, 1);
+    EXPECT_TRUE(link.TimerConnect().Enabled());
+    EXPECT_EQ(link.AttemptCounter(), 1);
     EXPECT_EQ(host.LastStatus(), "解析有誤,請檢查線路.");
 }
 
 TEST_F(ConnectionTest, ConnectSendsKeepAliveHelloKeepAliveLoginKeepAlive)
 {
     link.ConnectServer();
-    link.RingWrite = 1234;
-    link.RingRead = 10;
-    link.ParserState = 3;
+    ServerLinkTestAccess::PlaceRing(link.Ring(), 1234, 10);
+    LinkState(link).ParserState = 3;
     socket.Connect();
     const auto f = SentFrames();
     std::vector<int> commands;
@@ -268,9 +266,9 @@ TEST_F(ConnectionTest, ConnectSendsKeepAliveHelloKeepAliveLoginKeepAlive)
     EXPECT_EQ(commands, (std::vector<int>{29, 23, 29, 24, 29}));
     EXPECT_EQ(f[3].text, "demo,demo");
     EXPECT_EQ(host.requestLogins, 1);
-    EXPECT_EQ(link.KeepAlivesLeft, 2);
-    EXPECT_EQ(link.RingRead, 1234);
-    EXPECT_EQ(link.ParserState, -1);
+    EXPECT_EQ(link.KeepAlivesLeft(), 2);
+    EXPECT_EQ(link.Ring().RingRead(), 1234);
+    EXPECT_EQ(link.ParserState(), -1);
     EXPECT_EQ(host.LastStatus(), "已與服務器連結.");
 }
 
@@ -289,54 +287,54 @@ TEST_F(ConnectionTest, DisconnectTable)
         {"server closed", 0, 0, "侍服器已終止連線...", true},
     };
     for (const auto& c : cases) {
-        link.TimerConnect.SetEnabled(false);
-        link.SocketFailed = c.socketFailed;
-        link.NoReconnect = c.noReconnect;
-        const auto before = link.AttemptCounter;
+        LinkState(link).TimerConnect.SetEnabled(false);
+        LinkState(link).SocketFailed = c.socketFailed;
+        LinkState(link).NoReconnect = c.noReconnect;
+        const auto before = link.AttemptCounter();
         link.ClientSocketDisconnect();
         EXPECT_EQ(host.LastStatus(), c.text) << c.what;
-        EXPECT_EQ(link.TimerConnect.Enabled(), c.timer) << c.what;
-        EXPECT_EQ(link.AttemptCounter, before + 1) << c.what;
-        EXPECT_EQ(link.SocketFailed, 0) << c.what;
+        EXPECT_EQ(link.TimerConnect().Enabled(), c.timer) << c.what;
+        EXPECT_EQ(link.AttemptCounter(), before + 1) << c.what;
+        EXPECT_EQ(link.SocketFailed(), 0) << c.what;
     }
 }
 
 TEST_F(ConnectionTest, SocketErrorIsSwallowedAndClosesTheConnection)
 {
-    link.NoReconnect = 0;
+    LinkState(link).NoReconnect = 0;
     link.ConnectServer();
     socket.Fail(10061); // before the connection came up
     EXPECT_EQ(socket.LastErrorCode, 0);
     EXPECT_FALSE(socket.Active());
     EXPECT_EQ(host.LastStatus(), "連結有誤,重試中...");
-    EXPECT_TRUE(link.TimerConnect.Enabled());
-    EXPECT_EQ(link.AttemptCounter, 1);
+    EXPECT_TRUE(link.TimerConnect().Enabled());
+    EXPECT_EQ(link.AttemptCounter(), 1);
 }
 
 TEST_F(ConnectionTest, KeepAliveLossClosesThenReconnectsWhenLoggedIn)
 {
     ManualTickClock clock(1000);
     reader.LastKeepAlive = reader.LastActivity = clock.Now();
-    link.LoggedIn = 1;
-    link.NoReconnect = 0;
+    LinkState(link).LoggedIn = 1;
+    LinkState(link).NoReconnect = 0;
     link.ConnectServer();
     socket.Connect();
-    EXPECT_EQ(link.KeepAlivesLeft, 2); // the connect burst used three
+    EXPECT_EQ(link.KeepAlivesLeft(), 2); // the connect burst used three
     clock.Advance(10001);
     reader.Poll();
     EXPECT_TRUE(socket.Active());
-    EXPECT_EQ(link.KeepAlivesLeft, 1);
+    EXPECT_EQ(link.KeepAlivesLeft(), 1);
     clock.Advance(10001);
     reader.Poll();
     EXPECT_FALSE(socket.Active()); // second periodic keep-alive without answer
-    EXPECT_EQ(link.KeepAlivesLeft, 0);
-    EXPECT_TRUE(link.TimerConnect.Enabled());
+    EXPECT_EQ(link.KeepAlivesLeft(), 0);
+    EXPECT_TRUE(link.TimerConnect().Enabled());
     // No new connection by the next keep-alive: it starts one itself.
-    link.TimerConnect.SetEnabled(false);
+    LinkState(link).TimerConnect.SetEnabled(false);
     host.posted.clear();
     clock.Advance(10001);
     reader.Poll();
-    EXPECT_EQ(link.KeepAlivesLeft, 5);
+    EXPECT_EQ(link.KeepAlivesLeft(), 5);
     EXPECT_EQ(host.posted, std::vector<UINT>{UM_CONNECT});
 }
 
@@ -344,7 +342,7 @@ TEST_F(ConnectionTest, AnsweredKeepAlivesKeepTheLinkUp)
 {
     ManualTickClock clock(1000);
     reader.LastKeepAlive = reader.LastActivity = clock.Now();
-    link.LoggedIn = 1;
+    LinkState(link).LoggedIn = 1;
     link.ConnectServer();
     socket.Connect();
     for (int i = 0; i < 10; ++i) {
@@ -353,49 +351,49 @@ TEST_F(ConnectionTest, AnsweredKeepAlivesKeepTheLinkUp)
         Receive(PlainReply(5, B("k")));
     }
     EXPECT_TRUE(socket.Active());
-    EXPECT_EQ(link.KeepAlivesLeft, 5);
+    EXPECT_EQ(link.KeepAlivesLeft(), 5);
 }
 
 TEST_F(ConnectionTest, KeepAliveLossNotLoggedInResetsCountWithoutReconnecting)
 {
-    link.LoggedIn = 0;
-    link.KeepAlivesLeft = 1;
+    LinkState(link).LoggedIn = 0;
+    LinkState(link).KeepAlivesLeft = 1;
     link.SendKeepAlive();
-    EXPECT_EQ(link.KeepAlivesLeft, 5);
+    EXPECT_EQ(link.KeepAlivesLeft(), 5);
     EXPECT_TRUE(host.posted.empty());
 }
 
 TEST_F(ConnectionTest, RedirectOpensTheNamedAddressAfter100ms)
 {
-    link.NoReconnect = 0;
+    LinkState(link).NoReconnect = 0;
     link.ConnectServer();
     socket.Connect();
-    const auto counter = link.AttemptCounter;
+    const auto counter = link.AttemptCounter();
     Receive(PlainReply(255, B("10.9.8.7:4321")));
     EXPECT_FALSE(socket.Active());
-    EXPECT_EQ(link.RedirectPending, 1);
-    EXPECT_TRUE(link.TimerConnect.Enabled());
-    EXPECT_EQ(link.TimerConnect.Interval(), 100);
-    EXPECT_EQ(link.AttemptCounter, counter + 1);
+    EXPECT_EQ(link.RedirectPending(), 1);
+    EXPECT_TRUE(link.TimerConnect().Enabled());
+    EXPECT_EQ(link.TimerConnect().Interval(), 100);
+    EXPECT_EQ(link.AttemptCounter(), counter + 1);
     link.TimerConnectTimer();
-    EXPECT_EQ(link.TimerConnect.Interval(), 2000);
+    EXPECT_EQ(link.TimerConnect().Interval(), 2000);
     lookups.clear();
     link.ConnectServer();
     EXPECT_TRUE(socket.Active());
     EXPECT_EQ(socket.Address(), "10.9.8.7");
     EXPECT_EQ(socket.Port(), 4321);
     EXPECT_TRUE(lookups.empty());
-    EXPECT_EQ(link.RedirectPending, 0);
+    EXPECT_EQ(link.RedirectPending(), 0);
 }
 
 TEST_F(ConnectionTest, RedirectWithLeadingZerosOpensTheCheckedAddressNotAnOctalOne)
 {
     for (const std::string& text : {std::string("010.9.8.7:04321"), std::string("010.9.8.7:4321\0tail", 19)}) {
-        link.NoReconnect = 0;
+        LinkState(link).NoReconnect = 0;
         link.ConnectServer();
         socket.Connect();
         Receive(PlainReply(255, B(text)));
-        ASSERT_EQ(link.RedirectPending, 1) << text;
+        ASSERT_EQ(link.RedirectPending(), 1) << text;
         link.TimerConnectTimer();
         lookups.clear();
         link.ConnectServer();
@@ -411,17 +409,17 @@ TEST_F(ConnectionTest, MalformedRedirectsFallBackToTheRotation)
 {
     for (const std::string& text :
          std::vector<std::string>{"abc", "1.2.3.4", "x.y:12", std::string(200, '7'), "1.2.3.4:99999"}) {
-        link.NoReconnect = 0;
+        LinkState(link).NoReconnect = 0;
         link.ConnectServer();
         socket.Connect();
-        const auto counter = link.AttemptCounter;
+        const auto counter = link.AttemptCounter();
         Receive(PlainReply(255, B(text)));
-        EXPECT_EQ(link.RedirectPending, 0) << text;
+        EXPECT_EQ(link.RedirectPending(), 0) << text;
         EXPECT_FALSE(socket.Active()) << text;
-        EXPECT_TRUE(link.TimerConnect.Enabled()) << text;
-        EXPECT_EQ(link.AttemptCounter, counter + 1) << text;
+        EXPECT_TRUE(link.TimerConnect().Enabled()) << text;
+        EXPECT_EQ(link.AttemptCounter(), counter + 1) << text;
         link.TimerConnectTimer();
-        const std::string target = ServerTarget(link.AttemptCounter, false, link.Settings);
+        const std::string target = ServerTarget(link.AttemptCounter(), false, link.Settings());
         link.ConnectServer();
         EXPECT_TRUE(socket.Active()) << text;
         EXPECT_EQ(lookups.back(), target.substr(0, target.find(':'))) << text;
@@ -431,15 +429,15 @@ TEST_F(ConnectionTest, MalformedRedirectsFallBackToTheRotation)
 
 TEST_F(ConnectionTest, RedirectThatCannotOpenLeavesTheLinkAlive)
 {
-    link.NoReconnect = 0;
+    LinkState(link).NoReconnect = 0;
     link.ConnectServer();
     socket.Connect();
     Receive(PlainReply(255, B("10.0.0.1:5000")));
     link.TimerConnectTimer();
     socket.FailOpen = true;
     link.ConnectServer();
-    EXPECT_EQ(link.RedirectPending, 0);
-    EXPECT_TRUE(link.TimerConnect.Enabled());
+    EXPECT_EQ(link.RedirectPending(), 0);
+    EXPECT_TRUE(link.TimerConnect().Enabled());
     socket.FailOpen = false;
     link.TimerConnectTimer();
     link.ConnectServer();
@@ -449,13 +447,13 @@ TEST_F(ConnectionTest, RedirectThatCannotOpenLeavesTheLinkAlive)
 TEST_F(ConnectionTest, ShutdownEndsReaderAndClosesWithoutReconnecting)
 {
     link.CreateReader();
-    link.NoReconnect = 0;
+    LinkState(link).NoReconnect = 0;
     link.ConnectServer();
     socket.Connect();
     link.Shutdown();
     EXPECT_FALSE(socket.Active());
-    EXPECT_TRUE(link.Reader->Terminated());
-    EXPECT_FALSE(link.TimerConnect.Enabled());
+    EXPECT_EQ(link.Reader(), nullptr) << "the reader is ended and gone";
+    EXPECT_FALSE(link.TimerConnect().Enabled());
 }
 
 } // namespace

@@ -19,13 +19,18 @@
 #include "support/EventLoopWait.h"
 #include "tools/quote-sim/QuoteSimServer.h"
 #include "tools/quote-sim/SimWire.h"
+#include "support/ServerLinkTestAccess.h"
 
 namespace {
 
 // The main window's part of the session, as small as the link needs.
 class LoopbackHost : public QObject, public ServerLinkHost {
 public:
-    void PostToMainWindow(UINT msg) override
+    void DataArrived() override { PostToMainWindow(UM_DATA_ARRIVED); }
+    void ConnectDue() override { PostToMainWindow(UM_CONNECT); }
+    void LoginDue() override { PostToMainWindow(UM_LOGIN); }
+    void ServerMessageDue() override { PostToMainWindow(UM_SHOW_SERVER_MESSAGE); }
+    void PostToMainWindow(UINT msg)
     {
         QMetaObject::invokeMethod(
             this,
@@ -39,11 +44,7 @@ public:
             },
             Qt::QueuedConnection);
     }
-    void ShowStatusText(int panel, const char* text) override
-    {
-        if (panel == STATUS_PANEL_LINK)
-            status.push_back(text);
-    }
+    void LinkStateChanged(const char* text) override { status.push_back(text); }
     void RequestLogin() override
     {
         link->SendKeepAlive();
@@ -59,12 +60,10 @@ public:
         const std::size_t tokenLength = semi ? std::size_t(semi - payload) : std::size_t(length);
         if (StartsWithLegacy(payload, tokenLength, "使用中", LegacyEncodingFor(ModeFlags.ChinaMarket != 0))) {
             ++granted;
-            link->LoggedIn = 1;
-            link->RequestAfterLogin();
+            link->LoginGranted();
         } else {
             ++refused;
-            link->LoggedIn = 0;
-            link->NoReconnect = 1;
+            link->LoginRefused();
         }
     }
     void LoadStockNames(char*, int length) override
@@ -101,10 +100,10 @@ protected:
         host.link = &link;
         EXPECT_TRUE(simA.Listen(0));
         EXPECT_TRUE(simB.Listen(0));
-        link.Settings.FirstServer = "127.0.0.1";
-        link.Settings.SecondServer = "127.0.0.1";
-        link.Settings.FirstPort = simA.Port();
-        link.Settings.SecondPort = simB.Port();
+        LinkState(link).Settings.FirstServer = "127.0.0.1";
+        LinkState(link).Settings.SecondServer = "127.0.0.1";
+        LinkState(link).Settings.FirstPort = simA.Port();
+        LinkState(link).Settings.SecondPort = simB.Port();
         link.Lookup = [](const char*, std::uint32_t*) { return false; }; // never leave loopback
     }
     ~LinkEndToEndTest() override
@@ -114,9 +113,9 @@ protected:
     }
     void Start()
     {
-        link.NoReconnect = 0;
+        LinkState(link).NoReconnect = 0;
         link.CreateReader();
-        link.Reader->Resume();
+        link.Reader()->Resume();
         host.PostToMainWindow(UM_CONNECT);
     }
     bool AllListsLoaded(int times = 1)
@@ -131,12 +130,12 @@ protected:
     bool WaitReconnecting(const std::function<bool()>& done)
     {
         for (int reconnections = 0; reconnections < 20; ++reconnections) {
-            if (!WaitUntil([&] { return done() || link.TimerConnect.Enabled(); }))
+            if (!WaitUntil([&] { return done() || link.TimerConnect().Enabled(); }))
                 return false;
             if (done())
                 return true;
-            reconnectPauses.push_back(link.TimerConnect.Interval());
-            clock.Advance(DWORD(link.TimerConnect.Interval()));
+            reconnectPauses.push_back(link.TimerConnect().Interval());
+            clock.Advance(DWORD(link.TimerConnect().Interval()));
         }
         return done();
     }
@@ -170,7 +169,7 @@ TEST_F(LinkEndToEndTest, SessionOrderAndListsAfterLogin)
     Start();
     ASSERT_TRUE(WaitUntil([&] { return AllListsLoaded(); }));
     EXPECT_EQ(host.granted, 1);
-    EXPECT_EQ(link.LoggedIn, 1);
+    EXPECT_EQ(link.LoggedIn(), 1);
     const auto names = simA.RequestNames(1);
     EXPECT_EQ(Head(names, 5), (std::vector<std::string>{"KA", "HELLO", "KA", "LOGIN", "KA"}));
     std::vector<std::string> after;
@@ -195,7 +194,7 @@ TEST_F(LinkEndToEndTest, RedirectToASecondListener)
     ASSERT_TRUE(WaitReconnecting([&] { return simB.LoginsGranted() == 1 && AllListsLoaded(); }));
     EXPECT_EQ(reconnectPauses, std::vector<int>{REDIRECT_RECONNECT_MS});
     EXPECT_EQ(simA.LoginsGranted(), 0);
-    EXPECT_EQ(link.AttemptCounter, 1); // only the disconnect's step
+    EXPECT_EQ(link.AttemptCounter(), 1); // only the disconnect's step
     EXPECT_EQ(Head(simB.RequestNames(1), 5), (std::vector<std::string>{"KA", "HELLO", "KA", "LOGIN", "KA"}));
 }
 
@@ -208,8 +207,8 @@ TEST_F(LinkEndToEndTest, MalformedRedirectsFallBackToTheRotationAndTheLinkRecove
         simA.SendRedirect(text);
         simB.SendRedirect(text);
         ++logins;
-        ASSERT_TRUE(WaitReconnecting([&] { return host.granted == logins && link.LoggedIn; })) << text;
-        EXPECT_EQ(link.RedirectPending, 0) << text;
+        ASSERT_TRUE(WaitReconnecting([&] { return host.granted == logins && link.LoggedIn(); })) << text;
+        EXPECT_EQ(link.RedirectPending(), 0) << text;
     }
     EXPECT_EQ(simA.LoginsGranted() + simB.LoginsGranted(), logins);
     EXPECT_GE(simB.LoginsGranted(), 1); // the rotation moved on to the second server
@@ -219,8 +218,8 @@ TEST_F(LinkEndToEndTest, ReconnectsAfterTheServerClosesAlongTheRotation)
 {
     // Names through the lookup seam: first.test, second.test, first1.test, ...
     std::vector<std::string> looked;
-    link.Settings.FirstServer = "first.test";
-    link.Settings.SecondServer = "second.test";
+    LinkState(link).Settings.FirstServer = "first.test";
+    LinkState(link).Settings.SecondServer = "second.test";
     link.Lookup = [&](const char* name, std::uint32_t* out) {
         looked.push_back(name);
         *out = 0x7F000001u;
@@ -231,7 +230,7 @@ TEST_F(LinkEndToEndTest, ReconnectsAfterTheServerClosesAlongTheRotation)
     simA.DisconnectAll();
     ASSERT_TRUE(WaitReconnecting([&] { return simB.LoginsGranted() == 1 && AllListsLoaded(2); }));
     EXPECT_NE(std::find(host.status.begin(), host.status.end(), "侍服器已終止連線..."), host.status.end());
-    EXPECT_EQ(link.AttemptCounter, 1);
+    EXPECT_EQ(link.AttemptCounter(), 1);
     simB.DisconnectAll();
     ASSERT_TRUE(WaitReconnecting([&] { return simA.LoginsGranted() == 2 && AllListsLoaded(3); }));
     // The first reconnection waits 1 s of the link's clock, every later one 2 s.
@@ -248,7 +247,7 @@ TEST_F(LinkEndToEndTest, PayloadStalledPast15SecondsClosesAndTheLinkRecovers)
     Start();
     // Everything behind the held payload waits with it.
     ASSERT_TRUE(WaitUntil([&] {
-        return host.loads["stocks"] >= 1 && link.ParserState == 3 && link.ReplyType == REPLY_BUY_SELL;
+        return host.loads["stocks"] >= 1 && link.ParserState() == 3 && link.ReplyType() == REPLY_BUY_SELL;
     }));
     EXPECT_EQ(host.loads["buysell"], 0);
     clock.Advance(15001);
@@ -266,7 +265,7 @@ TEST_F(LinkEndToEndTest, SilentKeepAlivesDropTheLinkAfterTheSecondPeriodicOne)
     simB.Faults().silentKeepAlive = true;
     Start();
     ASSERT_TRUE(WaitUntil([&] { return AllListsLoaded(); }));
-    EXPECT_EQ(link.KeepAlivesLeft, 2);
+    EXPECT_EQ(link.KeepAlivesLeft(), 2);
     const auto countKa = [](const QuoteSimServer& sim) {
         const auto n = sim.RequestNames(1);
         return std::count(n.begin(), n.end(), std::string("KA"));
@@ -274,13 +273,13 @@ TEST_F(LinkEndToEndTest, SilentKeepAlivesDropTheLinkAfterTheSecondPeriodicOne)
     clock.Advance(10001);
     ASSERT_TRUE(WaitUntil([&] { return countKa(simA) == 4; }));
     EXPECT_TRUE(socket.Connected());
-    EXPECT_EQ(link.KeepAlivesLeft, 1);
+    EXPECT_EQ(link.KeepAlivesLeft(), 1);
     clock.Advance(10001);
     ASSERT_TRUE(WaitReconnecting([&] { return simB.LoginsGranted() == 1 && AllListsLoaded(2); }));
     EXPECT_EQ(countKa(simA), 5);
     EXPECT_TRUE(WaitUntil([&] { return simA.OpenConnections() == 0; }));
     EXPECT_EQ(countKa(simB), 3);
-    EXPECT_EQ(link.KeepAlivesLeft, 2); // a fresh count on the new connection, less its burst
+    EXPECT_EQ(link.KeepAlivesLeft(), 2); // a fresh count on the new connection, less its burst
 }
 
 TEST_F(LinkEndToEndTest, SplitFramesAndGarbageStillDeliverEveryList)
@@ -338,7 +337,7 @@ TEST_F(LinkEndToEndTest, ChinaMarketSessionWithGbPermissionWord)
     ASSERT_TRUE(china.Listen(0));
     ModeFlags.ChinaMarket = 1;
     ModeFlags.GbTexts = 1;
-    link.Settings.FirstPort = china.Port();
+    LinkState(link).Settings.FirstPort = china.Port();
     Start();
     ASSERT_TRUE(WaitUntil([&] { return AllListsLoaded(); }));
     EXPECT_EQ(china.LoginsGranted(), 1);
@@ -353,8 +352,8 @@ TEST_F(LinkEndToEndTest, RefusedLoginSwitchesReconnectionOff)
     Start();
     ASSERT_TRUE(WaitUntil([&] { return host.refused == 1 && !socket.Active(); }))
         << host.refused << " " << socket.Active() << " " << host.granted << " " << simA.LoginsRefused();
-    EXPECT_EQ(link.NoReconnect, 1);
-    EXPECT_FALSE(link.TimerConnect.Enabled());
+    EXPECT_EQ(link.NoReconnect(), 1);
+    EXPECT_FALSE(link.TimerConnect().Enabled());
     // Whatever the refusal had queued has run once a later client is served.
     SimProbe later;
     ASSERT_TRUE(later.Connect(simB.Port()));

@@ -14,6 +14,8 @@
 #include "link/WireScramble.h"
 #include "platform/ClientSocket.h"
 #include "store/Common.h"
+#include "store/ProgressBar.h"
+#include "support/ServerLinkTestAccess.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -99,6 +101,13 @@ inline Bytes Compressed(const std::string& text)
 }
 
 // ---- recording host ----
+// One progress report: the counters the panel draws its bar from.
+struct ProgressReport {
+    int received = 0;
+    int expected = 0;
+    bool Cleared() const { return ProgressBarCleared(received, expected); }
+};
+
 struct HostCall {
     std::string hook;
     UINT msg = 0;
@@ -109,9 +118,15 @@ struct HostCall {
 
 class RecordingHost : public ServerLinkHost {
 public:
-    void PostToMainWindow(UINT msg) override { posted.push_back(msg); }
-    void ShowStatusText(int panel, const char* text) override { status.push_back({panel, text}); }
-    void PaintProgress(const ProgressPaint& p) override { paints.push_back(p); }
+    // Each event is recorded as the window message or the panel text the
+    // main window maps it to.
+    void LinkStateChanged(const char* text) override { status.push_back({STATUS_PANEL_LINK, text}); }
+    void DataArrived() override { PostToMainWindow(UM_DATA_ARRIVED); }
+    void ConnectDue() override { PostToMainWindow(UM_CONNECT); }
+    void LoginDue() override { PostToMainWindow(UM_LOGIN); }
+    void ServerMessageDue() override { PostToMainWindow(UM_SHOW_SERVER_MESSAGE); }
+    void PostToMainWindow(UINT msg) { posted.push_back(msg); }
+    void ProgressChanged(int received, int expected) override { paints.push_back({received, expected}); }
     void RequestLogin() override
     {
         ++requestLogins;
@@ -181,7 +196,7 @@ public:
 
     std::vector<UINT> posted;
     std::vector<std::pair<int, std::string>> status;
-    std::vector<ProgressPaint> paints;
+    std::vector<ProgressReport> paints;
     std::vector<HostCall> calls;
     std::vector<STOCK_ENTRY> table;
     STOCK_ENTRY userSlots[20] = {};

@@ -16,7 +16,7 @@ protected:
     void StartReader()
     {
         link.CreateReader();
-        link.Reader->Resume();
+        link.Reader()->Resume();
         PumpEvents();
     }
     long KeepAlivesSent()
@@ -32,13 +32,13 @@ TEST_F(ReaderEventsTest, SilentLinkSendsItsKeepAliveOnceMoreThanTenSecondsHavePa
     ManualTickClock clock(1000);
     StartReader();
     ConnectNow();
-    const int left = link.KeepAlivesLeft;
+    const int left = link.KeepAlivesLeft();
     clock.Advance(KEEP_ALIVE_PERIOD_MS);
     EXPECT_EQ(KeepAlivesSent(), 0);
     clock.Advance(1);
     EXPECT_EQ(KeepAlivesSent(), 1);
-    EXPECT_EQ(link.KeepAlivesLeft, left - 1);
-    EXPECT_EQ(link.Reader->LastKeepAlive, 1000 + KEEP_ALIVE_PERIOD_MS + 1);
+    EXPECT_EQ(link.KeepAlivesLeft(), left - 1);
+    EXPECT_EQ(link.Reader()->LastKeepAlive, 1000 + KEEP_ALIVE_PERIOD_MS + 1);
     // The next period counts from that keep-alive.
     clock.Advance(KEEP_ALIVE_PERIOD_MS);
     EXPECT_EQ(KeepAlivesSent(), 1);
@@ -50,9 +50,9 @@ TEST_F(ReaderEventsTest, KeepAliveIsCountedAlsoWithoutAConnection)
 {
     ManualTickClock clock(1000);
     StartReader();
-    const int left = link.KeepAlivesLeft;
+    const int left = link.KeepAlivesLeft();
     clock.Advance(KEEP_ALIVE_PERIOD_MS + 1);
-    EXPECT_EQ(link.KeepAlivesLeft, left - 1);
+    EXPECT_EQ(link.KeepAlivesLeft(), left - 1);
     EXPECT_TRUE(socket.Sent.empty());
 }
 
@@ -77,9 +77,9 @@ TEST_F(ReaderEventsTest, BytesThatArriveAreInTheRingAndPostedWithoutAStep)
     ConnectNow();
     socket.Feed(ScrambleForClient(PlainReply(0, B("使用中;"))));
     // No event ran and the clock stood still: the ready-read alone read them.
-    EXPECT_EQ(link.RingWrite, 4 + int(std::string("使用中;").size()));
+    EXPECT_EQ(link.Ring().RingWrite(), 4 + int(std::string("使用中;").size()));
     ASSERT_EQ(host.posted, std::vector<UINT>{UM_DATA_ARRIVED});
-    EXPECT_EQ(link.Reader->LastActivity, clock.Now());
+    EXPECT_EQ(link.Reader()->LastActivity, clock.Now());
     link.ParseReceived();
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_EQ(host.calls[0].payload, "使用中;");
@@ -88,7 +88,6 @@ TEST_F(ReaderEventsTest, BytesThatArriveAreInTheRingAndPostedWithoutAStep)
 TEST_F(ReaderEventsTest, ProgressBarRepaintsDuringALongReplyAndClearsAfterIt)
 {
     ManualTickClock clock(1000);
-    link.ProgressRect = LinkRect{0, 0, 1000, 10};
     StartReader();
     ConnectNow();
     const Bytes frame = PlainReply(0, Bytes(5000, 'p'));
@@ -99,8 +98,9 @@ TEST_F(ReaderEventsTest, ProgressBarRepaintsDuringALongReplyAndClearsAfterIt)
     // The rest is late: the reader's own repaint shows how far the reply is.
     clock.Advance(PROGRESS_REPAINT_MS);
     ASSERT_EQ(host.paints.size(), 1u);
-    EXPECT_FALSE(host.paints[0].clear);
-    EXPECT_EQ(host.paints[0].fillRight, 1000 * 1501 / 5000);
+    EXPECT_FALSE(host.paints[0].Cleared());
+    EXPECT_EQ(host.paints[0].received, 1500);
+    EXPECT_EQ(host.paints[0].expected, 5000);
     socket.Feed(ScrambleForClient(Bytes(frame.begin() + 4 + 1500, frame.end())));
     link.ParseReceived();
     PumpEvents();
@@ -109,7 +109,7 @@ TEST_F(ReaderEventsTest, ProgressBarRepaintsDuringALongReplyAndClearsAfterIt)
     EXPECT_TRUE(host.paints.empty()) << "the read counts as activity";
     clock.Advance(1);
     ASSERT_EQ(host.paints.size(), 1u);
-    EXPECT_TRUE(host.paints[0].clear);
+    EXPECT_TRUE(host.paints[0].Cleared());
 }
 
 TEST_F(ReaderEventsTest, RulesFallDueAtTheWrapOfTheTickCount)
@@ -124,8 +124,8 @@ TEST_F(ReaderEventsTest, RulesFallDueAtTheWrapOfTheTickCount)
     clock.Advance(1); // 0: below both stamps
     EXPECT_EQ(host.paints.size(), 1u);
     EXPECT_EQ(KeepAlivesSent(), 1);
-    EXPECT_EQ(link.Reader->LastActivity, 0u);
-    EXPECT_EQ(link.Reader->LastKeepAlive, 0u);
+    EXPECT_EQ(link.Reader()->LastActivity, 0u);
+    EXPECT_EQ(link.Reader()->LastKeepAlive, 0u);
 }
 
 // A host whose permission handler sees more bytes come in while it runs.
@@ -134,7 +134,7 @@ public:
     void OnPermissionReply(char* payload, int length) override
     {
         RecordingHost::OnPermissionReply(payload, length);
-        readerSuspended.push_back(link->Reader->Suspended());
+        readerSuspended.push_back(link->Reader()->Suspended());
         if (!more.empty()) {
             socket->Feed(ScrambleForClient(more));
             more.clear();
@@ -155,20 +155,20 @@ TEST(ReaderAroundTheParser, ParserSuspendsTheReaderAndItsResumeReadsWhatCameMean
     host.link = &link;
     host.socket = &socket;
     link.CreateReader();
-    link.Reader->Resume();
+    link.Reader()->Resume();
     PumpEvents();
     socket.Open();
     socket.Connect();
     host.posted.clear();
     host.more = PlainReply(0, B("second"));
     socket.Feed(ScrambleForClient(PlainReply(0, B("first"))));
-    const int written = link.RingWrite;
+    const int written = link.Ring().RingWrite();
     link.ParseReceived();
     ASSERT_EQ(host.readerSuspended, std::vector<bool>{true});
-    EXPECT_EQ(link.RingWrite, written) << "a suspended reader reads nothing";
-    EXPECT_FALSE(link.Reader->Suspended());
+    EXPECT_EQ(link.Ring().RingWrite(), written) << "a suspended reader reads nothing";
+    EXPECT_FALSE(link.Reader()->Suspended());
     PumpEvents();
-    EXPECT_EQ(link.RingWrite, written + 4 + 6);
+    EXPECT_EQ(link.Ring().RingWrite(), written + 4 + 6);
     link.ParseReceived();
     ASSERT_EQ(host.calls.size(), 2u);
     EXPECT_EQ(host.calls[1].payload, "second");
@@ -180,12 +180,12 @@ TEST_F(ReaderEventsTest, SuspendedReaderRunsNoRuleAndCatchesUpOnResume)
     ManualTickClock clock(1000);
     StartReader();
     ConnectNow();
-    link.Reader->Suspend();
+    link.Reader()->Suspend();
     host.paints.clear();
     clock.Advance(KEEP_ALIVE_PERIOD_MS + 1);
     EXPECT_TRUE(host.paints.empty());
     EXPECT_EQ(KeepAlivesSent(), 0);
-    link.Reader->Resume();
+    link.Reader()->Resume();
     EXPECT_EQ(KeepAlivesSent(), 0) << "the step runs from the event loop";
     PumpEvents();
     EXPECT_EQ(host.paints.size(), 1u);
@@ -197,14 +197,14 @@ TEST_F(ReaderEventsTest, TerminatedReaderNeverRunsAgain)
     ManualTickClock clock(1000);
     StartReader();
     ConnectNow();
-    link.Reader->Terminate();
+    link.Reader()->Terminate();
     host.paints.clear();
     socket.Feed(ScrambleForClient(PlainReply(0, B("x"))));
     clock.Advance(KEEP_ALIVE_PERIOD_MS + 1);
-    link.Reader->Resume();
+    link.Reader()->Resume();
     PumpEvents();
     EXPECT_TRUE(host.paints.empty());
-    EXPECT_EQ(link.RingWrite, 0);
+    EXPECT_EQ(link.Ring().RingWrite(), 0);
     EXPECT_TRUE(socket.Sent.empty());
 }
 

@@ -62,7 +62,7 @@ TEST_F(ReceivePathTest, ParserTableOfTypeBytesAndLengths)
     };
     for (const auto& c : cases) {
         host.calls.clear();
-        link.ParserState = -1;
+        LinkState(link).ParserState = -1;
         ConnectNow();
         Receive(c.wire);
         if (c.hook.empty()) {
@@ -75,7 +75,7 @@ TEST_F(ReceivePathTest, ParserTableOfTypeBytesAndLengths)
                 EXPECT_EQ(host.calls[0].msg, c.msg) << c.what;
             }
         }
-        EXPECT_EQ(link.ParserState, -1) << c.what;
+        EXPECT_EQ(link.ParserState(), -1) << c.what;
         socket.Close();
     }
 }
@@ -135,13 +135,13 @@ TEST_F(ReceivePathTest, FrameSplitOverThreeReadsIsAssembled)
 TEST_F(ReceivePathTest, RingWrapsAt59999)
 {
     ConnectNow();
-    link.RingWrite = link.RingRead = RECEIVE_RING_SIZE - 2;
+    ServerLinkTestAccess::PlaceRing(link.Ring(), RECEIVE_RING_SIZE - 2, RECEIVE_RING_SIZE - 2);
     const Bytes frame = PlainReply(9, Compressed("wrapped"));
     Receive(frame);
-    EXPECT_EQ(link.RingWrite, int(frame.size()) - 2);
-    EXPECT_EQ(link.RingRead, link.RingWrite);
-    EXPECT_EQ(link.ReceiveRing->Bytes[RECEIVE_RING_SIZE - 2], 8);
-    EXPECT_EQ(link.ReceiveRing->Bytes[RECEIVE_RING_SIZE - 1], 9 + 24);
+    EXPECT_EQ(link.Ring().RingWrite(), int(frame.size()) - 2);
+    EXPECT_EQ(link.Ring().RingRead(), link.Ring().RingWrite());
+    EXPECT_EQ(ServerLinkTestAccess::RingByte(link.Ring(), RECEIVE_RING_SIZE - 2), 8);
+    EXPECT_EQ(ServerLinkTestAccess::RingByte(link.Ring(), RECEIVE_RING_SIZE - 1), 9 + 24);
     ASSERT_EQ(Calls("clients").size(), 1u);
     EXPECT_EQ(Calls("clients")[0].payload, "wrapped");
 }
@@ -164,7 +164,7 @@ TEST_F(ReceivePathTest, BurstLargerThanTheRingNeverOverwritesUnreadBytes)
     // rest waits in the socket.
     for (int i = 0; i < 5; ++i)
         reader.Poll();
-    EXPECT_EQ((link.RingWrite + 1) % RECEIVE_RING_SIZE, link.RingRead);
+    EXPECT_EQ((link.Ring().RingWrite() + 1) % RECEIVE_RING_SIZE, link.Ring().RingRead());
     for (int i = 0; i < 10 && socket.ReceiveLength() > 0; ++i) {
         link.ParseReceived();
         reader.Poll();
@@ -258,7 +258,7 @@ TEST_F(ReceivePathTest, SixtyThousandByteInflatedPayloadKeepsItsNul)
     Receive(PlainReply(2, Compressed(text)));
     ASSERT_EQ(Calls("clients").size(), 1u);
     EXPECT_EQ(Calls("clients")[0].lParam, LPARAM((0u << 16) | (60000u & 0xFFFF)));
-    EXPECT_EQ(link.MessageBuffer[INFLATE_CAPACITY], '\0');
+    EXPECT_EQ(LinkState(link).MessageBuffer[INFLATE_CAPACITY], '\0');
     // One byte more does not inflate into the buffer: dropped.
     host.calls.clear();
     Receive(PlainReply(2, Compressed(text + "z")));
@@ -277,14 +277,14 @@ TEST_F(ReceivePathTest, ServerMessagePostsShowMessage)
 TEST_F(ReceivePathTest, KeepAliveAnswerRestoresTheCount)
 {
     ConnectNow();
-    link.KeepAlivesLeft = 1;
+    LinkState(link).KeepAlivesLeft = 1;
     Receive(PlainReply(5, B("1")));
-    EXPECT_EQ(link.KeepAlivesLeft, 5);
+    EXPECT_EQ(link.KeepAlivesLeft(), 5);
 }
 
 TEST_F(ReceivePathTest, OldClientVersionUsesPayloadsAsReceived)
 {
-    std::snprintf(link.OwnVersion, sizeof link.OwnVersion, "1.04");
+    std::snprintf(LinkState(link).OwnVersion, sizeof LinkState(link).OwnVersion, "1.04");
     ConnectNow();
     Receive(PlainReply(9, B("raw")));
     ASSERT_EQ(Calls("clients").size(), 1u);
@@ -295,12 +295,12 @@ TEST_F(ReceivePathTest, PayloadStalledPast15SecondsClosesTheConnection)
 {
     ManualTickClock clock(1000);
     reader.LastKeepAlive = reader.LastActivity = clock.Now();
-    link.NoReconnect = 0;
+    LinkState(link).NoReconnect = 0;
     ConnectNow();
     const Bytes frame = PlainReply(9, Compressed("slow payload"));
     Receive(Bytes(frame.begin(), frame.begin() + 6));
     clock.Advance(15000);
-    link.KeepAlivesLeft = 5;
+    LinkState(link).KeepAlivesLeft = 5;
     reader.LastKeepAlive = clock.Now();
     Receive(Bytes(frame.begin() + 6, frame.begin() + 7)); // exactly 15 s: still open
     EXPECT_TRUE(socket.Active());
@@ -310,7 +310,7 @@ TEST_F(ReceivePathTest, PayloadStalledPast15SecondsClosesTheConnection)
     link.ParseReceived();
     EXPECT_FALSE(socket.Active());
     EXPECT_EQ(host.LastStatus(), "侍服器已終止連線...");
-    EXPECT_TRUE(link.TimerConnect.Enabled());
+    EXPECT_TRUE(link.TimerConnect().Enabled());
     // The frame in progress is still assembled from the bytes already read.
     ASSERT_EQ(Calls("clients").size(), 1u);
 }
@@ -319,23 +319,23 @@ TEST_F(ReceivePathTest, ProgressBarGrowsAndClears)
 {
     ManualTickClock clock(5000);
     reader.LastKeepAlive = reader.LastActivity = clock.Now();
-    link.ProgressRect = LinkRect{150, 2, 200, 17};
     ConnectNow();
     // A 1000-byte plain payload arriving in two halves.
     const Bytes frame = PlainReply(0, Bytes(1000, 'p'));
     Receive(Bytes(frame.begin(), frame.begin() + 4 + 500));
     ASSERT_FALSE(host.paints.empty());
-    const ProgressPaint mid = host.paints.back();
-    EXPECT_FALSE(mid.clear);
-    EXPECT_EQ(mid.fillRight, 150 + 50 * 501 / 1000);
-    EXPECT_EQ(mid.rect.top, 2);
+    const ProgressReport mid = host.paints.back();
+    EXPECT_FALSE(mid.Cleared());
+    EXPECT_EQ(mid.received, 500);
+    EXPECT_EQ(mid.expected, 1000);
     host.paints.clear();
     Receive(Bytes(frame.begin() + 4 + 500, frame.end()));
     // The repaint at received + 1 == expected comes one byte before the end
     // and fills the cell; the one at the last byte clears it.
     ASSERT_GE(host.paints.size(), 2u);
-    EXPECT_EQ(host.paints[host.paints.size() - 2].fillRight, 200);
-    EXPECT_TRUE(host.paints.back().clear);
+    EXPECT_EQ(host.paints[host.paints.size() - 2].received, 999);
+    EXPECT_EQ(ProgressBarRight(150, 50, host.paints[host.paints.size() - 2].received, 1000), 200);
+    EXPECT_TRUE(host.paints.back().Cleared());
     // 300 ms without new bytes: the reader step clears the bar.
     host.paints.clear();
     clock.Advance(299);
@@ -344,21 +344,22 @@ TEST_F(ReceivePathTest, ProgressBarGrowsAndClears)
     clock.Advance(1);
     reader.Poll();
     ASSERT_EQ(host.paints.size(), 1u);
-    EXPECT_TRUE(host.paints[0].clear);
+    EXPECT_TRUE(host.paints[0].Cleared());
 }
 
 TEST_F(ReceivePathTest, ProgressRepaintsAtEveryHundredBytesAndOneBeforeTheEnd)
 {
     ManualTickClock clock(5000);
     reader.LastKeepAlive = reader.LastActivity = clock.Now();
-    link.ProgressRect = LinkRect{0, 0, 1000, 10};
     ConnectNow();
     // 250 bytes in one read: the byte-wise rule repaints at 100, 200 and 249.
     Receive(PlainReply(0, Bytes(250, 'p')));
     ASSERT_EQ(host.paints.size(), 3u);
-    EXPECT_EQ(host.paints[0].fillRight, 1000 * 101 / 250);
-    EXPECT_EQ(host.paints[1].fillRight, 1000 * 201 / 250);
-    EXPECT_EQ(host.paints[2].fillRight, 1000);
+    EXPECT_EQ(host.paints[0].received, 100);
+    EXPECT_EQ(host.paints[1].received, 200);
+    EXPECT_EQ(host.paints[2].received, 249);
+    for (const ProgressReport& p : host.paints)
+        EXPECT_EQ(p.expected, 250);
     // 300 bytes over three reads of 150: 100, 200, 299, then 300 clears.
     host.paints.clear();
     const Bytes frame = PlainReply(0, Bytes(300, 'q'));
@@ -366,8 +367,9 @@ TEST_F(ReceivePathTest, ProgressRepaintsAtEveryHundredBytesAndOneBeforeTheEnd)
     Receive(Bytes(frame.begin() + 154, frame.begin() + 304 - 1));
     Receive(Bytes(frame.end() - 1, frame.end()));
     ASSERT_EQ(host.paints.size(), 4u);
-    EXPECT_EQ(host.paints[2].fillRight, 1000);
-    EXPECT_TRUE(host.paints[3].clear);
+    EXPECT_EQ(host.paints[2].received, 299);
+    EXPECT_EQ(host.paints[2].expected, 300);
+    EXPECT_TRUE(host.paints[3].Cleared());
 }
 
 TEST_F(ReceivePathTest, NestedDrainFromAHandlerIsRefusedSoNoReplyIsDeliveredTwice)
@@ -406,7 +408,8 @@ TEST_F(ReceivePathTest, NestedDrainFromAHandlerIsRefusedSoNoReplyIsDeliveredTwic
 
 TEST_F(ReceivePathTest, ProgressBarIsAtLeastOnePixelAndAtMostTheCell)
 {
-    link.ProgressRect = LinkRect{10, 0, 60, 19};
+    // The link reports the counters as they stand; the bar the panel draws
+    // from them in the cell [10, 60) is one pixel at least and the cell at most.
     struct Case {
         int received, expected, right;
         bool clear;
@@ -414,13 +417,16 @@ TEST_F(ReceivePathTest, ProgressBarIsAtLeastOnePixelAndAtMostTheCell)
     for (const Case& c : {Case{0, 100000, 11, false}, Case{0, 0, 0, true}, Case{5, 3, 0, true},
                           Case{-5, -1, 11, false}, Case{49, 50, 60, false}, Case{0, 2, 35, false}}) {
         host.paints.clear();
-        link.BytesReceived = c.received;
-        link.BytesExpected = c.expected;
+        LinkState(link).BytesReceived = c.received;
+        LinkState(link).BytesExpected = c.expected;
         link.DrawProgress();
         ASSERT_EQ(host.paints.size(), 1u);
-        EXPECT_EQ(host.paints[0].clear, c.clear) << c.received << "/" << c.expected;
+        EXPECT_EQ(host.paints[0].received, c.received);
+        EXPECT_EQ(host.paints[0].expected, c.expected);
+        EXPECT_EQ(host.paints[0].Cleared(), c.clear) << c.received << "/" << c.expected;
         if (!c.clear) {
-            EXPECT_EQ(host.paints[0].fillRight, c.right) << c.received << "/" << c.expected;
+            EXPECT_EQ(ProgressBarRight(10, 50, host.paints[0].received, host.paints[0].expected), c.right)
+                << c.received << "/" << c.expected;
         }
     }
 }

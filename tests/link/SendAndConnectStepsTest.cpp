@@ -96,7 +96,7 @@ TEST_F(SendAndConnectTest, ConnectionGoneDuringTheConnectBurst)
                          Case{"logged in: the login exchange still runs", 1, true, false}}) {
         host.posted.clear();
         host.requestLogins = 0;
-        link.LoggedIn = c.loggedIn;
+        LinkState(link).LoggedIn = c.loggedIn;
         socket.onSend = nullptr;
         socket.Open();
         // The peer goes away while the hello is offered.
@@ -116,20 +116,19 @@ TEST_F(SendAndConnectTest, ConnectionGoneDuringTheConnectBurst)
 TEST_F(SendAndConnectTest, ConnectDropsUnreadBytesAndResetsTheParserWhileTheReaderIsSuspended)
 {
     link.CreateReader();
-    link.Reader->Resume();
+    link.Reader()->Resume();
     bool suspendedDuringLogin = false;
-    host.onRequestLogin = [&] { suspendedDuringLogin = link.Reader->Suspended(); };
-    link.ParserState = 3;
-    link.RingWrite = 123;
-    link.RingRead = 7;
-    link.LoggedIn = 1;
+    host.onRequestLogin = [&] { suspendedDuringLogin = link.Reader()->Suspended(); };
+    LinkState(link).ParserState = 3;
+    ServerLinkTestAccess::PlaceRing(link.Ring(), 123, 7);
+    LinkState(link).LoggedIn = 1;
     socket.Open();
     socket.Connect();
     EXPECT_EQ(host.requestLogins, 1);
     EXPECT_TRUE(suspendedDuringLogin);
-    EXPECT_EQ(link.RingRead, link.RingWrite);
-    EXPECT_EQ(link.ParserState, -1);
-    EXPECT_FALSE(link.Reader->Suspended());
+    EXPECT_EQ(link.Ring().RingRead(), link.Ring().RingWrite());
+    EXPECT_EQ(link.ParserState(), -1);
+    EXPECT_FALSE(link.Reader()->Suspended());
 }
 
 } // namespace

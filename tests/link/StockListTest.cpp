@@ -290,7 +290,7 @@ TEST_F(StockListUploadTest, RequestCarriesOnlyKnownCodesInServerForm)
     std::strcpy(given[0].code, "2330");
     std::strcpy(given[1].code, "9999");
     std::strcpy(given[2].code, "A000");
-    link.LoggedIn = 1;
+    LinkState(link).LoggedIn = 1;
     ConnectNow();
     lists.SetUserStocks(given, 3);
     auto f = SentFrames();

@@ -29,7 +29,7 @@ TEST_F(LinkTest, UserStockUploadCarriesOnlyKnownCodesOfTakenSlots)
     const char* codes[] = {"------", "2330", "", "123", "-2317", "9999", "2317"};
     for (std::size_t i = 0; i < std::size(codes); ++i)
         std::strcpy(host.userSlots[i].code, codes[i]);
-    link.LoggedIn = 1;
+    LinkState(link).LoggedIn = 1;
     ConnectNow();
     link.SendUserStocks();
     const auto frames = SentFrames();

@@ -137,7 +137,7 @@ TEST_F(WireFramesTest, UserStocksCarryKnownCodesInServerForm)
     std::snprintf(host.userSlots[1].code, 16, "------");
     std::snprintf(host.userSlots[2].code, 16, "9999"); // not in the table
     std::snprintf(host.userSlots[5].code, 16, "A000");
-    link.LoggedIn = 1;
+    LinkState(link).LoggedIn = 1;
     ConnectNow();
     link.SendUserStocks();
     auto f = SentFrames();
@@ -149,7 +149,7 @@ TEST_F(WireFramesTest, UserStocksCarryKnownCodesInServerForm)
 TEST_F(WireFramesTest, UserStocksWithNoKnownSlotIsOneSemicolon)
 {
     std::snprintf(host.userSlots[0].code, 16, "1234");
-    link.LoggedIn = 1;
+    LinkState(link).LoggedIn = 1;
     ConnectNow();
     link.SendUserStocks();
     auto f = SentFrames();
@@ -176,7 +176,7 @@ TEST_F(WireFramesTest, OverlongUserStockListDropsTrailingCodesLengthByteNeverWra
         host.AddStock(code, "n");
         std::memcpy(host.userSlots[i].code, code, 16);
     }
-    link.LoggedIn = 1;
+    LinkState(link).LoggedIn = 1;
     ConnectNow();
     link.SendUserStocks();
     auto f = SentFrames();
@@ -204,7 +204,7 @@ TEST_F(WireFramesTest, OverlongQuoteListDropsTrailingCodesLengthByteNeverWraps)
 
 TEST_F(WireFramesTest, RequestAfterLoginOrder)
 {
-    link.LoggedIn = 1;
+    LinkState(link).LoggedIn = 1;
     ConnectNow();
     link.RequestAfterLogin();
     const auto f = SentFrames();
@@ -232,7 +232,7 @@ TEST_F(WireFramesTest, OfflineNothingReachesTheSocket)
     ModeFlags.Offline = 1;
     host.AddStock("2330", "x");
     std::snprintf(host.userSlots[0].code, 16, "2330");
-    link.LoggedIn = 1;
+    LinkState(link).LoggedIn = 1;
     ConnectNow();
     link.SendKeepAlive();
     link.SendLoginRequest("a", "b");

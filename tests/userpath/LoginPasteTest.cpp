@@ -35,7 +35,7 @@ TEST(LoginPaste, TwentyCharacterPasteIsCutAtFifteen_FaultWholePasteDropped)
         KeyTo(dlg, Qt::Key_Return);
         return d->result() == QDialog::Accepted ? static_cast<int>(mrOk) : static_cast<int>(mrCancel);
     }));
-    EXPECT_TRUE(WaitUntil([&] { return p.Main().Link.LoggedIn == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return p.Main().Link.LoggedIn() == 1; }));
     EXPECT_EQ(name, QStringLiteral("abcdefghijklmno"));
     EXPECT_EQ(password, QStringLiteral("012345678901234"));
     p.Stop();

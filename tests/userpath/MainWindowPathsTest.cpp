@@ -106,7 +106,7 @@ protected:
 TEST_F(MainWindowPaths, LoginTypedIntoTheDialogLogsIn)
 {
     EXPECT_EQ(answers.dialogs, (std::vector<std::string>{"PasswordDlg"}));
-    EXPECT_EQ(Main().Link.LoggedIn, 1);
+    EXPECT_EQ(Main().Link.LoggedIn(), 1);
     EXPECT_EQ(sim->LoginsGranted(), 1);
 }
 

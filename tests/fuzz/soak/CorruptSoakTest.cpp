@@ -152,8 +152,8 @@ TEST_P(CorruptSoak, ClientStaysAliveAndWritesNoCacheFromARefusedPayload)
             KeyToWindow(&main, key);
             const std::size_t before = sim.WritesMade();
             EXPECT_TRUE(WaitUntil([&] { return sim.WritesMade() > before; }))
-                << "no reply to a page request: logged in " << int(main.Link.LoggedIn) << ", no reconnect "
-                << int(main.Link.NoReconnect) << ", open " << sim.OpenConnections() << ", logins asked "
+                << "no reply to a page request: logged in " << int(main.Link.LoggedIn()) << ", no reconnect "
+                << int(main.Link.NoReconnect()) << ", open " << sim.OpenConnections() << ", logins asked "
                 << answers.logins << ", status " << main.StatusText(0).toStdString();
             ASSERT_EQ(closed, 0) << "the client closed in round " << round;
         }
@@ -176,10 +176,10 @@ TEST_P(CorruptSoak, ClientStaysAliveAndWritesNoCacheFromARefusedPayload)
     const int granted = sim.LoginsGranted();
     main.MenuRelinkClick();
     ASSERT_TRUE(WaitUntil([&] {
-        return sim.LoginsGranted() > granted && main.Link.LoggedIn == 1 && main.IsStockListLoaded() &&
+        return sim.LoginsGranted() > granted && main.Link.LoggedIn() == 1 && main.IsStockListLoaded() &&
                window->NameCount > 0;
-    })) << "granted " << sim.LoginsGranted() - granted << ", logged in " << int(main.Link.LoggedIn)
-        << ", no reconnect " << int(main.Link.NoReconnect) << ", list " << main.IsStockListLoaded() << ", names "
+    })) << "granted " << sim.LoginsGranted() - granted << ", logged in " << int(main.Link.LoggedIn())
+        << ", no reconnect " << int(main.Link.NoReconnect()) << ", list " << main.IsStockListLoaded() << ", names "
         << window->NameCount << ", logins asked " << answers.logins << ", open " << sim.OpenConnections()
         << ", status " << main.StatusText(0).toStdString();
     window->ui.StringGridStockName->SetRow(0);
@@ -194,7 +194,7 @@ TEST_P(CorruptSoak, ClientStaysAliveAndWritesNoCacheFromARefusedPayload)
         std::string names;
         for (std::size_t i = requestsBefore > 5 ? requestsBefore - 5 : 0; i < sim.Requests().size(); ++i)
             names += SimRequestName(sim.Requests()[i].request) + "(" + sim.Requests()[i].request.text.substr(0, 20) + ") ";
-        ADD_FAILURE() << "requests: " << names << " parser " << main.Link.ParserState << " logged " << int(main.Link.LoggedIn)
+        ADD_FAILURE() << "requests: " << names << " parser " << main.Link.ParserState() << " logged " << int(main.Link.LoggedIn())
                       << " page " << int(window->ActivePage()) << " code " << window->CurrentStock.code
                       << " conns " << sim.ConnectionsAccepted() << " open " << sim.OpenConnections();
     }
