@@ -580,10 +580,10 @@ void ImageCanvas::StrokeWide(std::span<const Point> points)
                 for (const Point& p : points)
                     line << QPointF(p.x, p.y);
                 const int left = int(whole.left), top = int(whole.top);
-                runs = &kept.Keep(
-                    KeptShapes::Kind::Stroke, key,
-                    RunsOf(StrokeMask({line}, left, top, int(whole.right - whole.left), int(whole.bottom - whole.top), w),
-                           int(left - points[0].x), int(top - points[0].y)));
+                const QImage mask =
+                    StrokeMask({line}, left, top, int(whole.right - whole.left), int(whole.bottom - whole.top), w);
+                runs = &kept.Keep(KeptShapes::Kind::Stroke, key,
+                                  RunsOf(mask, int(left - points[0].x), int(top - points[0].y)));
             }
             ApplyRuns(image_, *runs, points[0].x, points[0].y, bounds, ToRgb(Pen.Color), Pen.Mode);
             Changed(ClipBox(whole, bounds));
@@ -764,9 +764,8 @@ void ImageCanvas::FillPolygon(const std::vector<Point>& points, const Rect& b)
         for (const Point& p : points)
             poly << QPoint(int(i64(p.x) - points[0].x), int(i64(p.y) - points[0].y));
         const int left = int(whole.left - points[0].x), top = int(whole.top - points[0].y);
-        runs = &kept.Keep(
-            KeptShapes::Kind::Fill, key,
-            RunsOf(FillMask(poly, left, top, int(whole.right - whole.left), int(whole.bottom - whole.top)), left, top));
+        const QImage mask = FillMask(poly, left, top, int(whole.right - whole.left), int(whole.bottom - whole.top));
+        runs = &kept.Keep(KeptShapes::Kind::Fill, key, RunsOf(mask, left, top));
     }
     ApplyRuns(image_, *runs, points[0].x, points[0].y, b, rgb, PenMode::Copy);
 }
