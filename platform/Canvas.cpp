@@ -311,10 +311,9 @@ inline void FillRun(QRgb* row, int x0, int x1, QRgb rgb)
 }
 
 // Writes the pen over the pixels [x0, x1) of one row; the caller has cut the run.
-// Kept out of line: the compiler inlines it into every caller once the canvas's
-// caches live in their own files, and the day page with a bar in every column
-// (its wicks are columns of single pixels) then renders about a tenth slower
-// (PagesBench, BM_DayPageRefresh at the most bars drawn).
+// Kept out of line: inlined into every caller, the day page with a bar in
+// every column (its wicks are columns of single pixels) renders about a tenth
+// slower (PagesBench, BM_DayPageRefresh at the most bars drawn).
 [[gnu::noinline]] void PaintRun(QRgb* row, int x0, int x1, QRgb penRgb, PenMode mode)
 {
     switch (mode) {
