@@ -311,10 +311,7 @@ inline void FillRun(QRgb* row, int x0, int x1, QRgb rgb)
 }
 
 // Writes the pen over the pixels [x0, x1) of one row; the caller has cut the run.
-// Kept out of line: inlined into every caller, the day page with a bar in
-// every column (its wicks are columns of single pixels) renders about a tenth
-// slower (PagesBench, BM_DayPageRefresh at the most bars drawn).
-[[gnu::noinline]] void PaintRun(QRgb* row, int x0, int x1, QRgb penRgb, PenMode mode)
+inline void PaintRun(QRgb* row, int x0, int x1, QRgb penRgb, PenMode mode)
 {
     switch (mode) {
     case PenMode::Copy: FillRun(row, x0, x1, penRgb); break;
@@ -327,6 +324,14 @@ inline void FillRun(QRgb* row, int x0, int x1, QRgb rgb)
             row[x] = 0xFF000000u | (~(row[x] ^ penRgb) & 0x00FFFFFFu);
         break;
     }
+}
+
+// PaintRun called, not inlined, for the straight lines: a call per pixel of a
+// column measures faster on the day page's one-pixel wicks than the inlined
+// loop of stores (PagesBench, BM_DayPageRefresh at the most bars drawn).
+[[gnu::noinline]] void PaintStraightRun(QRgb* row, int x0, int x1, QRgb penRgb, PenMode mode)
+{
+    PaintRun(row, x0, x1, penRgb, mode);
 }
 
 // Writes one pen pixel; the caller has checked the bounds.
@@ -528,10 +533,10 @@ bool ImageCanvas::DrawStraightRun(Point from, Point to, QRgb rgb)
         return false;
     const Rows rows(image_);
     if (horizontal) {
-        PaintRun(rows[int(at)], int(lo), int(hi), rgb, Pen.Mode);
+        PaintStraightRun(rows[int(at)], int(lo), int(hi), rgb, Pen.Mode);
     } else {
         for (i64 y = lo; y < hi; ++y)
-            PlotPen(rows, int(at), int(y), rgb, Pen.Mode);
+            PaintStraightRun(rows[int(y)], int(at), int(at) + 1, rgb, Pen.Mode);
     }
     return true;
 }
