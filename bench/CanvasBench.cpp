@@ -16,6 +16,7 @@
 #include <ctime>
 
 #include "platform/Canvas.h"
+#include "platform/CanvasCaches.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void Line(benchmark::State& state, int toX, int toY, int width, bool afresh = fa
     for (auto _ : state) {
         if (afresh) {
             state.PauseTiming();
-            ImageCanvas::FlushKept();
+            canvas.Caches().Flush();
             state.ResumeTiming();
         }
         canvas.MoveTo(10, 200);
@@ -61,7 +62,7 @@ void BM_WideLinePair(benchmark::State& state)
     canvas.Pen.Color = 0xC0C0C0;
     double visible = 0, off = 0;
     for (auto _ : state) {
-        ImageCanvas::FlushKept();
+        canvas.Caches().Flush();
         double t0 = CpuMicroseconds();
         canvas.MoveTo(10, 200);
         canvas.LineTo(630, 210);

@@ -10,7 +10,7 @@
 // not wall time: the machine may be shared, and a preempted loop would show
 // the other programs' time. Milliseconds unless named otherwise:
 //   page_ms      one Layout + Render (Refresh) of the page; in the cold cases the
-//                canvas's kept shapes and texts are let go before each render
+//                kept shapes and texts its canvases share are let go before each render
 //                (outside the measure), as at the first render after a start
 //   minimal_ms   the minimal loop on the same bars
 //   ratio        page_ms / minimal_ms
@@ -54,6 +54,7 @@
 #include "charts/ChartColors.h"
 #include "charts/KMinBar.h"
 #include "platform/Canvas.h"
+#include "platform/CanvasCaches.h"
 #include "platform/Numbers.h"
 #include "platform/StringGrid.h"
 #include "tools/quote-sim/MinutePayloads.h"
@@ -275,7 +276,7 @@ void DayPageRefresh(benchmark::State& state, int bars, bool cold)
     }
     std::function<void()> flush;
     if (cold)
-        flush = [] { ImageCanvas::FlushKept(); };
+        flush = [] { CanvasCaches::Shared().Flush(); }; // the page's own canvases draw with these too
     MeasureAgainstReferences(state, [&] { page.chart->Refresh(); }, page.candles, flush);
     state.counters["bars"] = bars;
 }

@@ -1,29 +1,23 @@
 #include "platform/Canvas.h"
 
+#include "platform/CanvasCaches.h"
+#include "platform/LineRaster.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <QGlyphRun>
-#include <QRawFont>
-#include <QTextLayout>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
-#include <initializer_list>
-#include <iterator>
-#include <list>
 #include <span>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 
 Rect Intersect(const Rect& a, const Rect& b)
 {
@@ -217,7 +211,10 @@ QImage NewPixels(int width, int height)
 
 } // namespace
 
-ImageCanvas::ImageCanvas(int width, int height) : image_(NewPixels(width, height))
+ImageCanvas::ImageCanvas(int width, int height) : ImageCanvas(width, height, CanvasCaches::Shared()) {}
+
+ImageCanvas::ImageCanvas(int width, int height, CanvasCaches& caches)
+    : caches_(&caches), image_(NewPixels(width, height))
 {
     image_.fill(ToRgb(Brush.Color));
 }
@@ -267,7 +264,6 @@ void ImageCanvas::ClearClipRect() { clipped_ = false; }
 namespace {
 
 using i64 = std::int64_t;
-using i128 = __int128;
 
 // Shapes that reach further than this past the visible box are cut at this
 // distance before Qt rasterises them: a stroke or a fill is then as costly as
@@ -330,6 +326,14 @@ inline void PaintRun(QRgb* row, int x0, int x1, QRgb penRgb, PenMode mode)
     }
 }
 
+// PaintRun called, not inlined, for the straight lines: a call per pixel of a
+// column measures faster on the day page's one-pixel wicks than the inlined
+// loop of stores (PagesBench, BM_DayPageRefresh at the most bars drawn).
+[[gnu::noinline]] void PaintStraightRun(QRgb* row, int x0, int x1, QRgb penRgb, PenMode mode)
+{
+    PaintRun(row, x0, x1, penRgb, mode);
+}
+
 // Writes one pen pixel; the caller has checked the bounds.
 inline void PlotPen(const Rows& rows, int x, int y, QRgb penRgb, PenMode mode)
 {
@@ -354,13 +358,6 @@ void ApplyMask(QImage& image, const QImage& mask, Point origin, const Rect& boun
 }
 
 bool IsEmpty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-// A box in 64-bit coordinates: the sums of a box and a pen width or margin do
-// not fit an int near its ends. Right and bottom exclusive.
-struct Box64 {
-    i64 left, top, right, bottom;
-    bool Contains(i64 x, i64 y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-};
 
 Box64 Grown(const Rect& r, i64 by) { return {r.left - by, r.top - by, i64(r.right) + by, i64(r.bottom) + by}; }
 Box64 Grown(const Box64& r, i64 by) { return {r.left - by, r.top - by, r.right + by, r.bottom + by}; }
@@ -418,186 +415,6 @@ void FillRows(QImage& image, const Rect& r, QRgb rgb)
     }
 }
 
-i128 CeilDiv(i128 a, i128 b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
-
-// Calls plot(x, y, n) for each pixel of the line from `from` to `to` (end pixel
-// left out) that lies in bounds, n being its index along the whole line. These
-// are exactly the pixels that a Bresenham walk over the whole line plots there,
-// but the part outside bounds is skipped in one step instead of walked.
-//
-// Along the major axis the walk moves one pixel per step; after n steps it has
-// moved j(n) = floor((2 n minorRun + length) / (2 length)) pixels along the
-// minor axis, which gives the visible range of n directly.
-template <typename Plot> void ForVisibleLinePixels(Point from, Point to, const Rect& bounds, Plot&& plot)
-{
-    const i64 dx = std::abs(i64(to.x) - from.x);
-    const i64 dy = std::abs(i64(to.y) - from.y);
-    const i64 length = std::max(dx, dy);
-    if (length == 0 || IsEmpty(bounds))
-        return;
-    const bool xMajor = dx >= dy;
-    const i64 major0 = xMajor ? from.x : from.y;
-    const i64 minor0 = xMajor ? from.y : from.x;
-    const i64 majorStep = (xMajor ? from.x < to.x : from.y < to.y) ? 1 : -1;
-    const i64 minorStep = (xMajor ? from.y < to.y : from.x < to.x) ? 1 : -1;
-    const i64 minorRun = xMajor ? dy : dx;
-    const i64 majorLo = xMajor ? bounds.left : bounds.top, majorHi = xMajor ? bounds.right : bounds.bottom;
-    const i64 minorLo = xMajor ? bounds.top : bounds.left, minorHi = xMajor ? bounds.bottom : bounds.right;
-
-    const i64 twiceLength = 2 * length;
-    // A line that lies wholly in bounds (its pixels lie in the box of its
-    // ends) is walked from its start: no division finds where it enters.
-    i64 nLo = 0, nHi = length, j = 0, rest = length;
-    if (!bounds.Contains(from.x, from.y) || !bounds.Contains(to.x, to.y)) {
-        // Steps whose major coordinate is visible: [nLo, nHi).
-        nLo = majorStep > 0 ? majorLo - major0 : major0 - majorHi + 1;
-        nHi = majorStep > 0 ? majorHi - major0 : major0 - majorLo + 1;
-        // Minor offsets that are visible: [jLo, jHi).
-        const i64 jLo = minorStep > 0 ? minorLo - minor0 : minor0 - minorHi + 1;
-        const i64 jHi = minorStep > 0 ? minorHi - minor0 : minor0 - minorLo + 1;
-        // The first step whose minor offset reaches j.
-        auto firstStep = [&](i64 k) -> i64 {
-            if (k <= 0)
-                return 0;
-            if (minorRun == 0)
-                return length;
-            return i64(std::min<i128>(CeilDiv(i128(length) * (2 * i128(k) - 1), 2 * i128(minorRun)), length));
-        };
-        nLo = std::max({nLo, i64(0), firstStep(jLo)});
-        nHi = std::min({nHi, length, firstStep(jHi)});
-        if (nLo >= nHi)
-            return;
-        const i128 start = 2 * i128(nLo) * minorRun + length;
-        j = i64(start / twiceLength);
-        rest = i64(start % twiceLength);
-    }
-    for (i64 n = nLo; n < nHi; ++n) {
-        const i64 major = major0 + majorStep * n;
-        const i64 minor = minor0 + minorStep * j;
-        const int x = int(xMajor ? major : minor);
-        const int y = int(xMajor ? minor : major);
-        if (bounds.Contains(x, y))
-            plot(x, y, n);
-        rest += 2 * minorRun;
-        if (rest >= twiceLength) {
-            rest -= twiceLength;
-            ++j;
-        }
-    }
-}
-
-// Liang-Barsky: the parameter range [t0, t1] of the segment p + t (q - p)
-// inside box; false when the segment misses it.
-bool ClipSegment(QPointF p, QPointF q, const Box64& box, double& t0, double& t1)
-{
-    t0 = 0;
-    t1 = 1;
-    const double dx = q.x() - p.x();
-    const double dy = q.y() - p.y();
-    const double dir[4] = {-dx, dx, -dy, dy};
-    const double room[4] = {p.x() - double(box.left), double(box.right) - p.x(), p.y() - double(box.top),
-                            double(box.bottom) - p.y()};
-    for (int k = 0; k < 4; ++k) {
-        if (dir[k] == 0) {
-            if (room[k] < 0)
-                return false;
-            continue;
-        }
-        const double t = room[k] / dir[k];
-        if (dir[k] < 0) {
-            if (t > t1)
-                return false;
-            t0 = std::max(t0, t);
-        } else {
-            if (t < t0)
-                return false;
-            t1 = std::min(t1, t);
-        }
-    }
-    return true;
-}
-
-// The polyline cut to box: the runs of it that lie inside, each with its
-// joins as they were; a run ends where the polyline leaves the box.
-std::vector<QPolygonF> ClipPolyline(std::span<const Point> points, const Box64& box)
-{
-    std::vector<QPolygonF> runs;
-    QPolygonF run;
-    auto flush = [&] {
-        if (run.size() >= 2)
-            runs.push_back(run);
-        run.clear();
-    };
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const QPointF p(points[i - 1].x, points[i - 1].y);
-        const QPointF q(points[i].x, points[i].y);
-        if (box.Contains(points[i - 1].x, points[i - 1].y) && box.Contains(points[i].x, points[i].y)) {
-            if (run.isEmpty())
-                run << p;
-            run << q;
-            continue;
-        }
-        double t0 = 0, t1 = 1;
-        if (!ClipSegment(p, q, box, t0, t1)) {
-            flush();
-            continue;
-        }
-        if (t0 > 0) {
-            flush();
-            run << p + (q - p) * t0;
-        } else if (run.isEmpty()) {
-            run << p;
-        }
-        run << (t1 < 1 ? p + (q - p) * t1 : q);
-        if (t1 < 1)
-            flush();
-    }
-    flush();
-    return runs;
-}
-
-// Sutherland-Hodgman against each side of box in turn. Cutting a polygon at a
-// straight line keeps the even-odd parity of every point on the kept side.
-QPolygonF ClipPolygon(const std::vector<Point>& points, const Box64& box)
-{
-    QPolygonF poly;
-    for (const Point& p : points)
-        poly << QPointF(p.x, p.y);
-    for (int side = 0; side < 4 && !poly.isEmpty(); ++side) {
-        auto inside = [&](const QPointF& p) {
-            switch (side) {
-            case 0: return p.x() >= double(box.left);
-            case 1: return p.x() <= double(box.right);
-            case 2: return p.y() >= double(box.top);
-            default: return p.y() <= double(box.bottom);
-            }
-        };
-        auto crossing = [&](const QPointF& a, const QPointF& b) {
-            const double edge = side == 0 ? double(box.left) : side == 1 ? double(box.right)
-                              : side == 2 ? double(box.top) : double(box.bottom);
-            const bool vertical = side < 2;
-            const double t = vertical ? (edge - a.x()) / (b.x() - a.x()) : (edge - a.y()) / (b.y() - a.y());
-            QPointF c = a + (b - a) * t;
-            (vertical ? c.rx() : c.ry()) = edge;
-            return c;
-        };
-        QPolygonF out;
-        for (int i = 0; i < poly.size(); ++i) {
-            const QPointF& cur = poly[i];
-            const QPointF& prev = poly[(i + poly.size() - 1) % poly.size()];
-            if (inside(cur)) {
-                if (!inside(prev))
-                    out << crossing(prev, cur);
-                out << cur;
-            } else if (inside(prev)) {
-                out << crossing(prev, cur);
-            }
-        }
-        poly = out;
-    }
-    return poly;
-}
-
 // The coverage of a wide-pen stroke over runs of a polyline: Qt's round caps
 // and joins, centred on the pixel centres, with the mask's (0, 0) at (left, top).
 QImage StrokeMask(const std::vector<QPolygonF>& runs, int left, int top, int width, int height, int penWidth)
@@ -626,11 +443,6 @@ template <typename Poly> QImage FillMask(const Poly& poly, int left, int top, in
     painter.drawPolygon(poly, Qt::OddEvenFill);
     return mask;
 }
-
-// One row's run of covered pixels, [dx0, dx1) on row dy, relative to a shape's anchor.
-struct MaskRun {
-    int dy, dx0, dx1;
-};
 
 // The covered pixels of a mask whose (0, 0) lies at (ox, oy) from the anchor.
 std::vector<MaskRun> RunsOf(const QImage& mask, int ox, int oy)
@@ -667,102 +479,6 @@ void ApplyRuns(QImage& image, const std::vector<MaskRun>& runs, i64 ax, i64 ay, 
             continue;
         PaintRun(rows[int(y)], x0, x1, penRgb, mode);
     }
-}
-
-// Shapes are rasterised relative to their first point, so the same shape
-// anywhere on the canvas (a column's round end, a marker's arrow) is one
-// rasterisation. Only small shapes are kept, and only a bounded number.
-constexpr i64 kMaxCachedMaskPixels = 1 << 16;
-constexpr std::size_t kMaxCachedShapes = 512;
-
-enum class ShapeKind : int { Stroke, Fill };
-
-// A shape's name in the cache: its numbers. Strokes and polygons of more
-// points than a name holds are not kept (the pages draw none).
-struct ShapeKey {
-    static constexpr std::size_t kMaxStrokePoints = 8;
-    static constexpr std::size_t kMaxFillPoints = 24;
-    int size = 0;
-    int values[2 + 6 * kMaxStrokePoints];
-    static_assert(1 + 2 * kMaxFillPoints <= 2 + 6 * kMaxStrokePoints);
-
-    std::string_view Bytes() const
-    {
-        return {reinterpret_cast<const char*>(values), static_cast<std::size_t>(size) * sizeof(int)};
-    }
-    bool operator==(const ShapeKey& other) const { return Bytes() == other.Bytes(); }
-};
-
-void AppendInts(ShapeKey& key, std::initializer_list<int> values)
-{
-    for (int v : values)
-        key.values[key.size++] = v;
-}
-
-// Appends to key what Qt's rounding near v depends on: the power-of-two range
-// and sign that every value within reach of v shares, or v itself when they
-// span two ranges (a shape there is only reused at the same coordinate).
-void AppendRounding(ShapeKey& key, i64 v, i64 reach)
-{
-    const i64 lo = v - reach, hi = v + reach;
-    auto log2 = [](i64 x) { return 63 - __builtin_clzll(static_cast<unsigned long long>(x)); };
-    if (lo > 0 && log2(lo) == log2(hi))
-        AppendInts(key, {log2(lo) + 1, 0});
-    else if (hi < 0 && log2(-hi) == log2(-lo))
-        AppendInts(key, {-(log2(-hi) + 1), 0});
-    else
-        AppendInts(key, {0, int(v)});
-}
-
-// The key's bytes are looked up as they lie, without a string made for it.
-struct KeyBytesHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
-};
-
-// The runs of the shape that key names; make() gives them on a miss. A page
-// draws a few shapes hundreds of times (a column's two round ends), so a
-// small table of the last shapes, picked by a cheap sum of the key, answers
-// most calls before the map is asked.
-struct ShapeCache {
-    struct Recent {
-        ShapeKey key;
-        const std::vector<MaskRun>* runs = nullptr;
-    };
-    std::unordered_map<std::string, std::vector<MaskRun>, KeyBytesHash, std::equal_to<>> map;
-    std::array<Recent, 64> recent;
-
-    void Clear()
-    {
-        map.clear();
-        for (Recent& r : recent)
-            r.runs = nullptr;
-    }
-};
-// Strokes and fills are kept apart, each up to kMaxCachedShapes.
-thread_local ShapeCache strokeShapes;
-thread_local ShapeCache fillShapes;
-
-template <typename Make> const std::vector<MaskRun>& CachedRuns(ShapeCache& shapes, const ShapeKey& key, Make&& make)
-{
-    auto& cache = shapes.map;
-    auto& recent = shapes.recent;
-    std::uint32_t sum = 0;
-    for (int k = 0; k < key.size; ++k)
-        sum = sum * 31u + static_cast<std::uint32_t>(key.values[k]);
-    ShapeCache::Recent& slot = recent[(sum ^ (sum >> 11)) % recent.size()];
-    if (slot.runs != nullptr && slot.key == key)
-        return *slot.runs;
-    const std::string_view bytes = key.Bytes();
-    auto it = cache.find(bytes);
-    if (it == cache.end()) {
-        if (cache.size() >= kMaxCachedShapes)
-            shapes.Clear();
-        it = cache.emplace(std::string(bytes), make()).first;
-    }
-    slot.key = key;
-    slot.runs = &it->second;
-    return it->second;
 }
 
 } // namespace
@@ -817,10 +533,10 @@ bool ImageCanvas::DrawStraightRun(Point from, Point to, QRgb rgb)
         return false;
     const Rows rows(image_);
     if (horizontal) {
-        PaintRun(rows[int(at)], int(lo), int(hi), rgb, Pen.Mode);
+        PaintStraightRun(rows[int(at)], int(lo), int(hi), rgb, Pen.Mode);
     } else {
         for (i64 y = lo; y < hi; ++y)
-            PlotPen(rows, int(at), int(y), rgb, Pen.Mode);
+            PaintStraightRun(rows[int(y)], int(at), int(at) + 1, rgb, Pen.Mode);
     }
     return true;
 }
@@ -848,7 +564,8 @@ void ImageCanvas::StrokeWide(std::span<const Point> points)
     const Box64 near = Grown(bounds, pad + kClipMargin);
     const bool within =
         std::all_of(points.begin(), points.end(), [&](const Point& p) { return near.Contains(p.x, p.y); });
-    if (within && !ReferenceMasks) {
+    KeptShapes& kept = caches_->Shapes;
+    if (within && !kept.Reference) {
         const Box64 whole = Grown(Hull(points), pad);
         // A stroke the mask does not cut, drawn where it first appeared, covers
         // the same pixels shifted by whole pixels: Qt's stroker computes in
@@ -856,25 +573,27 @@ void ImageCanvas::StrokeWide(std::span<const Point> points)
         // the values near a coordinate keep their power-of-two range.
         const i64 pixels = (whole.right - whole.left) * (whole.bottom - whole.top);
         if (whole.left >= bounds.left && whole.right <= bounds.right && whole.top >= bounds.top &&
-            whole.bottom <= bounds.bottom && pixels <= kMaxCachedMaskPixels &&
+            whole.bottom <= bounds.bottom && pixels <= KeptShapes::kMaxPixels &&
             points.size() <= ShapeKey::kMaxStrokePoints) {
             ShapeKey key;
-            AppendInts(key, {int(ShapeKind::Stroke), w});
+            key.Append({w});
             for (const Point& p : points) {
-                AppendInts(key, {int(i64(p.x) - points[0].x), int(i64(p.y) - points[0].y)});
-                AppendRounding(key, p.x, pad + 2);
-                AppendRounding(key, p.y, pad + 2);
+                key.Append({int(i64(p.x) - points[0].x), int(i64(p.y) - points[0].y)});
+                key.AppendRounding(p.x, pad + 2);
+                key.AppendRounding(p.y, pad + 2);
             }
-            const auto& runs = CachedRuns(strokeShapes, key, [&] {
+            const std::vector<MaskRun>* runs = kept.Find(KeptShapes::Kind::Stroke, key);
+            if (!runs) {
                 QPolygonF line;
                 for (const Point& p : points)
                     line << QPointF(p.x, p.y);
                 const int left = int(whole.left), top = int(whole.top);
-                return RunsOf(
-                    StrokeMask({line}, left, top, int(whole.right - whole.left), int(whole.bottom - whole.top), w),
-                    int(left - points[0].x), int(top - points[0].y));
-            });
-            ApplyRuns(image_, runs, points[0].x, points[0].y, bounds, ToRgb(Pen.Color), Pen.Mode);
+                const QImage mask =
+                    StrokeMask({line}, left, top, int(whole.right - whole.left), int(whole.bottom - whole.top), w);
+                runs = &kept.Keep(KeptShapes::Kind::Stroke, key,
+                                  RunsOf(mask, int(left - points[0].x), int(top - points[0].y)));
+            }
+            ApplyRuns(image_, *runs, points[0].x, points[0].y, bounds, ToRgb(Pen.Color), Pen.Mode);
             Changed(ClipBox(whole, bounds));
             return;
         }
@@ -1034,8 +753,9 @@ void ImageCanvas::FillPolygon(const std::vector<Point>& points, const Rect& b)
     // points' box; one pixel of slack around it. Integer corners shift exactly.
     const Box64 whole = Grown(Hull(points), 1);
     const i64 pixels = (whole.right - whole.left) * (whole.bottom - whole.top);
-    if (ReferenceMasks || whole.left < b.left || whole.right > b.right || whole.top < b.top || whole.bottom > b.bottom ||
-        pixels > kMaxCachedMaskPixels || points.size() > ShapeKey::kMaxFillPoints) {
+    KeptShapes& kept = caches_->Shapes;
+    if (kept.Reference || whole.left < b.left || whole.right > b.right || whole.top < b.top ||
+        whole.bottom > b.bottom || pixels > KeptShapes::kMaxPixels || points.size() > ShapeKey::kMaxFillPoints) {
         QPolygon poly;
         for (const Point& p : points)
             poly << QPoint(p.x, p.y);
@@ -1044,18 +764,18 @@ void ImageCanvas::FillPolygon(const std::vector<Point>& points, const Rect& b)
         return;
     }
     ShapeKey key;
-    AppendInts(key, {int(ShapeKind::Fill)});
     for (const Point& p : points)
-        AppendInts(key, {int(i64(p.x) - points[0].x), int(i64(p.y) - points[0].y)});
-    const auto& runs = CachedRuns(fillShapes, key, [&] {
+        key.Append({int(i64(p.x) - points[0].x), int(i64(p.y) - points[0].y)});
+    const std::vector<MaskRun>* runs = kept.Find(KeptShapes::Kind::Fill, key);
+    if (!runs) {
         QPolygon poly;
         for (const Point& p : points)
             poly << QPoint(int(i64(p.x) - points[0].x), int(i64(p.y) - points[0].y));
         const int left = int(whole.left - points[0].x), top = int(whole.top - points[0].y);
-        return RunsOf(FillMask(poly, left, top, int(whole.right - whole.left), int(whole.bottom - whole.top)), left,
-                      top);
-    });
-    ApplyRuns(image_, runs, points[0].x, points[0].y, b, rgb, PenMode::Copy);
+        const QImage mask = FillMask(poly, left, top, int(whole.right - whole.left), int(whole.bottom - whole.top));
+        runs = &kept.Keep(KeptShapes::Kind::Fill, key, RunsOf(mask, left, top));
+    }
+    ApplyRuns(image_, *runs, points[0].x, points[0].y, b, rgb, PenMode::Copy);
 }
 
 void ImageCanvas::Polygon(const std::vector<Point>& points)
@@ -1092,145 +812,13 @@ bool SameFace(const CanvasFont& a, const CanvasFont& b)
     return a.Size == b.Size && a.Bold == b.Bold && a.Name == b.Name;
 }
 
-// A text as the canvas's fonts draw it: without antialiasing every glyph pixel
-// is the font colour and the rest is left alone, so the pixels drawn at (0, 0)
-// are the pixels drawn anywhere else, moved. Shaping the text costs more than
-// drawing it, and a page draws the same labels at every render.
-struct TextShape {
-    int width = 0;
-    int drawn = 0; // times drawn before its runs were made
-    bool built = false;
-    bool exact = false; // the runs reproduce the text; otherwise Qt draws it
-    std::vector<MaskRun> runs;
-};
-
-constexpr std::size_t kMaxCachedTexts = 1024;
-
-// When full, the text used longest ago goes: the labels a page draws at every
-// render stay while the prices under a moving pointer come and go.
-struct KeptTexts {
-    struct Entry {
-        TextShape shape;
-        std::list<QString>::iterator use;
-    };
-    std::unordered_map<QString, Entry> map;
-    std::list<QString> uses; // the least recently used first
-
-    void Clear()
-    {
-        map.clear();
-        uses.clear();
-    }
-};
-thread_local KeptTexts keptTexts;
-
-TextShape& CachedText(const CanvasFont& face, const QFontMetrics& fm, const QString& text)
-{
-    KeptTexts& kept = keptTexts;
-    thread_local QString key;
-    key.clear();
-    key += face.Name;
-    key += QChar(0);
-    key += QString::number(face.Size);
-    key += face.Bold ? QLatin1Char('b') : QLatin1Char('n');
-    key += QChar(0);
-    key += text;
-    auto it = kept.map.find(key);
-    if (it != kept.map.end()) {
-        kept.uses.splice(kept.uses.end(), kept.uses, it->second.use);
-        return it->second.shape;
-    }
-    if (kept.map.size() >= kMaxCachedTexts) {
-        kept.map.erase(kept.uses.front());
-        kept.uses.pop_front();
-    }
-    TextShape shape;
-    shape.width = fm.horizontalAdvance(text);
-    kept.uses.push_back(key);
-    return kept.map.emplace(key, KeptTexts::Entry{std::move(shape), std::prev(kept.uses.end())}).first->second.shape;
-}
-
-// Whether the boxes of the text's glyphs, from the text's top left, lie in room.
-bool InkWithin(const QFont& font, const QString& text, const QRectF& room)
-{
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    if (!line.isValid())
-        return true;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        const QRawFont raw = run.rawFont();
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> at = run.positions();
-        for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i) {
-            const QRectF box = raw.boundingRect(glyphs[i]).translated(at[i]);
-            if (!box.isEmpty() && !room.contains(box))
-                return false;
-        }
-    }
-    return true;
-}
-
-// The room around a text's box in which its kept pixels were drawn.
-int TextRoomPad(int lineHeight) { return lineHeight / 2 + 4; }
-
-// Draws the text once, white on black, with room on every side, and keeps its
-// pixels as runs from the text's top left. A pixel that is neither colour, or
-// one on the edge of the room, leaves the text to Qt.
-void BuildTextRuns(TextShape& shape, const QFont& font, const QFontMetrics& fm, const QString& text)
-{
-    shape.built = true;
-    const int h = fm.height();
-    const int pad = TextRoomPad(h);
-    const i64 width = i64(shape.width) + 2 * pad, height = i64(h) + 2 * pad;
-    if (shape.width < 0 || width * height > kMaxCachedMaskPixels * 4)
-        return;
-    const int W = int(width), H = int(height);
-    // Ink beyond the room is lost from the scratch drawing without touching
-    // its edge where it lies in separate pieces (marks stacked with gaps):
-    // the glyph boxes must lie inside the room's inner part.
-    if (!InkWithin(font, text, QRectF(1 - pad, 1 - pad, W - 2, H - 2)))
-        return;
-    QImage scratch(W, H, QImage::Format_RGB32);
-    scratch.fill(0xFF000000u);
-    {
-        QPainter painter(&scratch);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setFont(font);
-        painter.setPen(QColor(255, 255, 255));
-        painter.drawText(QPoint(pad, pad + fm.ascent()), text);
-    }
-    constexpr QRgb kOff = 0xFF000000u, kOn = 0xFFFFFFFFu;
-    std::vector<MaskRun> runs;
-    for (int y = 0; y < H; ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-        for (int x = 0; x < W;) {
-            if (row[x] == kOff) {
-                ++x;
-                continue;
-            }
-            const int from = x;
-            while (x < W && row[x] == kOn)
-                ++x;
-            // A blended pixel, or a glyph reaching the edge of the room.
-            if (x == from || y == 0 || y == H - 1 || from == 0 || x == W)
-                return;
-            runs.push_back({y - pad, from - pad, x - pad});
-        }
-    }
-    shape.runs = std::move(runs);
-    shape.exact = true;
-}
-
 } // namespace
 
 std::shared_ptr<const ImageCanvas::FontEntry> ImageCanvas::CurrentFont()
 {
     // The reference form looks the face up at every call: it shares nothing
     // with the drawings it is compared with.
-    if (ReferenceText) {
+    if (caches_->Texts.Reference) {
         const QFont font = MakeFont(Font);
         return std::make_shared<const FontEntry>(FontEntry{Font, font, QFontMetrics(font)});
     }
@@ -1247,7 +835,8 @@ void ImageCanvas::TextOut(int x, int y, const QString& text)
     const FontEntry& entry = *held;
     const QFont& font = entry.font;
     const QFontMetrics& fm = entry.metrics;
-    TextShape* shape = ReferenceText ? nullptr : &CachedText(entry.from, fm, text);
+    KeptTexts& kept = caches_->Texts;
+    TextShape* shape = kept.Reference ? nullptr : &kept.Shape(entry.from, fm, text);
     const int w = shape ? shape->width : fm.horizontalAdvance(text);
     const int h = fm.height();
     const Rect b = Bounds();
@@ -1263,13 +852,13 @@ void ImageCanvas::TextOut(int x, int y, const QString& text)
     // under a moving pointer) costs no more than Qt's drawing.
     if (shape && x >= 0 && y >= 0 && (shape->built || ++shape->drawn >= 2)) {
         if (!shape->built)
-            BuildTextRuns(*shape, font, fm, text);
+            KeptTexts::Build(*shape, font, fm, text);
         if (shape->exact) {
             if (Brush.Style != BrushStyle::Clear)
                 FillRows(image_, Intersect(Rect{x, y, x + w, y + h}, b), ToRgb(Brush.Color));
             ApplyRuns(image_, shape->runs, x, y, b, ToRgb(Font.Color), PenMode::Copy);
             // The runs lie in the room they were drawn in.
-            const i64 pad = TextRoomPad(h);
+            const i64 pad = KeptTexts::RoomPad(h);
             Changed(ClipBox(Box64{x - pad, y - pad, i64(x) + w + pad, i64(y) + h + pad}, b));
             return;
         }
@@ -1290,21 +879,13 @@ void ImageCanvas::TextOut(int x, int y, const QString& text)
     Changed(ClipBox(Box64{i64(x) - h, b.top, i64(x) + w + h, b.bottom}, b));
 }
 
-void ImageCanvas::FlushKept()
-{
-    strokeShapes.Clear();
-    fillShapes.Clear();
-    keptTexts.Clear();
-}
-
-std::size_t ImageCanvas::KeptTextCount() { return keptTexts.map.size(); }
-
 int ImageCanvas::TextWidth(const QString& text)
 {
     const std::shared_ptr<const FontEntry> entry = CurrentFont();
-    if (ReferenceText)
+    KeptTexts& kept = caches_->Texts;
+    if (kept.Reference)
         return entry->metrics.horizontalAdvance(text);
-    return CachedText(entry->from, entry->metrics, text).width;
+    return kept.Shape(entry->from, entry->metrics, text).width;
 }
 
 int ImageCanvas::TextHeight(const QString&) { return CurrentFont()->metrics.height(); }

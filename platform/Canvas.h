@@ -33,6 +33,8 @@
 
 using TColor = std::uint32_t;
 
+struct CanvasCaches;
+
 struct Point {
     int x = 0;
     int y = 0;
@@ -157,10 +159,14 @@ protected:
     Point penPos_;
 };
 
-// A canvas over an RGB32 image, drawn without antialiasing.
+// A canvas over an RGB32 image, drawn without antialiasing. Wide strokes,
+// polygon interiors and texts drawn a second time come from the pixel runs
+// kept in its CanvasCaches: CanvasCaches::Shared() unless it is given others.
 class ImageCanvas : public Canvas {
 public:
     explicit ImageCanvas(int width = 0, int height = 0);
+    // Keeps its shapes and texts in caches, which must outlive the drawings.
+    ImageCanvas(int width, int height, CanvasCaches& caches);
 
     int Width() const override;
     int Height() const override;
@@ -193,20 +199,10 @@ public:
     // that part.
     std::function<void(const Rect& changed)> OnChange;
 
-    // Wide pens and polygon interiors drawn through a coverage mask over the
-    // whole visible box for every shape, without the shifted, cached masks:
-    // the slow form whose pixels the fast one reproduces.
-    bool ReferenceMasks = false;
-    // Lets go of the shapes and texts kept on this thread: the next drawing of
-    // each makes it afresh, as on a first render.
-    static void FlushKept();
-    // The number of texts kept on this thread (at most 1024; the one used
-    // longest ago makes room for a new one).
-    static std::size_t KeptTextCount();
-
-    // Every text drawn by Qt in a font looked up for that call, without the
-    // kept pixels or widths of texts drawn before.
-    bool ReferenceText = false;
+    // The caches this canvas keeps its shapes and texts in; copies of the
+    // canvas share them.
+    CanvasCaches& Caches() const { return *caches_; }
+    void UseCaches(CanvasCaches& caches) { caches_ = &caches; }
 
 protected:
     void DrawLine(Point from, Point to) override;
@@ -225,6 +221,7 @@ private:
     struct FontEntry;
     std::shared_ptr<const FontEntry> CurrentFont();
     std::shared_ptr<const FontEntry> font_;
+    CanvasCaches* caches_;
     QImage image_;
     Rect clip_;
     bool clipped_ = false;

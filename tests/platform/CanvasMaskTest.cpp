@@ -2,6 +2,7 @@
 // shape's first point and kept for shapes seen before; the pixels must be the
 // ones of a mask over the whole visible box made for every shape afresh.
 #include "platform/Canvas.h"
+#include "platform/CanvasCaches.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,9 @@ TEST(CanvasMasks, CachedShiftedMasksDrawThePixelsOfTheWholeBoxMask)
         for (const bool clipped : {false, true}) {
             ImageCanvas fast = Noise();
             ImageCanvas reference = Noise();
-            reference.ReferenceMasks = true;
+            CanvasCaches referenceForm;
+            referenceForm.Shapes.Reference = true;
+            reference.UseCaches(referenceForm);
             if (clipped) {
                 fast.SetClipRect({11, 7, 70, 50});
                 reference.SetClipRect({11, 7, 70, 50});
@@ -138,8 +141,9 @@ TEST(CanvasMasks, ShapesDrawnAgainAfterTheKeptOnesWereLetGoAreMadeAfresh)
 {
     constexpr int kLong = 700;
     ImageCanvas fast(40, kLong + 20);
-    ImageCanvas reference(40, kLong + 20);
-    reference.ReferenceMasks = true;
+    CanvasCaches referenceForm;
+    referenceForm.Shapes.Reference = true;
+    ImageCanvas reference(40, kLong + 20, referenceForm);
     auto stroke = [](ImageCanvas& c, int length) {
         c.Pen.Width = 3;
         c.Pen.Mode = PenMode::Xor;
@@ -196,7 +200,9 @@ TEST(CanvasMasks, ShapesSharingTheirFirstPointsOnAPageAreEachDrawnWhole)
         places.push_back({px(rng), py(rng)});
     ImageCanvas fast = Noise(kPageW, kPageH);
     ImageCanvas reference = Noise(kPageW, kPageH);
-    reference.ReferenceMasks = true;
+    CanvasCaches referenceForm;
+    referenceForm.Shapes.Reference = true;
+    reference.UseCaches(referenceForm);
     int drawn = 0;
     for (int round = 0; round < 24; ++round) {
         const bool polygon = round % 2 == 1;
@@ -232,8 +238,10 @@ TEST(CanvasMasks, ShapesAndTextsDrawnAfterAFlushAreMadeAfresh)
 {
     ImageCanvas fast = Noise();
     ImageCanvas reference = Noise();
-    reference.ReferenceMasks = true;
-    reference.ReferenceText = true;
+    CanvasCaches referenceForm;
+    referenceForm.Shapes.Reference = true;
+    referenceForm.Texts.Reference = true;
+    reference.UseCaches(referenceForm);
     for (int round = 0; round < 4; ++round) {
         for (ImageCanvas* c : {&fast, &reference}) {
             c->Pen.Width = 3 + round % 2;
@@ -248,6 +256,6 @@ TEST(CanvasMasks, ShapesAndTextsDrawnAfterAFlushAreMadeAfresh)
         }
         ASSERT_TRUE(SamePixels(fast, reference)) << "round " << round;
         if (round % 2 == 1)
-            ImageCanvas::FlushKept();
+            fast.Caches().Flush();
     }
 }

@@ -2,6 +2,7 @@
 // solid lines as one run: the pixels must be the ones Qt's text drawing and
 // the line walk give.
 #include "platform/Canvas.h"
+#include "platform/CanvasCaches.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +83,9 @@ const char* const kFaces[] = {"細明體", "宋体", "Sans Serif"};
 TEST(CanvasText, TextsThatCannotBeKeptAreDrawnByQtEveryTime)
 {
     for (const QString& text : {TooLongToKeep(), StackedMarks()}) {
-        ImageCanvas kept(kW, kH), reference(kW, kH);
-        reference.ReferenceText = true;
+        CanvasCaches referenceForm;
+        referenceForm.Texts.Reference = true;
+        ImageCanvas kept(kW, kH), reference(kW, kH, referenceForm);
         FillNoise(kept, 3);
         FillNoise(reference, 3);
         for (int repeat = 0; repeat < 3; ++repeat) {
@@ -103,8 +105,9 @@ TEST(CanvasText, TextsThatCannotBeKeptAreDrawnByQtEveryTime)
 TEST(CanvasText, AChangeOfWeightAloneTakesTheOtherFont)
 {
     for (const char* face : kFaces) {
-        ImageCanvas kept(kW, kH), reference(kW, kH);
-        reference.ReferenceText = true;
+        CanvasCaches referenceForm;
+        referenceForm.Texts.Reference = true;
+        ImageCanvas kept(kW, kH), reference(kW, kH, referenceForm);
         FillNoise(kept, 5);
         FillNoise(reference, 5);
         int line = 0;
@@ -135,8 +138,9 @@ TEST(CanvasText, KeptTextPixelsEqualQtsDrawingAnywhereOnAnyBackground)
     std::uniform_int_distribution<int> y(-30, kH + 10);
     std::uniform_int_distribution<std::uint32_t> colour(0, 0xFFFFFF);
     for (int round = 0; round < 6; ++round) {
-        ImageCanvas kept(kW, kH), reference(kW, kH);
-        reference.ReferenceText = true;
+        CanvasCaches referenceForm;
+        referenceForm.Texts.Reference = true;
+        ImageCanvas kept(kW, kH), reference(kW, kH, referenceForm);
         FillNoise(kept, round);
         FillNoise(reference, round);
         for (int step = 0; step < 400; ++step) {
@@ -240,9 +244,9 @@ namespace {
 // used longest ago makes room, and the kept ones are not all let go at once.
 TEST(CanvasText, AFullTextCacheLetsGoOfTheOldestOnly_FaultWholeCacheCleared)
 {
-    ImageCanvas::FlushKept();
-    ImageCanvas kept(kW, kH), reference(kW, kH);
-    reference.ReferenceText = true;
+    CanvasCaches caches, referenceForm;
+    referenceForm.Texts.Reference = true;
+    ImageCanvas kept(kW, kH, caches), reference(kW, kH, referenceForm);
     std::size_t most = 0;
     for (int price = 0; price < 1500; ++price) {
         const QString label = QString::number(100.0 + price * 0.05, 'f', 2);
@@ -250,10 +254,10 @@ TEST(CanvasText, AFullTextCacheLetsGoOfTheOldestOnly_FaultWholeCacheCleared)
             c->TextOut(5, 5, QStringLiteral("開高低收"));
             c->TextOut(5, 30, label);
         }
-        most = std::max(most, ImageCanvas::KeptTextCount());
-        ASSERT_GE(ImageCanvas::KeptTextCount(), std::min<std::size_t>(most, 1024)) << "price " << price;
+        most = std::max(most, caches.Texts.Size());
+        ASSERT_GE(caches.Texts.Size(), std::min<std::size_t>(most, 1024)) << "price " << price;
     }
-    EXPECT_EQ(ImageCanvas::KeptTextCount(), 1024u);
+    EXPECT_EQ(caches.Texts.Size(), 1024u);
     EXPECT_EQ(kept.Pixels(), reference.Pixels());
 }
 

@@ -1,0 +1,7 @@
+#include "platform/CanvasCaches.h"
+
+CanvasCaches& CanvasCaches::Shared()
+{
+    static CanvasCaches caches;
+    return caches;
+}
