@@ -354,10 +354,11 @@ TEST(CanvasFonts, LegacyFacesMapToTheInstalledCjkMonospace)
     };
     for (const Want& w : {Want{"細明體", "AR PL UMing TW"}, Want{"宋体", "AR PL UMing CN"}}) {
         const QString mapped = CanvasFontFamily(QString::fromUtf8(w.legacy));
-        if (installed.contains(QString::fromUtf8(w.ming)))
+        if (installed.contains(QString::fromUtf8(w.ming))) {
             EXPECT_EQ(mapped, QString::fromUtf8(w.ming)) << w.legacy;
-        else if (installed.contains(QStringLiteral("WenQuanYi Zen Hei Mono")))
+        } else if (installed.contains(QStringLiteral("WenQuanYi Zen Hei Mono"))) {
             EXPECT_EQ(mapped, QStringLiteral("WenQuanYi Zen Hei Mono")) << w.legacy;
+        }
     }
     EXPECT_EQ(CanvasFontFamily(QStringLiteral("Arial")), QStringLiteral("Arial"));
 

@@ -95,8 +95,9 @@ protected:
                 // The keys go to the window that stayed active.
                 Key(Qt::Key_F6);
                 EXPECT_EQ(target->ActivePage(), ClientPage::Msg) << c.name;
-                if (behind != nullptr)
+                if (behind != nullptr) {
                     EXPECT_EQ(behind->ActivePage(), ClientPage::Trading) << c.name << ": the record window got no key";
+                }
                 Key(Qt::Key_F2);
             }
         }
