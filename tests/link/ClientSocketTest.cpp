@@ -21,6 +21,7 @@
 #include "platform/ClientSocket.h"
 #include "platform/TickClock.h"
 #include "support/EventLoopWait.h"
+#include "support/FakeClientSocket.h"
 
 namespace {
 
