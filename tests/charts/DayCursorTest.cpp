@@ -4,6 +4,7 @@
 #include "charts/CircleShow.h"
 #include "platform/MousePointer.h"
 #include "platform/Numbers.h"
+#include "support/ManualTickClock.h"
 
 #include <gtest/gtest.h>
 

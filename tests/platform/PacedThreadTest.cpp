@@ -1,5 +1,6 @@
 #include "platform/PacedThread.h"
 #include "support/EventLoopWait.h"
+#include "support/ManualTickClock.h"
 
 #include <gtest/gtest.h>
 
