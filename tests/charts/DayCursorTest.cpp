@@ -5,6 +5,7 @@
 #include "platform/MousePointer.h"
 #include "platform/Numbers.h"
 #include "support/ManualTickClock.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

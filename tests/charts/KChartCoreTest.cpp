@@ -9,6 +9,7 @@
 #include "platform/VirtualKeys.h"
 #include "platform/MousePointer.h"
 #include "platform/Numbers.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

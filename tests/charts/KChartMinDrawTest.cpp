@@ -8,6 +8,7 @@
 #include "platform/ImageWidget.h"
 #include "platform/MousePointer.h"
 #include "platform/Numbers.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 
