@@ -7,6 +7,7 @@
 #include "frame/MainAP.h"
 #include "platform/SingleInstance.h"
 #include "store/ProgressBar.h"
+#include "support/FixedPlatform.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -1,5 +1,6 @@
 #include "platform/Monitors.h"
 #include "platform/MousePointer.h"
+#include "support/FixedPlatform.h"
 
 #include <gtest/gtest.h>
 
