@@ -20,7 +20,7 @@ class DayKeys : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetPointerMoverForTests([this](const QPoint& p) { moves.push_back(p); });
+        SetPointerMover([this](const QPoint& p) { moves.push_back(p); });
         DayPayload p("2330", 5);
         for (int i = 0; i < 4; ++i)
             p.Bar(kJan2 + i * kDay, 10 + i, 11 + i, 9 + i, 10.5 + i);
@@ -29,7 +29,7 @@ protected:
         h.chart->Render();
         ASSERT_TRUE(h.chart->Rendered());
     }
-    void TearDown() override { SetPointerMoverForTests({}); }
+    void TearDown() override { SetPointerMover({}); }
     int Selected() const { return h.chart->Frame().selectedBar; }
 
     RecordingCanvas canvas{640, 400};

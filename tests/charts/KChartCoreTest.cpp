@@ -100,9 +100,9 @@ class SharedChartCore : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetPointerMoverForTests([](const QPoint&) {});
+        SetPointerMover([](const QPoint&) {});
     }
-    void TearDown() override { SetPointerMoverForTests({}); }
+    void TearDown() override { SetPointerMover({}); }
     // An image whose plot is exactly plotWidth pixels wide.
     void SizeForPlot(ImageCanvas& image, Fixture<Chart>& f, int plotWidth, int height)
     {

@@ -274,7 +274,7 @@ TEST(StartUp, SecondInstanceShowsTheEnglishWarning)
 {
     FrameEnvironment env;
     QTemporaryDir locks;
-    SingleInstanceLock::SetLockFolderForTests(locks.path());
+    SingleInstanceLock::SetLockFolder(locks.path());
     SetUserLanguageForTests(LANG_ID_ZH_TW);
     {
         const auto first = LockThisInstance({});
@@ -290,7 +290,7 @@ TEST(StartUp, SecondInstanceShowsTheEnglishWarning)
         EXPECT_TRUE(LockThisInstance({"CHINA"})) << "the other market runs beside it";
     }
     EXPECT_TRUE(LockThisInstance({})) << "free once the first instance is gone";
-    SingleInstanceLock::SetLockFolderForTests(QString());
+    SingleInstanceLock::SetLockFolder(QString());
 }
 
 TEST(MainWindowShutdown, CachingSwitchIsStoredAndTheReaderStops)
