@@ -24,6 +24,7 @@
 #include "link/WireScramble.h"
 #include "platform/ClientSocket.h"
 #include "store/Common.h"
+#include "tests/support/FakeClientSocket.h"
 #include "tests/support/ServerLinkTestAccess.h"
 
 namespace {

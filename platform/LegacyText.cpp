@@ -115,7 +115,7 @@ QByteArray EncodeWithIconv(LegacyEncoding e, const QByteArray& utf8)
 
 } // namespace
 
-void SetLegacyTextUseIconvForTests(bool on) { ForceIconv() = on; }
+void SetLegacyTextUseIconv(bool on) { ForceIconv() = on; }
 
 QString DecodeLegacy(const char* bytes, std::size_t length, LegacyEncoding encoding)
 {

@@ -52,5 +52,6 @@ constexpr bool IsLeadByte(unsigned char byte) { return byte >= 0x80; }
 // (counting characters from the start).
 std::size_t CutLegacy(const char* text, std::size_t length, std::size_t maxBytes);
 
-// For tests: decode and encode through glibc iconv even where Qt has the code pages.
-void SetLegacyTextUseIconvForTests(bool on);
+// Decodes and encodes through glibc iconv even where Qt has the code pages,
+// so that the two ways can be compared; false restores the usual choice.
+void SetLegacyTextUseIconv(bool on);

@@ -4,18 +4,20 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
-QVector<QRect>& FakeMonitors()
+std::function<QVector<QRect>()>& MonitorSource()
 {
-    static QVector<QRect> monitors;
-    return monitors;
+    static std::function<QVector<QRect>()> source;
+    return source;
 }
 } // namespace
 
 QVector<QRect> MonitorRects()
 {
-    if (!FakeMonitors().isEmpty())
-        return FakeMonitors();
+    if (MonitorSource())
+        return MonitorSource()();
     QVector<QRect> rects;
     if (qGuiApp == nullptr)
         return rects;
@@ -57,7 +59,7 @@ int MonitorAt(const QPoint& point)
     return nearest;
 }
 
-void SetMonitorsForTests(const QVector<QRect>& monitors) { FakeMonitors() = monitors; }
+void SetMonitorSource(std::function<QVector<QRect>()> source) { MonitorSource() = std::move(source); }
 
 void CentreOnScreen(QWidget* window)
 {

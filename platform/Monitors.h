@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QVector>
 
+#include <functional>
+
 int MonitorCount();
 // Geometry of monitor i in desktop coordinates; an empty rect when out of range.
 QRect MonitorRect(int index);
@@ -11,8 +13,9 @@ QVector<QRect> MonitorRects();
 // The index of the monitor that holds the point (nearest one when none does), -1 when none.
 int MonitorAt(const QPoint& point);
 
-// For tests: a fixed list of monitors; an empty list restores the real screens.
-void SetMonitorsForTests(const QVector<QRect>& monitors);
+// Replaces where the list of monitors comes from (a render of the forms on
+// a known desktop, a test); an empty function restores the real screens.
+void SetMonitorSource(std::function<QVector<QRect>()> source);
 
 class QWidget;
 // Moves a window so that it is centred on the first monitor, where a form

@@ -33,7 +33,7 @@ void SetPointerPos(const QPoint& screenPoint)
 
 QPoint PointerPos() { return Seam().mover ? Seam().last : QCursor::pos(); }
 
-void SetPointerMoverForTests(std::function<void(const QPoint&)> mover)
+void SetPointerMover(std::function<void(const QPoint&)> mover)
 {
     Seam().mover = std::move(mover);
     Seam().last = QPoint();

@@ -14,6 +14,7 @@ void SetPointerPos(const QPoint& screenPoint);
 // The pointer's screen position.
 QPoint PointerPos();
 
-// For tests: receives every SetPointerPos instead of the platform (and
-// PointerPos then gives the last point); an empty function restores the platform.
-void SetPointerMoverForTests(std::function<void(const QPoint&)> mover);
+// Replaces the platform's pointer move: mover receives every SetPointerPos
+// (and PointerPos then gives the last point); an empty function restores the
+// platform.
+void SetPointerMover(std::function<void(const QPoint&)> mover);

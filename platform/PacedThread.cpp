@@ -49,15 +49,6 @@ void PacedThread::Terminate()
 
 bool PacedThread::StepPending() const { return !terminated_ && !suspended_ && !inStep_; }
 
-bool PacedThread::RunPendingStep()
-{
-    if (!StepPending())
-        return false;
-    timer_.stop();
-    OnTimeout();
-    return true;
-}
-
 void PacedThread::Arm(DWORD delayMs)
 {
     // QTimer takes an int; no pause of the callers comes near its range.

@@ -40,19 +40,14 @@ public:
     DWORD SleepMs() const { return sleepMs_; }
     void SetSleepMs(DWORD ms) { sleepMs_ = ms; }
 
-    // For tests: true while a step is due (running, not inside a step).
-    bool StepPending() const;
-    // For tests: runs the due step now instead of waiting for the timer, as the
-    // timer would; false (and nothing runs) when no step is due.
-    bool RunPendingStep();
-    // For tests: the delay the timer was armed with, -1 when it is not armed.
-    int ArmedDelayMs() const { return timer_.isActive() ? timer_.interval() : -1; }
-
 protected:
     // The synchronised step; runs on the main thread.
     virtual void Step() = 0;
 
 private:
+    friend class PacedThreadTestAccess;
+    // True while a step is due (running, not inside a step).
+    bool StepPending() const;
     void Arm(DWORD delayMs);
     void OnTimeout();
 

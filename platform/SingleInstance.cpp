@@ -62,7 +62,7 @@ QString SingleInstanceLock::LockFolder()
     return runtime.isEmpty() ? FallbackFolder() : runtime;
 }
 
-void SingleInstanceLock::SetLockFolderForTests(const QString& folder) { FolderOverride() = folder; }
+void SingleInstanceLock::SetLockFolder(const QString& folder) { FolderOverride() = folder; }
 
 SingleInstanceLock::SingleInstanceLock(const QString& name)
 {

@@ -25,8 +25,8 @@ public:
 
     // The folder of the lock files.
     static QString LockFolder();
-    // For tests: a different folder; an empty text restores the default.
-    static void SetLockFolderForTests(const QString& folder);
+    // A different folder of the lock files; an empty text restores the default.
+    static void SetLockFolder(const QString& folder);
 
 private:
     int fd_ = -1;

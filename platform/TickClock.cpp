@@ -63,35 +63,20 @@ std::uint64_t NextArmOrder()
     return ++order;
 }
 
-ManualTickClock::ManualTickClock(DWORD start) : now_(start)
+TickWaiter* FirstDueWaiter(DWORD now, DWORD withinMs, DWORD* dueInMs)
 {
-    SetTickSource([this] { return now_; });
-}
-
-ManualTickClock::~ManualTickClock() { SetTickSource({}); }
-
-void ManualTickClock::Advance(DWORD ms)
-{
-    const DWORD target = now_ + ms;
-    for (;;) {
-        // The waiter due first within what is left of the step; a waiter
-        // armed by an expiry runs in the same step when it falls inside it.
-        const DWORD left = target - now_;
-        TickWaiter* first = nullptr;
-        DWORD firstIn = 0;
-        for (TickWaiter* w : Waiters()) {
-            DWORD in = 0;
-            if (!w->DueIn(now_, &in) || in > left)
-                continue;
-            if (!first || in < firstIn || (in == firstIn && w->ArmOrder < first->ArmOrder)) {
-                first = w;
-                firstIn = in;
-            }
+    TickWaiter* first = nullptr;
+    DWORD firstIn = 0;
+    for (TickWaiter* w : Waiters()) {
+        DWORD in = 0;
+        if (!w->DueIn(now, &in) || in > withinMs)
+            continue;
+        if (!first || in < firstIn || (in == firstIn && w->ArmOrder < first->ArmOrder)) {
+            first = w;
+            firstIn = in;
         }
-        if (!first)
-            break;
-        now_ += firstIn;
-        first->Expire();
     }
-    now_ = target;
+    if (first && dueInMs)
+        *dueInMs = firstIn;
+    return first;
 }

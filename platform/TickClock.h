@@ -15,8 +15,8 @@ void SetTickSource(std::function<DWORD()> source);
 bool TickSourceReplaced();
 
 // Something that waits for a tick count of this clock (platform/Timer.h).
-// Under the real clock it waits by itself; under a manual clock, the clock
-// runs it when Advance passes its due tick.
+// Under the real clock it waits by itself; under a replaced source, whoever
+// drives that source runs it when its due tick comes (FirstDueWaiter).
 class TickWaiter {
 public:
     TickWaiter();
@@ -37,18 +37,8 @@ public:
 };
 std::uint64_t NextArmOrder();
 
-// A clock for tests: starts at a given tick and moves only when told.
-// Advance runs every waiter whose due tick it passes, in due order, with the
-// clock set to that waiter's due tick while it runs; Set jumps without
-// running any.
-class ManualTickClock {
-public:
-    explicit ManualTickClock(DWORD start = 0);
-    ~ManualTickClock(); // restores the real clock
-    void Advance(DWORD ms);
-    void Set(DWORD t) { now_ = t; }
-    DWORD Now() const { return now_; }
-
-private:
-    DWORD now_;
-};
+// The waiter due first within withinMs of now, and in *dueInMs how long
+// until it is due; of waiters due at the same tick, the one armed first.
+// Null when none is due by then. Whoever drives a replaced tick source runs
+// the waiters with it.
+TickWaiter* FirstDueWaiter(DWORD now, DWORD withinMs, DWORD* dueInMs);

@@ -10,7 +10,7 @@
 
 // One pending expiry at a time: Start arms (or re-arms) it, Stop cancels it.
 // OnExpire runs on the thread that owns the object, from its event loop or
-// from ManualTickClock::Advance.
+// from whatever drives a replaced tick source (FirstDueWaiter).
 class TickTimer : public QObject, public TickWaiter {
     Q_OBJECT
 public:

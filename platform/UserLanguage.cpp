@@ -3,12 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 namespace {
-unsigned& LanguageOverride()
+std::function<unsigned()>& LanguageSource()
 {
-    static unsigned id = 0;
-    return id;
+    static std::function<unsigned()> source;
+    return source;
 }
 } // namespace
 
@@ -26,8 +27,8 @@ unsigned LanguageOfLocaleName(const char* name)
 
 unsigned UserDefaultLanguage()
 {
-    if (LanguageOverride() != 0)
-        return LanguageOverride();
+    if (LanguageSource())
+        return LanguageSource()();
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
         if (value != nullptr && value[0] != '\0')
@@ -36,4 +37,4 @@ unsigned UserDefaultLanguage()
     return LANG_ID_EN_US;
 }
 
-void SetUserLanguageForTests(unsigned languageId) { LanguageOverride() = languageId; }
+void SetUserLanguageSource(std::function<unsigned()> source) { LanguageSource() = std::move(source); }

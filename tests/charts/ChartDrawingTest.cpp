@@ -3,6 +3,7 @@
 
 #include "charts/ChartDrawing.h"
 #include "charts/RoundToTick.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

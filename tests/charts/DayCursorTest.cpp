@@ -4,6 +4,9 @@
 #include "charts/CircleShow.h"
 #include "platform/MousePointer.h"
 #include "platform/Numbers.h"
+#include "support/ManualTickClock.h"
+#include "support/RecordingCanvas.h"
+#include "support/PacedThreadTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +21,7 @@ class DayKeys : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetPointerMoverForTests([this](const QPoint& p) { moves.push_back(p); });
+        SetPointerMover([this](const QPoint& p) { moves.push_back(p); });
         DayPayload p("2330", 5);
         for (int i = 0; i < 4; ++i)
             p.Bar(kJan2 + i * kDay, 10 + i, 11 + i, 9 + i, 10.5 + i);
@@ -27,7 +30,7 @@ protected:
         h.chart->Render();
         ASSERT_TRUE(h.chart->Rendered());
     }
-    void TearDown() override { SetPointerMoverForTests({}); }
+    void TearDown() override { SetPointerMover({}); }
     int Selected() const { return h.chart->Frame().selectedBar; }
 
     RecordingCanvas canvas{640, 400};
@@ -180,21 +183,21 @@ TEST(CircleShow, PresentsOnlyOnTheDayPageWithAllCharts)
     other->setObjectName("TabSheetMin10K");
     FakeChart dayChart, m10, m20;
     C_CIRCLE_SHOW show(true, &dayChart, &m10, &m20);
-    EXPECT_FALSE(show.RunPendingStep()); // suspended: nothing due
+    EXPECT_FALSE(PacedThreadTestAccess::RunPendingStep(show)); // suspended: nothing due
     show.SetActiveSheet(day);
     show.Resume();
-    ASSERT_TRUE(show.RunPendingStep());
+    ASSERT_TRUE(PacedThreadTestAccess::RunPendingStep(show));
     EXPECT_EQ(dayChart.frames, 1);
     EXPECT_EQ(show.SleepMs(), 40u);
     show.Suspend();
     show.SetActiveSheet(other);
     show.Resume();
-    ASSERT_TRUE(show.RunPendingStep());
+    ASSERT_TRUE(PacedThreadTestAccess::RunPendingStep(show));
     EXPECT_EQ(dayChart.frames, 1); // the loop runs, nothing is drawn
     show.Suspend();
     show.SetActiveSheet(day);
     show.Resume();
-    ASSERT_TRUE(show.RunPendingStep());
+    ASSERT_TRUE(PacedThreadTestAccess::RunPendingStep(show));
     EXPECT_EQ(dayChart.frames, 2);
     // A missing chart: nothing.
     C_CIRCLE_SHOW partial(false, &dayChart, nullptr, &m20);
@@ -227,7 +230,7 @@ TEST(CircleShow, SlowFramePacesItself)
     FakeChart m10, m20;
     C_CIRCLE_SHOW show(false, &chart, &m10, &m20);
     show.SetActiveSheet(&day);
-    ASSERT_TRUE(show.RunPendingStep());
+    ASSERT_TRUE(PacedThreadTestAccess::RunPendingStep(show));
     EXPECT_EQ(show.SleepMs(), 300u);
     EXPECT_EQ(show.LastTick, 300u);
 }
@@ -245,14 +248,14 @@ TEST(CircleShow, NoPresentAfterTheWindowIsGone)
     QPointer<C_CIRCLE_SHOW> watch(show);
     show->SetActiveSheet(day);
     show->Resume();
-    ASSERT_TRUE(show->StepPending());
+    ASSERT_TRUE(PacedThreadTestAccess::StepPending(*show));
     // The window closes while a frame is due: it ends the pacer, then frees its page and chart.
     show->Terminate();
     framesAtClose = chart->frames;
     delete window;
     delete chart;
     chart = nullptr;
-    EXPECT_FALSE(show->RunPendingStep() && watch);
+    EXPECT_FALSE(PacedThreadTestAccess::RunPendingStep(*show) && watch);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watch.isNull());
     EXPECT_EQ(framesAtClose, 0);
@@ -267,7 +270,7 @@ TEST(CircleShow, DestroyedPageStopsTheFramesEvenWhileRunning)
     C_CIRCLE_SHOW show(false, &chart, &m10, &m20);
     show.SetActiveSheet(day);
     delete window;
-    show.RunPendingStep();
+    PacedThreadTestAccess::RunPendingStep(show);
     show.Tick();
     EXPECT_EQ(chart.frames, 0);
 }

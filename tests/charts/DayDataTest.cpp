@@ -4,6 +4,7 @@
 #include "charts/DayCache.h"
 #include "charts/DayText.h"
 #include "platform/LegacyText.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

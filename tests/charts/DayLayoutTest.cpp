@@ -3,6 +3,7 @@
 #include "DayChartSupport.h"
 
 #include "platform/ImageWidget.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

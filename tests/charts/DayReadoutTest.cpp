@@ -4,6 +4,7 @@
 #include "charts/PriceLabel.h"
 #include "charts/ReferenceRange.h"
 #include "platform/LegacyText.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

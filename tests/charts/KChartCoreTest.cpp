@@ -9,6 +9,7 @@
 #include "platform/VirtualKeys.h"
 #include "platform/MousePointer.h"
 #include "platform/Numbers.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -99,9 +100,9 @@ class SharedChartCore : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetPointerMoverForTests([](const QPoint&) {});
+        SetPointerMover([](const QPoint&) {});
     }
-    void TearDown() override { SetPointerMoverForTests({}); }
+    void TearDown() override { SetPointerMover({}); }
     // An image whose plot is exactly plotWidth pixels wide.
     void SizeForPlot(ImageCanvas& image, Fixture<Chart>& f, int plotWidth, int height)
     {

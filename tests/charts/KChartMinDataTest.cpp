@@ -8,6 +8,7 @@
 #include "platform/Numbers.h"
 #include "store/CodeTables.h"
 #include "PagePayloads.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "platform/ImageWidget.h"
 #include "platform/MousePointer.h"
 #include "platform/Numbers.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -483,13 +484,13 @@ class KChartMinCursor : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetPointerMoverForTests([this](const QPoint& p) { moves.push_back(p); });
+        SetPointerMover([this](const QPoint& p) { moves.push_back(p); });
         m.Layers(false, false, false, false, false, false, false);
         m.Load(Rising(10));
         m.chart->Refresh();
         ASSERT_TRUE(m.chart->Rendered());
     }
-    void TearDown() override { SetPointerMoverForTests({}); }
+    void TearDown() override { SetPointerMover({}); }
     int Selected() const { return m.chart->Frame().selectedBar; }
     int Mid() const { return m.chart->Frame().plotTop + 50; }
 

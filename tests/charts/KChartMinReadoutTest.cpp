@@ -9,6 +9,7 @@
 #include "platform/LegacyText.h"
 #include "platform/Numbers.h"
 #include "store/CodeTables.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

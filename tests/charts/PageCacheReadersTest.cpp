@@ -7,6 +7,7 @@
 #include "charts/TickCache.h"
 #include "platform/Canvas.h"
 #include "store/CacheStore.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

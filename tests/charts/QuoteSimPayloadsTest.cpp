@@ -12,6 +12,7 @@
 #include "tools/quote-sim/PagePayloads.h"
 #include "tools/quote-sim/PagePayloads2.h"
 #include "tools/quote-sim/SimMarket.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "platform/Canvas.h"
 #include "platform/StringGrid.h"
 #include "store/CodeTables.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

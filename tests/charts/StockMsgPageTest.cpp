@@ -7,6 +7,7 @@
 #include "store/CodeTables.h"
 #include "PagePayloads.h"
 #include "support/EventLoopWait.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "platform/Numbers.h"
 #include "store/CodeTables.h"
 #include "PagePayloads.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -333,7 +334,7 @@ TEST_F(TickChartTest, OneSlotHasNoCursor)
 TEST_F(TickChartTest, KeysMoveThePointerAlsoWithTrackingOff)
 {
     std::vector<QPoint> moved;
-    SetPointerMoverForTests([&](const QPoint& p) { moved.push_back(p); });
+    SetPointerMover([&](const QPoint& p) { moved.push_back(p); });
     auto t = Make(canvas);
     Feed(*t, TickMessage("2330", TickQuoteBlock(100), 10, TenTicks()));
     t->PrepareForRequest(); // tracking off
@@ -352,7 +353,7 @@ TEST_F(TickChartTest, KeysMoveThePointerAlsoWithTrackingOff)
     EXPECT_EQ(moved.back().y(), y + 1);
     t->OnKey(VK_A); // not a chart key
     EXPECT_EQ(moved.size(), 5u);
-    SetPointerMoverForTests({});
+    SetPointerMover({});
 }
 
 TEST_F(TickChartTest, PanelRows)

@@ -3,6 +3,7 @@
 #include "charts/C_WEIGHT_INDEX.h"
 #include "platform/Canvas.h"
 #include "store/CacheStore.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "store/Common.h"
 #include "store/Register.h"
 #include "support/EventLoopWait.h"
+#include "support/FixedPlatform.h"
 
 #include <QApplication>
 #include <QDialog>

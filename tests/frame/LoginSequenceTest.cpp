@@ -13,6 +13,7 @@
 #include "platform/LegacyText.h"
 #include "store/CacheStore.h"
 #include "support/ServerLinkTestAccess.h"
+#include "support/FixedPlatform.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

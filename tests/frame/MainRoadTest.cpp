@@ -12,6 +12,7 @@
 #include "frame/UserLogin.h"
 #include "tools/quote-sim/QuoteSimServer.h"
 #include "windows/ClientAP.h"
+#include "support/FixedPlatform.h"
 
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>

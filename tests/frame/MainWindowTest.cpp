@@ -7,6 +7,7 @@
 #include "frame/MainAP.h"
 #include "platform/SingleInstance.h"
 #include "store/ProgressBar.h"
+#include "support/FixedPlatform.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -273,7 +274,7 @@ TEST(StartUp, SecondInstanceShowsTheEnglishWarning)
 {
     FrameEnvironment env;
     QTemporaryDir locks;
-    SingleInstanceLock::SetLockFolderForTests(locks.path());
+    SingleInstanceLock::SetLockFolder(locks.path());
     SetUserLanguageForTests(LANG_ID_ZH_TW);
     {
         const auto first = LockThisInstance({});
@@ -289,7 +290,7 @@ TEST(StartUp, SecondInstanceShowsTheEnglishWarning)
         EXPECT_TRUE(LockThisInstance({"CHINA"})) << "the other market runs beside it";
     }
     EXPECT_TRUE(LockThisInstance({})) << "free once the first instance is gone";
-    SingleInstanceLock::SetLockFolderForTests(QString());
+    SingleInstanceLock::SetLockFolder(QString());
 }
 
 TEST(MainWindowShutdown, CachingSwitchIsStoredAndTheReaderStops)

@@ -5,6 +5,7 @@
 
 #include "frame/AP_Install.h"
 #include "frame/MainAP.h"
+#include "support/FixedPlatform.h"
 
 #include <QKeyEvent>
 #include <QWindow>

@@ -8,6 +8,7 @@
 #include "platform/ClientSocket.h"
 #include "store/Common.h"
 #include "tools/quote-sim/SimWire.h"
+#include "tests/support/FakeClientSocket.h"
 #include "tests/support/ServerLinkTestAccess.h"
 
 #include <algorithm>

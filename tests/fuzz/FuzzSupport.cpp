@@ -4,6 +4,7 @@
 #include "platform/Monitors.h"
 #include "platform/UserLanguage.h"
 #include "store/Common.h"
+#include "tests/support/FixedPlatform.h"
 
 #include <QApplication>
 #include <QDialog>

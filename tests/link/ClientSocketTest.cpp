@@ -20,7 +20,9 @@
 
 #include "platform/ClientSocket.h"
 #include "platform/TickClock.h"
+#include "support/ManualTickClock.h"
 #include "support/EventLoopWait.h"
+#include "support/FakeClientSocket.h"
 
 namespace {
 

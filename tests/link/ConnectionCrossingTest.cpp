@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/TickClock.h"
+#include "support/ManualTickClock.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "store/Register.h"
 #include "link/W_TCP_Client.h"
 #include "platform/TickClock.h"
+#include "support/ManualTickClock.h"
 
 namespace {
 

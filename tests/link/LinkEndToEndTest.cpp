@@ -14,6 +14,7 @@
 #include "platform/ClientSocket.h"
 #include "platform/LegacyText.h"
 #include "platform/TickClock.h"
+#include "support/ManualTickClock.h"
 #include "SimProbe.h"
 #include "store/Common.h"
 #include "support/EventLoopWait.h"

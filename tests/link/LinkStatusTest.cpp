@@ -3,6 +3,7 @@
 #include "LinkTestSupport.h"
 
 #include "platform/TickClock.h"
+#include "support/ManualTickClock.h"
 
 namespace {
 

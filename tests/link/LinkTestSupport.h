@@ -15,6 +15,7 @@
 #include "platform/ClientSocket.h"
 #include "store/Common.h"
 #include "store/ProgressBar.h"
+#include "support/FakeClientSocket.h"
 #include "support/ServerLinkTestAccess.h"
 
 using Bytes = std::vector<std::uint8_t>;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/TickClock.h"
+#include "support/ManualTickClock.h"
 #include "support/EventLoopWait.h"
 
 namespace {

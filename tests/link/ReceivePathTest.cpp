@@ -7,6 +7,7 @@
 #include <clocale>
 
 #include "platform/TickClock.h"
+#include "support/ManualTickClock.h"
 #include "store/CacheStore.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "platform/Canvas.h"
+#include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -19,8 +19,8 @@ const QString kReplacement(QChar(0xFFFD));
 // Every case runs through the Qt converter and through the iconv fallback.
 class LegacyTextTest : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { SetLegacyTextUseIconvForTests(GetParam()); }
-    void TearDown() override { SetLegacyTextUseIconvForTests(false); }
+    void SetUp() override { SetLegacyTextUseIconv(GetParam()); }
+    void TearDown() override { SetLegacyTextUseIconv(false); }
 };
 
 struct Vector {

@@ -1,5 +1,6 @@
 #include "platform/Monitors.h"
 #include "platform/MousePointer.h"
+#include "support/FixedPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +42,11 @@ TEST(MousePointer, SeamReceivesMovesAndClientPointsMapToScreen)
     EXPECT_EQ(ClientToScreen(nullptr, QPoint(7, 8)), QPoint(7, 8));
 
     QVector<QPoint> moves;
-    SetPointerMoverForTests([&](const QPoint& p) { moves.push_back(p); });
+    SetPointerMover([&](const QPoint& p) { moves.push_back(p); });
     SetPointerPos(screen);
     EXPECT_EQ(moves, QVector<QPoint>{screen});
     EXPECT_EQ(PointerPos(), screen);
-    SetPointerMoverForTests({});
+    SetPointerMover({});
     SetPointerPos(QPoint(1, 1)); // best effort on the real platform; must not fail
     EXPECT_EQ(moves.size(), 1);
 }

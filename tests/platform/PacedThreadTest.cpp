@@ -1,5 +1,7 @@
 #include "platform/PacedThread.h"
 #include "support/EventLoopWait.h"
+#include "support/ManualTickClock.h"
+#include "support/PacedThreadTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -38,17 +40,17 @@ TEST(PacedThread, CreatedSuspendedRunsNothingUntilResumed)
     CountingThread t;
     EXPECT_TRUE(t.Suspended());
     EXPECT_FALSE(t.Terminated());
-    EXPECT_FALSE(t.StepPending());
-    EXPECT_FALSE(t.RunPendingStep());
+    EXPECT_FALSE(PacedThreadTestAccess::StepPending(t));
+    EXPECT_FALSE(PacedThreadTestAccess::RunPendingStep(t));
     t.SetSleepMs(0);
     PumpEvents(20);
     EXPECT_EQ(t.steps, 0);
 
     t.Resume();
     EXPECT_FALSE(t.Suspended());
-    EXPECT_EQ(t.ArmedDelayMs(), 0); // the first step is due at once
-    EXPECT_TRUE(t.RunPendingStep());
-    EXPECT_TRUE(t.RunPendingStep());
+    EXPECT_EQ(PacedThreadTestAccess::ArmedDelayMs(t), 0); // the first step is due at once
+    EXPECT_TRUE(PacedThreadTestAccess::RunPendingStep(t));
+    EXPECT_TRUE(PacedThreadTestAccess::RunPendingStep(t));
     EXPECT_EQ(t.steps, 2);
 }
 
@@ -56,7 +58,7 @@ TEST(PacedThread, CreatedRunningWhenAsked)
 {
     CountingThread t(false);
     EXPECT_FALSE(t.Suspended());
-    EXPECT_TRUE(t.StepPending());
+    EXPECT_TRUE(PacedThreadTestAccess::StepPending(t));
 }
 
 TEST(PacedThread, TimerRunsStepsOnTheEventLoop)
@@ -83,7 +85,7 @@ TEST(PacedThread, StepQueuedBeforeSuspendNeverRuns)
     t.SetSleepMs(0);
     t.Resume(); // a step is now due on the event loop
     t.Suspend();
-    EXPECT_FALSE(t.RunPendingStep());
+    EXPECT_FALSE(PacedThreadTestAccess::RunPendingStep(t));
     PumpEvents(20);
     EXPECT_EQ(t.steps, 0);
 
@@ -98,7 +100,7 @@ TEST(PacedThread, StepQueuedBeforeSuspendNeverRuns)
         PumpEvents(20);
     };
     outer.Resume();
-    outer.RunPendingStep();
+    PacedThreadTestAccess::RunPendingStep(outer);
     EXPECT_EQ(other.steps, 0);
 }
 
@@ -116,12 +118,12 @@ TEST(PacedThread, StepIsNeverReenteredFromANestedLoop)
         PumpEvents(50);
     };
     t.Resume();
-    t.RunPendingStep();
+    PacedThreadTestAccess::RunPendingStep(t);
     EXPECT_EQ(t.maxDepth, 1);
     EXPECT_EQ(t.steps, 1);
     // After the step the next one is armed as usual.
-    EXPECT_EQ(t.ArmedDelayMs(), 0);
-    EXPECT_TRUE(t.RunPendingStep());
+    EXPECT_EQ(PacedThreadTestAccess::ArmedDelayMs(t), 0);
+    EXPECT_TRUE(PacedThreadTestAccess::RunPendingStep(t));
 }
 
 TEST(PacedThread, StepSetsItsOwnPause)
@@ -130,10 +132,10 @@ TEST(PacedThread, StepSetsItsOwnPause)
     CountingThread t;
     t.body = [&] { t.SetSleepMs(t.steps == 1 ? 300 : 40); };
     t.Resume();
-    t.RunPendingStep();
-    EXPECT_EQ(t.ArmedDelayMs(), 300);
-    t.RunPendingStep();
-    EXPECT_EQ(t.ArmedDelayMs(), 40);
+    PacedThreadTestAccess::RunPendingStep(t);
+    EXPECT_EQ(PacedThreadTestAccess::ArmedDelayMs(t), 300);
+    PacedThreadTestAccess::RunPendingStep(t);
+    EXPECT_EQ(PacedThreadTestAccess::ArmedDelayMs(t), 40);
 }
 
 TEST(PacedThread, ResumeContinuesTheInterruptedPause)
@@ -142,21 +144,21 @@ TEST(PacedThread, ResumeContinuesTheInterruptedPause)
     CountingThread t;
     t.SetSleepMs(100);
     t.Resume();
-    t.RunPendingStep(); // the pause starts at 1000
-    EXPECT_EQ(t.ArmedDelayMs(), 100);
+    PacedThreadTestAccess::RunPendingStep(t); // the pause starts at 1000
+    EXPECT_EQ(PacedThreadTestAccess::ArmedDelayMs(t), 100);
     clock.Set(1030);
     t.Suspend();
-    EXPECT_EQ(t.ArmedDelayMs(), -1);
+    EXPECT_EQ(PacedThreadTestAccess::ArmedDelayMs(t), -1);
     clock.Set(1050);
     t.Resume();
-    EXPECT_EQ(t.ArmedDelayMs(), 50);
+    EXPECT_EQ(PacedThreadTestAccess::ArmedDelayMs(t), 50);
     t.Suspend();
     clock.Set(1200);
     t.Resume();
-    EXPECT_EQ(t.ArmedDelayMs(), 0);
+    EXPECT_EQ(PacedThreadTestAccess::ArmedDelayMs(t), 0);
     // Idempotent: a second Resume changes nothing.
     t.Resume();
-    EXPECT_EQ(t.ArmedDelayMs(), 0);
+    EXPECT_EQ(PacedThreadTestAccess::ArmedDelayMs(t), 0);
 }
 
 TEST(PacedThread, ResumedPauseAcrossTickWrap)
@@ -165,11 +167,11 @@ TEST(PacedThread, ResumedPauseAcrossTickWrap)
     CountingThread w;
     w.SetSleepMs(100);
     w.Resume();
-    w.RunPendingStep();
+    PacedThreadTestAccess::RunPendingStep(w);
     wrap.Set(0x00000010u); // 32 ms later
     w.Suspend();
     w.Resume();
-    EXPECT_EQ(w.ArmedDelayMs(), 68);
+    EXPECT_EQ(PacedThreadTestAccess::ArmedDelayMs(w), 68);
 }
 
 TEST(PacedThread, TerminateEndsForGood)
@@ -177,12 +179,12 @@ TEST(PacedThread, TerminateEndsForGood)
     CountingThread t;
     t.SetSleepMs(0);
     t.Resume();
-    t.RunPendingStep();
+    PacedThreadTestAccess::RunPendingStep(t);
     t.Terminate();
     EXPECT_TRUE(t.Terminated());
-    EXPECT_FALSE(t.RunPendingStep());
+    EXPECT_FALSE(PacedThreadTestAccess::RunPendingStep(t));
     t.Resume();
-    EXPECT_FALSE(t.StepPending());
+    EXPECT_FALSE(PacedThreadTestAccess::StepPending(t));
     PumpEvents(20);
     EXPECT_EQ(t.steps, 1);
 
@@ -190,15 +192,15 @@ TEST(PacedThread, TerminateEndsForGood)
     CountingThread s;
     s.Terminate();
     s.Resume();
-    EXPECT_FALSE(s.RunPendingStep());
+    EXPECT_FALSE(PacedThreadTestAccess::RunPendingStep(s));
 
     // Terminated by its own step: no further step is armed.
     CountingThread self;
     self.SetSleepMs(0);
     self.body = [&] { self.Terminate(); };
     self.Resume();
-    self.RunPendingStep();
-    EXPECT_EQ(self.ArmedDelayMs(), -1);
+    PacedThreadTestAccess::RunPendingStep(self);
+    EXPECT_EQ(PacedThreadTestAccess::ArmedDelayMs(self), -1);
     PumpEvents(20);
     EXPECT_EQ(self.steps, 1);
 }
@@ -229,7 +231,7 @@ TEST(PacedThread, DeletedInsideItsOwnStepIsSafe)
     auto* t = new SelfDeleting;
     QPointer<SelfDeleting> guard(t);
     t->Resume();
-    t->RunPendingStep();
+    PacedThreadTestAccess::RunPendingStep(*t);
     EXPECT_TRUE(guard.isNull());
     PumpEvents(20);
 }

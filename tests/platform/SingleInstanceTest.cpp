@@ -20,9 +20,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
-        SingleInstanceLock::SetLockFolderForTests(dir_.path());
+        SingleInstanceLock::SetLockFolder(dir_.path());
     }
-    void TearDown() override { SingleInstanceLock::SetLockFolderForTests(QString()); }
+    void TearDown() override { SingleInstanceLock::SetLockFolder(QString()); }
     QTemporaryDir dir_;
 };
 

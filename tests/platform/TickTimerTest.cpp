@@ -3,6 +3,7 @@
 // replaced.
 #include "platform/Timer.h"
 #include "support/EventLoopWait.h"
+#include "support/ManualTickClock.h"
 
 #include <gtest/gtest.h>
 

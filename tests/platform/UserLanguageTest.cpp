@@ -1,6 +1,7 @@
 #include "platform/UserLanguage.h"
 
 #include "EnvGuard.h"
+#include "support/FixedPlatform.h"
 
 #include <gtest/gtest.h>
 

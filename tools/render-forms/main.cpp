@@ -77,8 +77,8 @@ int main(int argc, char** argv)
         C_REGISTER program(REG_KEY_PROGRAM);
         program.WriteString("WorkDir", data.toUtf8().constData());
     }
-    SetUserLanguageForTests(LANG_ID_ZH_TW);
-    SetMonitorsForTests({QRect(0, 0, 1280, 1024)});
+    SetUserLanguageSource([] { return LANG_ID_ZH_TW; });
+    SetMonitorSource([] { return QVector<QRect>{QRect(0, 0, 1280, 1024)}; });
     CancelEverything answers;
     SetModalAnswerer(&answers);
     Pictures pictures(out);
