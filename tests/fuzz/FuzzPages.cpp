@@ -2,6 +2,7 @@
 // data, last-bar updates, flow and profit records in any order, then the
 // redraw, a pointer move, the keys and the animation frame, at two sizes.
 #include "FuzzSupport.h"
+#include "support/PageWidgets.h"
 
 #include "platform/VirtualKeys.h"
 #include "charts/C_WEIGHT_INDEX.h"
@@ -62,19 +63,7 @@ struct FuzzForm {
         form.setupUi(&window);
         window.resize(900, 640);
     }
-    QWidget* PageWidget(ClientPage page) const
-    {
-        switch (page) {
-        case ClientPage::Quote: return form.StringGridQuote;
-        case ClientPage::Tick: return form.ImageTick;
-        case ClientPage::DayK: return form.ImageDayK;
-        case ClientPage::Min20K: return form.Image20MinK;
-        case ClientPage::Min10K: return form.Image10MinK;
-        case ClientPage::Msg: return form.ImageMsg;
-        case ClientPage::Trading: return form.StringGridTrading;
-        }
-        return nullptr;
-    }
+    QWidget* PageWidget(ClientPage page) const { return ::PageWidget(form, page); }
     QWidget window;
     ClientForm form;
     FuzzHost host;

@@ -2,6 +2,7 @@
 // holds no record or exactly one: the engines the window really makes, the
 // file as the page writes it, then the redraw, a pointer move and the keys.
 #include "WindowTestSupport.h"
+#include "support/PageWidgets.h"
 
 #include "charts/C_STOCK_MSG.h"
 #include "platform/VirtualKeys.h"
@@ -86,19 +87,6 @@ const CacheCase kCases[] = {
     {"information page", ClientPage::Msg, "STOCK_MSG/2330", StockMsgFile},
 };
 
-QWidget* PageWidget(ClientForm& form, ClientPage page)
-{
-    switch (page) {
-    case ClientPage::Quote: return form.StringGridQuote;
-    case ClientPage::Tick: return form.ImageTick;
-    case ClientPage::DayK: return form.ImageDayK;
-    case ClientPage::Min20K: return form.Image20MinK;
-    case ClientPage::Min10K: return form.Image10MinK;
-    case ClientPage::Msg: return form.ImageMsg;
-    case ClientPage::Trading: return form.StringGridTrading;
-    }
-    return nullptr;
-}
 
 } // namespace
 
