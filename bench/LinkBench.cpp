@@ -24,8 +24,8 @@
 #include "link/WireScramble.h"
 #include "platform/ClientSocket.h"
 #include "store/Common.h"
-#include "tests/support/FakeClientSocket.h"
-#include "tests/support/ServerLinkTestAccess.h"
+#include "support/FakeClientSocket.h"
+#include "support/ServerLinkTestAccess.h"
 
 namespace {
 

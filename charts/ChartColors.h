@@ -1,32 +1,7 @@
 #pragma once
-// The ten process-wide chart colours (TColor, 0x00BBGGRR). The settings dialog
-// writes them; the decision charts read all but TextBackColor when they draw.
-#include "platform/Canvas.h"
-#include "platform/Palette.h"
-
-struct CHART_COLORS {
-    TColor K_BackColor;
-    TColor K_UpColor;
-    TColor K_DownColor;
-    TColor K_CenterColor;
-    TColor BuyArrowColor;
-    TColor SellArrowColor;
-    TColor DecisionColor;
-    TColor TrendUpColor;
-    TColor TrendDownColor;
-    TColor TextBackColor;
-};
-
-constexpr int CHART_COLOR_COUNT = 10;
-
-// The defaults the settings dialog restores: white background, red rising,
-// dark green falling, black flat bars, magenta buy and black sell arrows,
-// olive decision line, yellow and cyan trend columns, white text background.
-constexpr CHART_COLORS DefaultChartColors()
-{
-    return CHART_COLORS{kWhite, kRed, kDarkGreen, kBlack, kMagenta,
-                        kBlack, kOlive, kYellow, kCyan, kWhite};
-}
+// The ten process-wide chart colours. The settings dialog writes them; the
+// decision charts read all but TextBackColor when they draw.
+#include "store/ChartColorSettings.h"
 
 // The record the charts read; it holds the defaults until the settings dialog
 // loads the stored colours.

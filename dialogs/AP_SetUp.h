@@ -15,7 +15,7 @@
 // colour names (signed decimal) and QuoteItem ("%d," per column 1..10),
 // read at construction and written on OK; under "Software\霽禾\Ostrand"
 // WorkDir, read at every showing and written on OK.
-#include "charts/ChartColors.h"
+#include "store/ChartColorSettings.h"
 #include "dialogs/ColorGrid.h"
 #include "dialogs/QuoteColumns.h"
 #include "forms/SetUpForm.h"

@@ -67,6 +67,18 @@ void EnterStoredDataFolder(QWidget* owner, C_REGISTER& programKey, QString folde
         return;
     }
 }
+
+// A settings store that cannot be opened, or takes no change, is said at once
+// in a message box of its own (no owner window: it may come before any).
+void ShowSettingsProblem(SettingsProblem problem, const QString& folder)
+{
+    if (problem == SettingsProblem::ReadOnly)
+        ShowMessageBox(nullptr, QString::fromUtf8(Pick(TextRule::G, C_REGISTER::READ_ONLY_TEXT)).arg(folder),
+                       QString::fromUtf8(ApplicationTitleText()), MsgButtons::Ok, MsgIcon::Warning);
+    else
+        ShowMessageBox(nullptr, QString::fromUtf8(C_REGISTER::OPEN_ERROR_TEXT),
+                       QString::fromUtf8(C_REGISTER::OPEN_ERROR_CAPTION), MsgButtons::Ok, MsgIcon::Error);
+}
 } // namespace
 
 QString MainCaption(const MODE_FLAGS& flags, const char* version)
@@ -79,6 +91,8 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
     : QMainWindow(parent), Link(*this, ClientSocketReal)
 {
     ui.setupUi(this);
+    // Every key opened from here on says its problems to the user.
+    SetSettingsProblemNotice(ShowSettingsProblem);
     // A new session of cache writing: on, and the first file that cannot be
     // written is told once, from the message loop (a write may come in the
     // middle of a reply or of a page's drawing).

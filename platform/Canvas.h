@@ -31,7 +31,7 @@
 #include <span>
 #include <vector>
 
-using TColor = std::uint32_t;
+#include "platform/Color.h"
 
 struct CanvasCaches;
 

@@ -4,19 +4,21 @@
 // colours from here.
 #include <cstdint>
 
-inline constexpr std::uint32_t kBlack = 0x000000;
-inline constexpr std::uint32_t kDarkRed = 0x000080;
-inline constexpr std::uint32_t kDarkGreen = 0x008000;
-inline constexpr std::uint32_t kOlive = 0x008080;
-inline constexpr std::uint32_t kNavy = 0x800000;
-inline constexpr std::uint32_t kPurple = 0x800080;
-inline constexpr std::uint32_t kTeal = 0x808000;
-inline constexpr std::uint32_t kSilver = 0xC0C0C0;
-inline constexpr std::uint32_t kGrey = 0x808080;
-inline constexpr std::uint32_t kRed = 0x0000FF;
-inline constexpr std::uint32_t kGreen = 0x00FF00;
-inline constexpr std::uint32_t kYellow = 0x00FFFF;
-inline constexpr std::uint32_t kBlue = 0xFF0000;
-inline constexpr std::uint32_t kMagenta = 0xFF00FF;
-inline constexpr std::uint32_t kCyan = 0xFFFF00;
-inline constexpr std::uint32_t kWhite = 0xFFFFFF;
+#include "platform/Color.h"
+
+inline constexpr TColor kBlack = 0x000000;
+inline constexpr TColor kDarkRed = 0x000080;
+inline constexpr TColor kDarkGreen = 0x008000;
+inline constexpr TColor kOlive = 0x008080;
+inline constexpr TColor kNavy = 0x800000;
+inline constexpr TColor kPurple = 0x800080;
+inline constexpr TColor kTeal = 0x808000;
+inline constexpr TColor kSilver = 0xC0C0C0;
+inline constexpr TColor kGrey = 0x808080;
+inline constexpr TColor kRed = 0x0000FF;
+inline constexpr TColor kGreen = 0x00FF00;
+inline constexpr TColor kYellow = 0x00FFFF;
+inline constexpr TColor kBlue = 0xFF0000;
+inline constexpr TColor kMagenta = 0xFF00FF;
+inline constexpr TColor kCyan = 0xFFFF00;
+inline constexpr TColor kWhite = 0xFFFFFF;

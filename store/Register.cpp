@@ -4,9 +4,30 @@
 #include <QSet>
 
 #include <cstring>
+#include <utility>
 
-#include "platform/MessageService.h"
 #include "platform/RegistryStore.h"
+
+namespace {
+
+SettingsProblemNotice& ProblemNotice()
+{
+    static SettingsProblemNotice notice;
+    return notice;
+}
+
+void Tell(SettingsProblem problem, const QString& file)
+{
+    if (ProblemNotice())
+        ProblemNotice()(problem, QFileInfo(file).absolutePath());
+}
+
+} // namespace
+
+void SetSettingsProblemNotice(SettingsProblemNotice notice)
+{
+    ProblemNotice() = std::move(notice);
+}
 
 C_REGISTER::C_REGISTER(const char* subKey)
     : key(std::make_unique<RegistryStore>(QString::fromUtf8(subKey != nullptr ? subKey : "")))
@@ -20,15 +41,13 @@ C_REGISTER::C_REGISTER(const char* subKey)
             const QString file = RegistryStore::FilePath();
             if (!warned.contains(file)) {
                 warned.insert(file);
-                ShowMessageBox(nullptr, QString::fromUtf8(Pick(TextRule::G, READ_ONLY_TEXT)).arg(QFileInfo(file).absolutePath()),
-                               QString::fromUtf8(ApplicationTitleText()), MsgButtons::Ok, MsgIcon::Warning);
+                Tell(SettingsProblem::ReadOnly, file);
             }
         }
         return;
     }
-    // Shown once per instance; reads then give none and writes false.
-    ShowMessageBox(nullptr, QString::fromUtf8(OPEN_ERROR_TEXT), QString::fromUtf8(OPEN_ERROR_CAPTION),
-                   MsgButtons::Ok, MsgIcon::Error);
+    // Told once per instance; reads then give none and writes false.
+    Tell(SettingsProblem::CannotOpen, RegistryStore::FilePath());
 }
 
 // Every write already reached the file; nothing is left to flush.

@@ -9,18 +9,33 @@
 // agreement dialog writes the maker key, two markets running at once) never
 // lose each other's values.
 //
-// A key that cannot be opened shows "Register 開啟錯誤" once per instance;
-// every read then gives none and every write false. Settings that can be read
-// but take no change (a read-only settings folder) are read as usual; every
-// write gives false, and the user is warned of it once per settings file.
+// A key that cannot be opened is told once per instance (the client shows
+// "Register 開啟錯誤"); every read then gives none and every write false.
+// Settings that can be read but take no change (a read-only settings folder)
+// are read as usual; every write gives false, and that is told once per
+// settings file.
 #include "store/Common.h"
 
+#include <QString>
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 class RegistryStore;
+
+// What went wrong with the settings store.
+enum class SettingsProblem {
+    CannotOpen, // the key cannot be opened: nothing is read or written
+    ReadOnly,   // the settings are read, but no change reaches the file
+};
+// Told from the constructor of the C_REGISTER that meets the problem, before
+// it returns; folder is the settings folder. The client sets it once at its
+// start; with none set nothing is told.
+using SettingsProblemNotice = std::function<void(SettingsProblem problem, const QString& folder)>;
+void SetSettingsProblemNotice(SettingsProblemNotice notice);
 
 class C_REGISTER {
 public:

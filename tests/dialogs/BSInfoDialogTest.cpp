@@ -1,6 +1,6 @@
 // The reference and ranking list dialog.
 #include "dialogs/BSinfo.h"
-#include "tests/dialogs/DialogTestSupport.h"
+#include "dialogs/DialogTestSupport.h"
 
 #include <QFontMetrics>
 

@@ -1,6 +1,6 @@
 // The slot chooser.
 #include "dialogs/ChoiceStock.h"
-#include "tests/dialogs/DialogTestSupport.h"
+#include "dialogs/DialogTestSupport.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The energy and pick list dialog.
 #include "dialogs/Energy.h"
-#include "tests/dialogs/DialogTestSupport.h"
+#include "dialogs/DialogTestSupport.h"
 
 #include <QFontMetrics>
 

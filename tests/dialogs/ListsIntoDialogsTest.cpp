@@ -3,7 +3,7 @@
 #include "dialogs/Energy.h"
 #include "link/ListLoaders.h"
 #include "store/CacheStore.h"
-#include "tests/dialogs/DialogTestSupport.h"
+#include "dialogs/DialogTestSupport.h"
 
 #include <QTemporaryDir>
 #include <array>

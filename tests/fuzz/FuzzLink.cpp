@@ -8,8 +8,8 @@
 #include "platform/ClientSocket.h"
 #include "store/Common.h"
 #include "tools/quote-sim/SimWire.h"
-#include "tests/support/FakeClientSocket.h"
-#include "tests/support/ServerLinkTestAccess.h"
+#include "support/FakeClientSocket.h"
+#include "support/ServerLinkTestAccess.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include "platform/ClientSocket.h"
 #include "store/Common.h"
 #include "tools/quote-sim/SimWire.h"
-#include "tests/support/ServerLinkTestAccess.h"
+#include "support/ServerLinkTestAccess.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>

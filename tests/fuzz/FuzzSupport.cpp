@@ -4,7 +4,7 @@
 #include "platform/Monitors.h"
 #include "platform/UserLanguage.h"
 #include "store/Common.h"
-#include "tests/support/FixedPlatform.h"
+#include "support/FixedPlatform.h"
 
 #include <QApplication>
 #include <QDialog>

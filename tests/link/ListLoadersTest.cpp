@@ -1,6 +1,6 @@
 // The ranking and pick list loaders, against recording list dialogs.
 #include "link/ListLoaders.h"
-#include "tests/link/ListTestSupport.h"
+#include "link/ListTestSupport.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 // The simulator's list payloads read by the client's list loaders.
 #include "link/ListLoaders.h"
-#include "tests/link/ListTestSupport.h"
+#include "link/ListTestSupport.h"
 #include "tools/quote-sim/ListPayloads.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The all-stock table and the user stock list.
-#include "tests/link/ListTestSupport.h"
+#include "link/ListTestSupport.h"
 #include "link/ListText.h"
 #include "link/LinkTestSupport.h"
 

@@ -1,6 +1,6 @@
 // Request 25, the upload of the user stock list: when an edit sends it and
 // which slots it carries.
-#include "tests/link/ListTestSupport.h"
+#include "link/ListTestSupport.h"
 #include "link/LinkTestSupport.h"
 
 #include <cstring>

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/MessageService.h"
 #include "platform/RegistryStore.h"
 #include "store/Common.h"
 #include "store/Register.h"
@@ -18,16 +17,10 @@
 
 namespace {
 
-// Records every message box instead of showing it.
-class RecordingAnswerer : public ModalAnswerer {
-public:
-    int AnswerMessage(const MessageBoxRequest& request) override
-    {
-        messages.push_back(request);
-        return mrOk;
-    }
-    int AnswerModal(QDialog*) override { return mrCancel; }
-    std::vector<MessageBoxRequest> messages;
+// What the settings store told, in order.
+struct Told {
+    SettingsProblem problem;
+    QString folder;
 };
 
 class RegisterTest : public ::testing::Test {
@@ -36,11 +29,13 @@ protected:
     {
         ASSERT_TRUE(temp.isValid());
         UseFolder(temp.path());
-        SetModalAnswerer(&answerer);
+        SetSettingsProblemNotice([this](SettingsProblem problem, const QString& folder) {
+            told.push_back({problem, folder});
+        });
     }
     void TearDown() override
     {
-        SetModalAnswerer(nullptr);
+        SetSettingsProblemNotice(nullptr);
         unsetenv(RegistryStore::FOLDER_VARIABLE);
     }
     static void UseFolder(const QString& folder)
@@ -49,7 +44,7 @@ protected:
     }
 
     QTemporaryDir temp;
-    RecordingAnswerer answerer;
+    std::vector<Told> told;
 };
 
 } // namespace
@@ -89,7 +84,7 @@ TEST_F(RegisterTest, ValuesRoundTripThroughTwoInstances)
     }
     // Keys are their own groups: the program key does not see the maker's value.
     EXPECT_FALSE(C_REGISTER(REG_KEY_PROGRAM).ReadText("Contract").has_value());
-    EXPECT_TRUE(answerer.messages.empty());
+    EXPECT_TRUE(told.empty());
 }
 
 TEST_F(RegisterTest, MissingValueGivesNoneAndSizeZero)
@@ -136,7 +131,7 @@ TEST_F(RegisterTest, LongValueGrowsTheBufferAndReadsWhole)
     EXPECT_EQ(std::string(reg.ReadString("Long")), longText);
 }
 
-TEST_F(RegisterTest, KeyThatCannotBeOpenedShowsOneMessagePerInstance)
+TEST_F(RegisterTest, KeyThatCannotBeOpenedIsToldOncePerInstance)
 {
     QFile blocker(temp.filePath("plainfile"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -144,42 +139,27 @@ TEST_F(RegisterTest, KeyThatCannotBeOpenedShowsOneMessagePerInstance)
     UseFolder(temp.filePath("plainfile/ostrand"));
     {
         C_REGISTER first(REG_KEY_PROGRAM);
-        ASSERT_EQ(answerer.messages.size(), 1u);
-        EXPECT_EQ(answerer.messages[0].text, QString::fromUtf8("Register 開啟錯誤"));
-        EXPECT_EQ(answerer.messages[0].buttons, MsgButtons::Ok);
-        EXPECT_EQ(answerer.messages[0].icon, MsgIcon::Error);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].problem, SettingsProblem::CannotOpen);
+        EXPECT_EQ(told[0].folder, temp.filePath("plainfile/ostrand"));
         EXPECT_FALSE(first.IsOpened());
         EXPECT_EQ(first.ReadString("WorkDir"), nullptr);
         EXPECT_EQ(first.ValueSize("WorkDir"), 0u);
         EXPECT_FALSE(first.WriteString("WorkDir", "/tmp"));
         EXPECT_FALSE(first.WriteString("WorkDir", "/tmp"));
-        EXPECT_EQ(answerer.messages.size(), 1u) << "reads and writes add no message";
+        EXPECT_EQ(told.size(), 1u) << "reads and writes tell nothing";
 
         C_REGISTER second(REG_KEY_MAKER);
-        EXPECT_EQ(answerer.messages.size(), 2u);
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_EQ(told[1].problem, SettingsProblem::CannotOpen);
         EXPECT_FALSE(second.WriteString("SaveInfo", "0"));
     }
-    EXPECT_EQ(answerer.messages.size(), 2u) << "destroying a closed key shows nothing";
+    EXPECT_EQ(told.size(), 2u) << "destroying a closed key tells nothing";
     EXPECT_FALSE(QFileInfo::exists(temp.filePath("plainfile/ostrand/registry.ini")));
 }
 
-TEST_F(RegisterTest, MessageTextIsNeverSimplified)
-{
-    const MODE_FLAGS saved = ModeFlags;
-    ModeFlags.GbTexts = 1;
-    ModeFlags.ChinaMarket = 1;
-    QFile blocker(temp.filePath("blocker"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    UseFolder(temp.filePath("blocker/x"));
-    C_REGISTER reg(REG_KEY_PROGRAM);
-    ASSERT_EQ(answerer.messages.size(), 1u);
-    EXPECT_EQ(answerer.messages[0].text, QString::fromUtf8("Register 開啟錯誤"));
-    ModeFlags = saved;
-}
-
 // Readable settings in a folder that takes no change are the user's settings:
-// read as usual, one warning for the settings file however many keys open it.
+// read as usual, told once for the settings file however many keys open it.
 TEST_F(RegisterTest, ReadOnlySettingsAreReadWithOneWarningForTheFile)
 {
     {
@@ -197,10 +177,9 @@ TEST_F(RegisterTest, ReadOnlySettingsAreReadWithOneWarningForTheFile)
         C_REGISTER maker(REG_KEY_MAKER);
         EXPECT_TRUE(maker.IsOpened());
     }
-    ASSERT_EQ(answerer.messages.size(), 1u);
-    EXPECT_NE(answerer.messages[0].text, QString::fromUtf8(C_REGISTER::OPEN_ERROR_TEXT));
-    EXPECT_TRUE(answerer.messages[0].text.contains(temp.path())) << answerer.messages[0].text.toStdString();
-    EXPECT_EQ(answerer.messages[0].icon, MsgIcon::Warning);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].problem, SettingsProblem::ReadOnly);
+    EXPECT_EQ(told[0].folder, temp.path());
     C_REGISTER again(REG_KEY_PROGRAM);
-    EXPECT_EQ(answerer.messages.size(), 1u) << "once for the session";
+    EXPECT_EQ(told.size(), 1u) << "once for the session";
 }
