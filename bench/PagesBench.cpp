@@ -236,7 +236,7 @@ struct DayPage {
     {
         flags = MODE_FLAGS{};
         colors = DefaultChartColors();
-        chart = std::make_unique<C_K_CHART>(canvas, nullptr, Services(&flags, &colors));
+        chart = std::make_unique<C_K_CHART>(canvas, Services(&flags, &colors));
         chart->SetFontSize(kFontSize);
         AllLayers(chart->Frame());
         chart->SetStock("2330", "SIM");
@@ -342,7 +342,7 @@ void BM_MinutePageRefresh(benchmark::State& state)
     MODE_FLAGS flags{};
     CHART_COLORS colors = DefaultChartColors();
     ImageCanvas canvas(kWidth, kHeight);
-    C_K_CHART_MIN chart(canvas, minutes, nullptr, Services(&flags, &colors));
+    C_K_CHART_MIN chart(canvas, minutes, Services(&flags, &colors));
     chart.SetFontSize(kFontSize);
     AllLayers(chart.Frame());
     const std::vector<SimMinuteBar> bars = SimMinuteBars("2330", 580, 1, minutes, false);
@@ -369,7 +369,7 @@ void BM_TickPageRender(benchmark::State& state)
     MODE_FLAGS flags{};
     CHART_COLORS colors = DefaultChartColors();
     ImageCanvas canvas(kWidth, kHeight);
-    C_TICK_CHART chart(canvas, nullptr, Services(&flags, &colors));
+    C_TICK_CHART chart(canvas, Services(&flags, &colors));
     chart.SetFontSize(kFontSize);
     const std::string msg = SimTickText("2330", 580, 1, kSessionDay, 200);
     chart.OnPageData(msg.data(), msg.size(), "2330");

@@ -9,6 +9,7 @@
 #include "dialogs/QuoteColumns.h"
 #include "forms/ClientForm.h"
 #include "platform/VirtualKeys.h"
+#include "windows/ImageWidgetView.h"
 #include "windows/StockWindowHost.h"
 
 #include <new>
@@ -35,11 +36,15 @@ const ClientPageInfo& PageInfo(ClientPage page) { return CLIENT_PAGES[static_cas
 
 namespace {
 
-// Hands the page engine operations to an engine of the charts folder; the
-// operations an engine does not take keep the engine's own defaults.
+// Hands the page engine operations to an engine of the charts folder that
+// draws on the page's image; the operations an engine does not take keep the
+// engine's own defaults. The view outlives the engine.
 template <class Engine> class PageAdapter : public StockPageEngine {
 public:
-    template <class... Args> explicit PageAdapter(Args&&... args) : engine(std::forward<Args>(args)...) {}
+    template <class... Args>
+    explicit PageAdapter(ImageWidget& image, Args&&... args) : view(image), engine(view, std::forward<Args>(args)...)
+    {
+    }
 
     void SetFontSize(std::int32_t size) override { engine.SetFontSize(size); }
     void OnPageData(const char* p, std::size_t n, const char* code) override { engine.OnPageData(p, n, code); }
@@ -60,6 +65,7 @@ public:
     }
 
 protected:
+    ImageWidgetView view;
     Engine engine;
 };
 
@@ -160,7 +166,7 @@ std::unique_ptr<StockPageEngine> CreateDefaultPageEngine(ClientPage page, Client
         ChartServices services;
         services.findStockName = find;
         return std::unique_ptr<StockPageEngine>(
-            new (std::nothrow) DayChartPage(*form.ImageDayK, form.Pages[static_cast<int>(page)], std::move(services)));
+            new (std::nothrow) DayChartPage(*form.ImageDayK, std::move(services)));
     }
     case ClientPage::Trading: {
         TradingServices services;
@@ -173,8 +179,7 @@ std::unique_ptr<StockPageEngine> CreateDefaultPageEngine(ClientPage page, Client
         services.findStockName = find;
         const bool ten = page == ClientPage::Min10K;
         return std::unique_ptr<StockPageEngine>(new (std::nothrow) MinuteChartPage(
-            ten ? *form.Image10MinK : *form.Image20MinK, PageInfo(page).minutes, form.Pages[static_cast<int>(page)],
-            std::move(services)));
+            ten ? *form.Image10MinK : *form.Image20MinK, PageInfo(page).minutes, std::move(services)));
     }
     case ClientPage::Msg: {
         ChartServices services;
@@ -185,7 +190,7 @@ std::unique_ptr<StockPageEngine> CreateDefaultPageEngine(ClientPage page, Client
         ChartServices services;
         services.findStockName = find;
         return std::unique_ptr<StockPageEngine>(
-            new (std::nothrow) TickChartPage(*form.ImageTick, form.Pages[static_cast<int>(page)], std::move(services)));
+            new (std::nothrow) TickChartPage(*form.ImageTick, std::move(services)));
     }
     case ClientPage::Quote: {
         QuoteServices services;

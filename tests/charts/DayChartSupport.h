@@ -3,6 +3,7 @@
 #include "charts/C_K_CHART.h"
 #include "platform/VirtualKeys.h"
 #include "charts/ChartColors.h"
+#include "charts/PageView.h"
 #include "platform/Canvas.h"
 #include "store/Common.h"
 #include "PagePayloads.h"
@@ -30,10 +31,11 @@ constexpr std::uint32_t kDay = 86400;
 // 2025-01-02 00:00 UTC and the days after it.
 constexpr std::uint32_t kJan2 = 1735776000;
 
-// A chart with its own flags, colours and stock table on any canvas.
+// A chart with its own flags, colours and stock table on any canvas, or on a view over it.
 class DayChartHarness {
 public:
-    explicit DayChartHarness(Canvas& canvas, bool china = false, std::uint32_t randomValue = 0)
+    explicit DayChartHarness(Canvas& canvas, bool china = false, std::uint32_t randomValue = 0,
+                             PageView* view = nullptr)
     {
         flags = MODE_FLAGS{};
         flags.ChinaMarket = china ? 1 : 0;
@@ -55,7 +57,7 @@ public:
                 onReadout(i);
         };
         random = randomValue;
-        chart = std::make_unique<C_K_CHART>(canvas, nullptr, s);
+        chart = view ? std::make_unique<C_K_CHART>(*view, s) : std::make_unique<C_K_CHART>(canvas, s);
         chart->SetFontSize(10);
     }
     ~DayChartHarness()

@@ -7,7 +7,6 @@
 #include "charts/C_K_CHART.h"
 #include "charts/C_K_CHART_MIN.h"
 #include "platform/VirtualKeys.h"
-#include "platform/MousePointer.h"
 #include "platform/Numbers.h"
 #include "support/RecordingCanvas.h"
 
@@ -38,9 +37,9 @@ struct Fixture {
             return true;
         };
         if constexpr (std::is_same_v<Chart, C_K_CHART>)
-            chart = std::make_unique<Chart>(canvas, nullptr, s);
+            chart = std::make_unique<Chart>(canvas, s);
         else
-            chart = std::make_unique<Chart>(canvas, 10, nullptr, s);
+            chart = std::make_unique<Chart>(canvas, 10, s);
         chart->SetFontSize(10);
         K_CHAR_FRAME_INFO& f = chart->Frame();
         f.Decision = f.BuySellMark = f.Trend = f.EnergyMark = f.StorageMark = f.BarTrend = f.PriceLine = 0;
@@ -98,11 +97,6 @@ struct Fixture {
 template <class Chart>
 class SharedChartCore : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetPointerMover([](const QPoint&) {});
-    }
-    void TearDown() override { SetPointerMover({}); }
     // An image whose plot is exactly plotWidth pixels wide.
     void SizeForPlot(ImageCanvas& image, Fixture<Chart>& f, int plotWidth, int height)
     {

@@ -44,7 +44,7 @@ public:
             return true;
         };
         s.readoutDrawn = [this](std::int32_t) { ++readouts; };
-        chart = std::make_unique<C_K_CHART_MIN>(canvas, minutes, nullptr, s);
+        chart = std::make_unique<C_K_CHART_MIN>(canvas, minutes, s);
         chart->SetFontSize(10);
     }
     void Feed(const MinPayload& p, const char* filter = "2330")

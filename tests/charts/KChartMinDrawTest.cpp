@@ -5,10 +5,9 @@
 
 #include "charts/C_K_CHART_MIN.h"
 #include "platform/VirtualKeys.h"
-#include "platform/ImageWidget.h"
-#include "platform/MousePointer.h"
 #include "platform/Numbers.h"
 #include "support/RecordingCanvas.h"
+#include "support/TestPageView.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +28,7 @@ struct Bar {
 
 class MinChart {
 public:
-    explicit MinChart(Canvas& canvas, bool china = false)
+    explicit MinChart(Canvas& canvas, bool china = false, PageView* view = nullptr)
     {
         flags = MODE_FLAGS{};
         flags.ChinaMarket = china ? 1 : 0;
@@ -43,7 +42,7 @@ public:
             return true;
         };
         s.readoutDrawn = [this](std::int32_t i) { readouts.push_back(i); };
-        chart = std::make_unique<C_K_CHART_MIN>(canvas, 10, nullptr, s);
+        chart = view ? std::make_unique<C_K_CHART_MIN>(*view, 10, s) : std::make_unique<C_K_CHART_MIN>(canvas, 10, s);
         chart->SetFontSize(11); // canvas font 9
     }
     // Loads the bars through the full payload; the last one is the prediction.
@@ -484,19 +483,19 @@ class KChartMinCursor : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetPointerMover([this](const QPoint& p) { moves.push_back(p); });
         m.Layers(false, false, false, false, false, false, false);
         m.Load(Rising(10));
         m.chart->Refresh();
         ASSERT_TRUE(m.chart->Rendered());
     }
-    void TearDown() override { SetPointerMover({}); }
     int Selected() const { return m.chart->Frame().selectedBar; }
     int Mid() const { return m.chart->Frame().plotTop + 50; }
 
     RecordingCanvas canvas{640, 400};
-    MinChart m{canvas};
-    std::vector<QPoint> moves;
+    TestPageView view{canvas};
+    MinChart m{canvas, false, &view};
+    // The pointer moves the keys asked the view for.
+    std::vector<QPoint>& moves = view.moves;
 };
 
 TEST_F(KChartMinCursor, WithoutThePriceLineAMoveDrawsOnlyTheCursorLine)
@@ -663,22 +662,23 @@ TEST(KChartMinCursorPixels, XorLinesAndTheLabelLeaveNoTrace)
 
 namespace {
 
-TEST(KChartMinLayout, APageImageWidgetGetsACanvasOfItsSize)
+TEST(KChartMinLayout, APageImageViewGetsACanvasOfItsSize)
 {
-    ImageWidget widget;
-    widget.resize(700, 420);
+    ImageCanvas image;
+    TestPageView widget(image);
+    widget.Resize(700, 420);
     ChartServices s;
     MODE_FLAGS flags{};
     CHART_COLORS colors = DefaultChartColors();
     s.flags = &flags;
     s.colors = &colors;
-    C_K_CHART_MIN chart(widget, 20, nullptr, s);
+    C_K_CHART_MIN chart(widget, 20, s);
     chart.SetFontSize(11);
     ASSERT_TRUE(chart.Clear());
-    EXPECT_EQ(widget.GetCanvas().Width(), 700);
-    EXPECT_EQ(widget.GetCanvas().Height(), 420);
+    EXPECT_EQ(image.Width(), 700);
+    EXPECT_EQ(image.Height(), 420);
     EXPECT_EQ(chart.Frame().areaWidth, 700);
-    EXPECT_EQ(PixelAt(widget.GetCanvas(), 350, 210), colors.K_BackColor);
+    EXPECT_EQ(PixelAt(image, 350, 210), colors.K_BackColor);
     EXPECT_EQ(chart.Minutes(), 20);
 }
 

@@ -42,7 +42,7 @@ public:
             std::strcpy(name, "TSMC");
             return true;
         };
-        chart = std::make_unique<C_K_CHART_MIN>(canvas, 10, nullptr, s);
+        chart = std::make_unique<C_K_CHART_MIN>(canvas, 10, s);
         chart->SetFontSize(11);
         chart->SetStock(code, "TSMC");
         chart->SetBarCount(6);

@@ -29,7 +29,7 @@ protected:
             std::strcpy(name, "SIM");
             return true;
         };
-        chart = std::make_unique<C_K_CHART_MIN>(canvas, GetParam(), nullptr, s);
+        chart = std::make_unique<C_K_CHART_MIN>(canvas, GetParam(), s);
         chart->SetFontSize(11);
         K_CHAR_FRAME_INFO& f = chart->Frame();
         f.Decision = f.BuySellMark = f.Trend = f.EnergyMark = f.StorageMark = f.BarTrend = f.PriceLine = 1;

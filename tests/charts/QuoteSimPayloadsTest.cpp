@@ -65,7 +65,7 @@ TEST(QuoteSimPayloads, TickPageParsesAndDraws)
 {
     MODE_FLAGS flags{};
     RecordingCanvas page(800, 500);
-    C_TICK_CHART t(page, nullptr, KnownStock(&flags));
+    C_TICK_CHART t(page, KnownStock(&flags));
     t.SetFontSize(9);
     const std::string msg = SimTickText("2330", 100, 11, kDay, 200);
     t.OnPageData(msg.c_str(), msg.size(), "2330");
@@ -131,7 +131,7 @@ TEST(QuoteSimPayloads, DayPageOfEveryTaiwanStockShowsEveryMark)
             return true;
         };
         ImageCanvas canvas(900, 500);
-        C_K_CHART chart(canvas, nullptr, s);
+        C_K_CHART chart(canvas, s);
         const std::string payload = SimDayDataPayload(market, stock.code);
         chart.OnPageData(payload.data(), payload.size(), nullptr);
         chart.Render();

@@ -2,20 +2,17 @@
 // wrapping by bytes, the drawn title, bands and labels, and the STOCK_MSG cache.
 #include "charts/C_STOCK_MSG.h"
 #include "platform/Canvas.h"
-#include "platform/ImageWidget.h"
 #include "platform/LegacyText.h"
 #include "store/CodeTables.h"
 #include "PagePayloads.h"
-#include "support/EventLoopWait.h"
 #include "support/RecordingCanvas.h"
+#include "support/TestPageView.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -307,54 +304,17 @@ TEST_F(StockMsgTest, OfflineCacheByLengthAndVersion)
 
 namespace {
 
-TEST(StockMsgWidgetTest, ClearSizesThePageImageToItsWidget)
+TEST(StockMsgViewTest, ClearSizesThePageImageToItsView)
 {
-    ImageWidget widget;
-    widget.resize(200, 120);
-    widget.GetCanvas().Resize(10, 10);
+    ImageCanvas image(10, 10);
+    TestPageView widget(image);
+    widget.Resize(200, 120);
     C_STOCK_MSG m(widget);
     m.SetFontSize(10);
     EXPECT_TRUE(m.Clear());
     m.Refresh();
-    EXPECT_EQ(widget.GetCanvas().Width(), 200);
-    EXPECT_EQ(widget.GetCanvas().Pixel(150, 100), m.BackColor());
-}
-
-// A page taller than its view: the image holds every line, the view gets a
-// vertical scroll bar (the lines wrap anew to the narrower width), and scrolling
-// to its end shows the last line at the bottom of the view.
-TEST_F(StockMsgTest, PageTallerThanItsViewScrollsToItsLastLine)
-{
-    QScrollArea view;
-    view.setFrameShape(QFrame::NoFrame);
-    view.setWidgetResizable(true);
-    auto* image = new ImageWidget;
-    view.setWidget(image);
-    view.resize(320, 150);
-    view.show();
-    C_STOCK_MSG m(*image, services);
-    m.SetFontSize(10);
-    Feed(m, InfoMessage(15));
-    ImageCanvas& canvas = image->GetCanvas();
-    QScrollBar* bar = view.verticalScrollBar();
-    ASSERT_TRUE(WaitUntil([&] {
-        return bar->isVisible() && canvas.Width() == view.viewport()->width() && canvas.Height() == image->height();
-    }));
-    EXPECT_GT(canvas.Height(), view.viewport()->height());
-    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
-    bar->setValue(bar->maximum());
-    EXPECT_EQ(image->y() + image->height(), view.viewport()->height());
-    // The last line lies in the image's last line height; only its text is not background.
-    const int lineHeight = canvas.TextHeight(QStringLiteral("日")) + 3;
-    int inked = 0;
-    for (int y = canvas.Height() - lineHeight; y < canvas.Height(); ++y)
-        for (int x = 0; x < canvas.Width(); ++x)
-            inked += canvas.Pixel(x, y) != m.BackColor();
-    EXPECT_GT(inked, 0);
-    // A view that holds the whole page again loses its bar, and the image fills it.
-    view.resize(320, 1000);
-    ASSERT_TRUE(WaitUntil([&] { return !bar->isVisible() && canvas.Height() == 1000; }));
-    EXPECT_EQ(canvas.Width(), 320);
+    EXPECT_EQ(image.Width(), 200);
+    EXPECT_EQ(image.Pixel(150, 100), m.BackColor());
 }
 
 // A file whose fields fill their 200 bytes without a NUL: each field is cut

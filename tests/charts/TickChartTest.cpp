@@ -3,12 +3,11 @@
 #include "charts/C_TICK_CHART.h"
 #include "charts/TickCache.h"
 #include "platform/Canvas.h"
-#include "platform/ImageWidget.h"
-#include "platform/MousePointer.h"
 #include "platform/Numbers.h"
 #include "store/CodeTables.h"
 #include "PagePayloads.h"
 #include "support/RecordingCanvas.h"
+#include "support/TestPageView.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +43,7 @@ protected:
     }
     std::unique_ptr<C_TICK_CHART> Make(Canvas& target)
     {
-        auto t = std::make_unique<C_TICK_CHART>(target, nullptr, services);
+        auto t = std::make_unique<C_TICK_CHART>(target, services);
         t->SetFontSize(9);
         return t;
     }
@@ -333,9 +332,10 @@ TEST_F(TickChartTest, OneSlotHasNoCursor)
 
 TEST_F(TickChartTest, KeysMoveThePointerAlsoWithTrackingOff)
 {
-    std::vector<QPoint> moved;
-    SetPointerMover([&](const QPoint& p) { moved.push_back(p); });
-    auto t = Make(canvas);
+    TestPageView view(canvas);
+    std::vector<QPoint>& moved = view.moves;
+    auto t = std::make_unique<C_TICK_CHART>(view, services);
+    t->SetFontSize(9);
     Feed(*t, TickMessage("2330", TickQuoteBlock(100), 10, TenTicks()));
     t->PrepareForRequest(); // tracking off
     t->OnKey(VK_HOME);
@@ -353,7 +353,6 @@ TEST_F(TickChartTest, KeysMoveThePointerAlsoWithTrackingOff)
     EXPECT_EQ(moved.back().y(), y + 1);
     t->OnKey(VK_A); // not a chart key
     EXPECT_EQ(moved.size(), 5u);
-    SetPointerMover({});
 }
 
 TEST_F(TickChartTest, PanelRows)
@@ -565,15 +564,16 @@ TEST_F(TickChartTest, FarAndNonFinitePricesDrawToTheEnd)
 
 namespace {
 
-TEST(TickChartWidgetTest, ClearSizesThePageImageToItsWidgetAndBlacksIt)
+TEST(TickChartViewTest, ClearSizesThePageImageToItsViewAndBlacksIt)
 {
-    ImageWidget widget;
-    widget.resize(320, 200);
-    C_TICK_CHART t(widget, nullptr);
+    ImageCanvas image;
+    TestPageView widget(image);
+    widget.Resize(320, 200);
+    C_TICK_CHART t(widget);
     EXPECT_TRUE(t.Clear());
-    EXPECT_EQ(widget.GetCanvas().Width(), 320);
-    EXPECT_EQ(widget.GetCanvas().Height(), 200);
-    EXPECT_EQ(widget.GetCanvas().Pixel(319, 199), 0x000000u);
+    EXPECT_EQ(image.Width(), 320);
+    EXPECT_EQ(image.Height(), 200);
+    EXPECT_EQ(image.Pixel(319, 199), 0x000000u);
     EXPECT_EQ(t.SlotCount(), 1);
 }
 
