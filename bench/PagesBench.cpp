@@ -59,6 +59,8 @@
 #include "platform/StringGrid.h"
 #include "tools/quote-sim/MinutePayloads.h"
 #include "tools/quote-sim/PagePayloads2.h"
+#include "windows/StringGridTable.h"
+#include "windows/TradingPageWidgets.h"
 
 namespace {
 
@@ -411,7 +413,7 @@ struct QuotePage {
         grid.show();
         services.flags = &flags;
         services.dataDir = "/nonexistent";
-        quote = std::make_unique<C_QUOTE>(grid, services);
+        quote = std::make_unique<C_QUOTE>(table, services);
         SimMarket market(SimMarketKind::Taiwan, 1, 200);
         std::vector<STOCK_ENTRY> list(market.Stocks().size());
         std::string reply;
@@ -428,6 +430,7 @@ struct QuotePage {
     MODE_FLAGS flags{};
     QuoteServices services;
     StringGrid grid;
+    StringGridTable table{grid};
     std::unique_ptr<C_QUOTE> quote;
 };
 
@@ -478,7 +481,8 @@ void BM_RecordPageCompute(benchmark::State& state)
     services.dataDir = "/nonexistent";
     services.readGainCalcMode = [] { return std::optional<std::string>("0"); };
     services.writeGainCalcMode = [](const std::string&) {};
-    C_K_TRADING trading(grid, combo, stockLabel, methodLabel, page, services);
+    TradingPageWidgets widgets(grid, combo, stockLabel, methodLabel, page, services);
+    C_K_TRADING& trading = widgets.Engine();
     trading.SetFontSize(kFontSize);
     trading.SetStock("2330", "SIM");
     const std::vector<K_DAY_BAR> data = BenchDayBars(bars);

@@ -101,8 +101,7 @@ C_STOCK_MSG::C_STOCK_MSG(PageView& t, ChartServices s) : target(&t.Image()), vie
     // goes, the image gets another width and its lines wrap anew; a view grown
     // taller than the image is filled.
     t.SetOnResize([this](int w, int h) {
-        PageView* live = LiveView(view);
-        if (offscreen && live && live->Shown() && (w != offscreen->Width() || h != offscreen->Height()))
+        if (offscreen && view && view->Shown() && (w != offscreen->Width() || h != offscreen->Height()))
             Render();
     });
 }
@@ -128,21 +127,19 @@ void C_STOCK_MSG::Construct()
 
 C_STOCK_MSG::~C_STOCK_MSG()
 {
-    if (PageView* live = LiveView(view))
-        live->SetOnResize(nullptr);
+    if (view)
+        view->SetOnResize(nullptr);
 }
 
 int C_STOCK_MSG::PageWidth() const
 {
-    PageView* live = LiveView(view);
-    return live ? live->Width() : target->Width();
+    return view ? view->Width() : target->Width();
 }
 
 // A page image shown by a view is as tall as every line needs, and at least as tall as the view.
 int C_STOCK_MSG::PageHeight() const
 {
-    PageView* live = LiveView(view);
-    return live ? std::max(live->Height(), contentHeight) : target->Height();
+    return view ? std::max(view->Height(), contentHeight) : target->Height();
 }
 
 QString C_STOCK_MSG::Decode(const char* bytes, std::size_t size) const
@@ -205,8 +202,8 @@ void C_STOCK_MSG::ClearCanvas()
     c.Font.Size = fontSize - 1;
     const int w = std::max(0, PageWidth());
     const int h = std::max(0, PageHeight());
-    if (PageView* live = LiveView(view))
-        live->SizeImage(w, h);
+    if (view)
+        view->SizeImage(w, h);
     offscreen->Resize(w, h);
     c.Brush.Style = BrushStyle::Solid;
     c.Brush.Color = backColor;
@@ -275,7 +272,7 @@ std::int32_t C_STOCK_MSG::DrawWrapped(int x, int y, const QByteArray& text, int 
 void C_STOCK_MSG::Render()
 {
     contentHeight = 0;
-    if (offscreen && LiveView(view) && code[0] != '\0') {
+    if (offscreen && view && code[0] != '\0') {
         Canvas& c = Drawing();
         c.Font.Size = fontSize - 1;
         c.Font.Bold = false;
@@ -317,9 +314,8 @@ void C_STOCK_MSG::Render()
     const Rect whole{0, 0, c.Width(), c.Height()};
     target->CopyRect(Rect{0, 0, target->Width(), target->Height()}, c, whole);
     // Last, as it may resize the view at once.
-    PageView* live = LiveView(view);
-    if (live && live->MinimumHeight() != contentHeight)
-        live->SetMinimumHeight(contentHeight);
+    if (view && view->MinimumHeight() != contentHeight)
+        view->SetMinimumHeight(contentHeight);
 }
 
 bool C_STOCK_MSG::SaveCache()

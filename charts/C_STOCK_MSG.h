@@ -15,6 +15,7 @@
 
 #include "charts/ChartServices.h"
 #include "charts/PageEngine.h"
+#include "charts/WatchedView.h"
 #include "platform/Canvas.h"
 #include "store/Common.h"
 
@@ -89,7 +90,7 @@ private:
     double version = STOCK_MSG_VERSION;
     std::unique_ptr<ImageCanvas> offscreen;
     Canvas* target = nullptr;
-    PageView* view = nullptr;
+    Watched<PageView> view;
     Canvas& Drawing() { return drawing != nullptr ? *drawing : *offscreen; }
     TColor backColor = 0xF0F0F0;
     Canvas* drawing = nullptr;

@@ -15,6 +15,7 @@
 #include "charts/PageEngine.h"
 #include "charts/QuoteItems.h"
 #include "charts/TickSlot.h"
+#include "charts/WatchedView.h"
 #include "platform/Canvas.h"
 #include "store/Common.h"
 
@@ -94,7 +95,7 @@ private:
     char name[16] = {};
     TICK_CHART_LAYOUT layout{};
     Canvas* canvas = nullptr;
-    PageView* view = nullptr;
+    Watched<PageView> view;
     std::vector<TICK_SLOT> tickSlots; // the time slots, oldest first ("slots" is taken by Qt)
     QUOTE_RECORD quote{};
     ChartServices services;

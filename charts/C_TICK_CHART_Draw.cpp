@@ -70,10 +70,10 @@ void C_TICK_CHART::PrepareCanvas()
     c.Font.Size = fontSize;
     int w = c.Width();
     int h = c.Height();
-    if (PageView* live = LiveView(view)) {
-        w = std::max(0, live->Width());
-        h = std::max(0, live->Height());
-        live->SizeImage(w, h);
+    if (view) {
+        w = std::max(0, view->Width());
+        h = std::max(0, view->Height());
+        view->SizeImage(w, h);
     }
     c.Pen = CanvasPen{};
     c.Brush.Style = BrushStyle::Solid;
@@ -363,7 +363,7 @@ void C_TICK_CHART::OnKey(std::uint16_t key)
     case VK_DOWN: y += 1; break;
     default: break;
     }
-    if (view)
+    if (view.get())
         view->MovePointerTo(x, y);
     // The platform may not move the pointer (or echo the move), so the move is
     // delivered here as the pointer's own.

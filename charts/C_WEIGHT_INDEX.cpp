@@ -72,14 +72,12 @@ std::string C_WEIGHT_INDEX::FilePath() const
 
 int C_WEIGHT_INDEX::ImageWidth() const
 {
-    const PageView* live = LiveView(view);
-    return live ? live->Width() : target->Width();
+    return view ? view->Width() : target->Width();
 }
 
 int C_WEIGHT_INDEX::ImageHeight() const
 {
-    const PageView* live = LiveView(view);
-    return live ? live->Height() : target->Height();
+    return view ? view->Height() : target->Height();
 }
 
 void C_WEIGHT_INDEX::Reserve(std::int32_t n)
@@ -135,8 +133,8 @@ void C_WEIGHT_INDEX::PrepareCanvas()
         return;
     const int w = std::max(0, ImageWidth());
     const int h = std::max(0, ImageHeight());
-    if (PageView* live = LiveView(view))
-        live->SizeImage(w, h);
+    if (view)
+        view->SizeImage(w, h);
     offscreen->Resize(w, h);
     plotWidth = w - kLabelColumn;
     plotHeight = h - FontPixelSize(kFontSize);

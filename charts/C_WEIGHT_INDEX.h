@@ -11,6 +11,7 @@
 #include <vector>
 
 
+#include "charts/WatchedView.h"
 #include "platform/Canvas.h"
 #include "store/Common.h"
 
@@ -84,7 +85,7 @@ private:
     double version = WEIGHT_FILE_VERSION;
     std::unique_ptr<ImageCanvas> offscreen;
     Canvas* target = nullptr;
-    PageView* view = nullptr;
+    Watched<PageView> view;
     std::vector<WEIGHT_POINT> points;
     WeightServices services;
     Canvas* drawing = nullptr;

@@ -108,15 +108,14 @@ bool KChartCore<Bar>::SizeTarget(int& width, int& height)
 {
     width = targetImage->Width();
     height = targetImage->Height();
-    PageView* live = LiveView(view);
-    if (live) {
-        width = live->Width();
-        height = live->Height();
+    if (view) {
+        width = view->Width();
+        height = view->Height();
     }
     if (width <= 0 || height <= 0)
         return false;
-    if (live)
-        live->SizeImage(width, height);
+    if (view)
+        view->SizeImage(width, height);
     return true;
 }
 
@@ -440,7 +439,7 @@ void KChartCore<Bar>::OnKey(std::uint16_t key)
         return;
     keyMoved = true;
     const Point to = KeyCursorTarget(key, frame, barCount);
-    if (view)
+    if (view.get())
         view->MovePointerTo(to.x, to.y);
     // The platform may not move the pointer (or echo the move), so the move is
     // delivered here as the pointer's own; an echo later finds the same bar.

@@ -14,6 +14,7 @@
 #include "charts/ChartServices.h"
 #include "charts/KCharFrameInfo.h"
 #include "charts/PageEngine.h"
+#include "charts/WatchedView.h"
 #include "platform/Canvas.h"
 
 class PageView;
@@ -186,6 +187,6 @@ protected:
     // a cache file is never replaced by bars that did not come for its code.
     char barsCode[16] = {};
     PriceScale scale;
-    PageView* view = nullptr;
+    Watched<PageView> view;
     ChartServices services;
 };

@@ -28,6 +28,3 @@ public:
     // Called with the new size after every resize of the view; an empty function stops the calls.
     virtual void SetOnResize(std::function<void(int width, int height)> onResize) = 0;
 };
-
-// The view while its window is there, else null.
-inline PageView* LiveView(PageView* view) { return view != nullptr && view->Present() ? view : nullptr; }

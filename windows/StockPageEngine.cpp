@@ -10,6 +10,8 @@
 #include "forms/ClientForm.h"
 #include "platform/VirtualKeys.h"
 #include "windows/ImageWidgetView.h"
+#include "windows/StringGridTable.h"
+#include "windows/TradingPageWidgets.h"
 #include "windows/StockWindowHost.h"
 
 #include <new>
@@ -93,7 +95,7 @@ using TickChartPage = PageAdapter<C_TICK_CHART>;
 
 class QuotePage final : public StockPageEngine {
 public:
-    QuotePage(StringGrid& grid, QuoteServices services) : table(grid, std::move(services)) {}
+    QuotePage(StringGrid& grid, QuoteServices services) : view(grid), table(view, std::move(services)) {}
 
     void OnPageData(const char* p, std::size_t n, const char*) override { table.OnPageData(p, n); }
     void Refresh() override { table.Layout(); }
@@ -122,6 +124,7 @@ public:
     }
 
 private:
+    StringGridTable view;
     C_QUOTE table;
 };
 
@@ -138,8 +141,9 @@ QuoteColumnsView ChosenQuoteColumns()
 class TradingPage final : public StockPageEngine {
 public:
     TradingPage(ClientForm& f, TradingServices services)
-        : page(*f.StringGridTrading, *f.ComboBoxTradingMethod, *f.LabelTradingStockName, *f.LabelTradingMsg,
-               *f.Pages[static_cast<int>(ClientPage::Trading)], std::move(services))
+        : widgets(*f.StringGridTrading, *f.ComboBoxTradingMethod, *f.LabelTradingStockName, *f.LabelTradingMsg,
+                  *f.Pages[static_cast<int>(ClientPage::Trading)], std::move(services)),
+          page(widgets.Engine())
     {
     }
 
@@ -150,10 +154,11 @@ public:
     void LoadCache(const char* code) override { page.LoadCache(code); }
     void OnProfitMessage(const char* p, std::size_t n) override { page.OnProfitMessage(p, n); }
     void OnFlowMessage(const char* p, std::size_t n) override { page.OnFlowMessage(p, n); }
-    void SetFocusHelper(std::function<void(QWidget*)> helper) override { page.SetFocusHelper(std::move(helper)); }
+    void SetFocusHelper(std::function<void(QWidget*)> helper) override { widgets.SetFocusHelper(std::move(helper)); }
 
 private:
-    C_K_TRADING page;
+    TradingPageWidgets widgets;
+    C_K_TRADING& page;
 };
 
 } // namespace

@@ -6,13 +6,13 @@
 #include "charts/C_WEIGHT_INDEX.h"
 #include "platform/Canvas.h"
 #include "platform/LegacyText.h"
-#include "platform/StringGrid.h"
 #include "charts/C_K_CHART.h"
 #include "charts/ChartColors.h"
 #include "tools/quote-sim/PagePayloads.h"
 #include "tools/quote-sim/PagePayloads2.h"
 #include "tools/quote-sim/SimMarket.h"
 #include "support/RecordingCanvas.h"
+#include "support/TestTable.h"
 
 #include <gtest/gtest.h>
 
@@ -81,9 +81,7 @@ TEST(QuoteSimPayloads, TickPageParsesAndDraws)
 TEST(QuoteSimPayloads, QuoteRecordsFillTheTable)
 {
     MODE_FLAGS flags{};
-    StringGrid grid;
-    grid.resize(800, 600);
-    grid.show();
+    TestTable grid(600);
     QuoteServices services;
     services.flags = &flags;
     C_QUOTE q(grid, services);

@@ -48,7 +48,6 @@ TEST(ImageWidgetViewTest, ReadsTheWidgetAndAGoneWidgetAsAbsent)
 
     delete widget;
     EXPECT_FALSE(view.Present());
-    EXPECT_EQ(LiveView(&view), nullptr);
     EXPECT_EQ(view.Width(), 0);
     EXPECT_EQ(view.Height(), 0);
     EXPECT_FALSE(view.Shown());

@@ -1,11 +1,13 @@
 // The quote table: visible rows and the request list, quote replies, cell
-// colours and texts, the selection, and the per-window QUOTE cache.
+// colours and texts, the selection, and the per-window QUOTE cache, on the
+// stock window's grid.
 #include "charts/C_QUOTE.h"
 #include "charts/QuoteCache.h"
 #include "platform/Canvas.h"
 #include "platform/StringGrid.h"
 #include "store/CodeTables.h"
 #include "support/RecordingCanvas.h"
+#include "windows/StringGridTable.h"
 
 #include <gtest/gtest.h>
 
@@ -59,12 +61,13 @@ protected:
         grid = std::make_unique<StringGrid>();
         grid->resize(800, 2000); // room for more than 31 rows
         grid->show();
+        table = std::make_unique<StringGridTable>(*grid);
         services.flags = &flags;
         services.dataDir = dir.path().toStdString();
     }
     std::unique_ptr<C_QUOTE> Make()
     {
-        return std::make_unique<C_QUOTE>(*grid, services);
+        return std::make_unique<C_QUOTE>(*table, services);
     }
     void Feed(C_QUOTE& q, const std::string& payload) { q.OnPageData(payload.c_str(), payload.size()); }
 
@@ -72,6 +75,7 @@ protected:
     MODE_FLAGS flags{};
     QuoteServices services;
     std::unique_ptr<StringGrid> grid;
+    std::unique_ptr<StringGridTable> table;
 };
 
 TEST(QuoteVisibleRows, RowPitchAndLimit)
