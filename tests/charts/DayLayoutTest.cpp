@@ -2,6 +2,7 @@
 // (text height 12, 6 px per half-width and 12 px per full-width character).
 #include "DayChartSupport.h"
 
+#include "support/ChartTestServices.h"
 #include "support/RecordingCanvas.h"
 #include "support/TestPageView.h"
 
@@ -132,13 +133,9 @@ TEST(DayLayout, PageImageTakesTheViewsSizeAndNewPixelsAreFilled)
     ImageCanvas image;
     TestPageView widget(image);
     widget.Resize(320, 240);
-    MODE_FLAGS flags{};
-    CHART_COLORS colors = DefaultChartColors();
-    colors.K_BackColor = 0x00AA00;
-    ChartServices s;
-    s.flags = &flags;
-    s.colors = &colors;
-    C_K_CHART chart(widget, s);
+    ChartTestServices services;
+    services.colors.K_BackColor = 0x00AA00;
+    C_K_CHART chart(widget, services.Services());
     ASSERT_TRUE(chart.Layout());
     EXPECT_EQ(image.Width(), 320);
     EXPECT_EQ(image.Height(), 240);

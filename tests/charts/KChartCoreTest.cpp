@@ -8,6 +8,7 @@
 #include "charts/C_K_CHART_MIN.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Numbers.h"
+#include "support/ChartTestServices.h"
 #include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
@@ -26,16 +27,7 @@ template <class Chart>
 struct Fixture {
     explicit Fixture(Canvas& canvas)
     {
-        flags = MODE_FLAGS{};
-        colors = DefaultChartColors();
-        ChartServices s;
-        s.flags = &flags;
-        s.colors = &colors;
-        s.dataDir = dir.path().toStdString();
-        s.findStockName = [this](const char*, char n[16]) {
-            std::strncpy(n, stockName.c_str(), 15);
-            return true;
-        };
+        const ChartServices s = services.Services();
         if constexpr (std::is_same_v<Chart, C_K_CHART>)
             chart = std::make_unique<Chart>(canvas, s);
         else
@@ -87,10 +79,11 @@ struct Fixture {
         chart->OnPageData(payload.data(), payload.size(), "2330");
     }
 
-    QTemporaryDir dir;
-    MODE_FLAGS flags;
-    CHART_COLORS colors;
-    std::string stockName = "TSMC";
+    ChartTestServices services;
+    QTemporaryDir& dir = services.dir;
+    MODE_FLAGS& flags = services.flags;
+    CHART_COLORS& colors = services.colors;
+    std::string& stockName = services.stockName;
     std::unique_ptr<Chart> chart;
 };
 

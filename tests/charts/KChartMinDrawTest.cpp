@@ -6,6 +6,7 @@
 #include "charts/C_K_CHART_MIN.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Numbers.h"
+#include "support/ChartTestServices.h"
 #include "support/RecordingCanvas.h"
 #include "support/TestPageView.h"
 
@@ -28,20 +29,10 @@ struct Bar {
 
 class MinChart {
 public:
-    explicit MinChart(Canvas& canvas, bool china = false, PageView* view = nullptr)
+    explicit MinChart(Canvas& canvas, bool china = false, PageView* view = nullptr) : services(china)
     {
-        flags = MODE_FLAGS{};
-        flags.ChinaMarket = china ? 1 : 0;
-        colors = DefaultChartColors();
-        ChartServices s;
-        s.flags = &flags;
-        s.colors = &colors;
-        s.dataDir = dir.path().toStdString();
-        s.findStockName = [](const char*, char name[16]) {
-            std::strcpy(name, "TSMC");
-            return true;
-        };
-        s.readoutDrawn = [this](std::int32_t i) { readouts.push_back(i); };
+        services.onReadout = [this](std::int32_t i) { readouts.push_back(i); };
+        const ChartServices s = services.Services();
         chart = view ? std::make_unique<C_K_CHART_MIN>(*view, 10, s) : std::make_unique<C_K_CHART_MIN>(canvas, 10, s);
         chart->SetFontSize(11); // canvas font 9
     }
@@ -73,9 +64,9 @@ public:
     K_MIN_BAR& At(int i) { return chart->Bars()[i]; }
     int Centre(int i) { return ToPixel(At(i).xLeft + chart->Frame().barWidth * 0.5); }
 
-    QTemporaryDir dir;
-    MODE_FLAGS flags;
-    CHART_COLORS colors;
+    ChartTestServices services;
+    MODE_FLAGS& flags = services.flags;
+    CHART_COLORS& colors = services.colors;
     std::vector<std::int32_t> readouts;
     std::unique_ptr<C_K_CHART_MIN> chart;
 };
@@ -667,12 +658,9 @@ TEST(KChartMinLayout, APageImageViewGetsACanvasOfItsSize)
     ImageCanvas image;
     TestPageView widget(image);
     widget.Resize(700, 420);
-    ChartServices s;
-    MODE_FLAGS flags{};
-    CHART_COLORS colors = DefaultChartColors();
-    s.flags = &flags;
-    s.colors = &colors;
-    C_K_CHART_MIN chart(widget, 20, s);
+    ChartTestServices services;
+    const CHART_COLORS& colors = services.colors;
+    C_K_CHART_MIN chart(widget, 20, services.Services());
     chart.SetFontSize(11);
     ASSERT_TRUE(chart.Clear());
     EXPECT_EQ(image.Width(), 700);

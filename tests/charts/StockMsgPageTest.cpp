@@ -5,6 +5,7 @@
 #include "platform/LegacyText.h"
 #include "store/CodeTables.h"
 #include "PagePayloads.h"
+#include "support/ChartTestServices.h"
 #include "support/RecordingCanvas.h"
 #include "support/TestPageView.h"
 
@@ -29,14 +30,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        services.flags = &flags;
-        services.dataDir = dir.path().toStdString();
-        services.findStockName = [this](const char* c, char out[16]) {
-            if (std::strcmp(c, "2330") != 0 && std::strcmp(c, "0600000") != 0)
-                return false;
-            std::strcpy(out, "TSMC");
-            return true;
-        };
+        chartServices.known = {"2330", "0600000"};
+        services = chartServices.Services();
     }
     std::unique_ptr<C_STOCK_MSG> Make()
     {
@@ -48,8 +43,9 @@ protected:
     {
         m.OnPageData(payload.c_str(), payload.size(), filter);
     }
-    QTemporaryDir dir;
-    MODE_FLAGS flags{};
+    ChartTestServices chartServices;
+    QTemporaryDir& dir = chartServices.dir;
+    MODE_FLAGS& flags = chartServices.flags;
     ChartServices services;
     RecordingCanvas target{640, 400};
     RecordingCanvas drawing{640, 400};

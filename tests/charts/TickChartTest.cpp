@@ -6,6 +6,7 @@
 #include "platform/Numbers.h"
 #include "store/CodeTables.h"
 #include "PagePayloads.h"
+#include "support/ChartTestServices.h"
 #include "support/RecordingCanvas.h"
 #include "support/TestPageView.h"
 
@@ -32,14 +33,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        services.flags = &flags;
-        services.dataDir = dir.path().toStdString();
-        services.findStockName = [](const char* c, char out[16]) {
-            if (std::strcmp(c, "2330") != 0 && std::strcmp(c, "A000") != 0)
-                return false;
-            std::strcpy(out, "TSMC");
-            return true;
-        };
+        chartServices.known = {"2330", "A000"};
+        services = chartServices.Services();
     }
     std::unique_ptr<C_TICK_CHART> Make(Canvas& target)
     {
@@ -61,8 +56,9 @@ protected:
         return v;
     }
 
-    QTemporaryDir dir;
-    MODE_FLAGS flags{};
+    ChartTestServices chartServices;
+    QTemporaryDir& dir = chartServices.dir;
+    MODE_FLAGS& flags = chartServices.flags;
     ChartServices services;
     RecordingCanvas canvas{640, 400};
 };

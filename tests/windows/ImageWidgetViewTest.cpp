@@ -4,6 +4,7 @@
 #include "charts/PagePayloads.h"
 #include "platform/ImageWidget.h"
 #include "platform/MousePointer.h"
+#include "support/ChartTestServices.h"
 #include "support/EventLoopWait.h"
 #include "windows/ImageWidgetView.h"
 
@@ -65,22 +66,15 @@ class StockMsgOnWidget : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        services.flags = &flags;
-        services.dataDir = dir.path().toStdString();
-        services.findStockName = [](const char* c, char out[16]) {
-            if (std::strcmp(c, "2330") != 0)
-                return false;
-            std::strcpy(out, "TSMC");
-            return true;
-        };
+        ASSERT_TRUE(chartServices.dir.isValid());
+        chartServices.known = {"2330"};
+        services = chartServices.Services();
     }
     void Feed(C_STOCK_MSG& m, const std::string& payload, const char* filter = "2330")
     {
         m.OnPageData(payload.c_str(), payload.size(), filter);
     }
-    QTemporaryDir dir;
-    MODE_FLAGS flags{};
+    ChartTestServices chartServices;
     ChartServices services;
 };
 
