@@ -462,4 +462,23 @@ TEST_F(QuoteTableTest, BadCacheFilesKeepTheRecords)
     EXPECT_EQ(std::strlen(q->Records()[0].name), 15u);
 }
 
+// The window's grid may go before the engine: the table then reads as absent
+// and the engine leaves it alone, keeping its records.
+TEST_F(QuoteTableTest, AGoneGridIsLeftAlone)
+{
+    auto q = Make();
+    const std::vector<STOCK_ENTRY> list = Entries(3);
+    q->SetStockList(list.data(), 3);
+    ASSERT_TRUE(table->Present());
+    ASSERT_NE(q->GetSelected(), nullptr);
+    grid.reset();
+    EXPECT_FALSE(table->Present());
+    table->SetOnDrawCell(nullptr);
+    q->Layout();
+    Feed(*q, "1101,10,10,10,10,11,100,1,0,0,0,0,0,0,0,0,0,0,0,0,0;");
+    EXPECT_EQ(q->GetSelected(), nullptr);
+    EXPECT_EQ(q->Count(), 3);
+    q->DrawCell(1, 1, Rect{0, 0, 10, 10}, GridDrawState{});
+}
+
 } // namespace
