@@ -71,7 +71,7 @@ C_K_TRADING::C_K_TRADING(TableView& g, TradingServices s) : grid(&g), services(s
 
     SetBarCount(kInitialBarCount);
 
-    // A stored method outside the combo means no selection; a missing one the first.
+    // A stored method outside the methods means no selection; a missing one the first.
     int index = 0;
     const std::optional<std::string> stored =
         services.readGainCalcMode ? services.readGainCalcMode() : ReadStoredMode();

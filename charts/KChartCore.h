@@ -109,7 +109,7 @@ protected:
     // Offline: code (shorter than 16) becomes the chart's, with its name from
     // the all-stock table; false when it is too long or not in the table.
     bool TakeCacheCode(const char* c);
-    // The page image's size (the widget's when there is one, whose canvas
+    // The page image's size (the view's when there is one, whose image
     // then takes that size); false when nothing can be drawn on it.
     bool SizeTarget(int& width, int& height);
     // labelSize and readoutWidth in the target canvas's current font.
