@@ -341,3 +341,49 @@ TEST_F(StockMsgTest, OfflineCacheWithoutNulsKeepsEveryFieldTerminated)
 }
 
 } // namespace
+
+namespace {
+
+// The page on a view: its image takes the view's width and at least the height
+// every line needs, which the view keeps as its minimum; a resize of a shown
+// view to another size draws the page again, and the engine lets go of the
+// view's resizes when it goes. A view whose window is gone is left alone.
+TEST_F(StockMsgTest, PageOnAViewFollowsItsSizeAndKeepsItsLinesTall)
+{
+    ImageCanvas image(10, 10);
+    TestPageView view(image);
+    view.Resize(320, 60);
+    auto m = std::make_unique<C_STOCK_MSG>(view, services);
+    m->SetFontSize(10);
+    ASSERT_TRUE(view.onResize);
+    Feed(*m, InfoMessage(15));
+    EXPECT_EQ(image.Width(), 320);
+    EXPECT_GT(view.minimumHeight, 60);
+    EXPECT_EQ(image.Height(), view.minimumHeight);
+    const int tall = view.minimumHeight;
+
+    // Shown and resized: drawn again at the new width, with more lines as they wrap.
+    view.Resize(160, 60);
+    EXPECT_EQ(image.Width(), 160);
+    EXPECT_GE(view.minimumHeight, tall);
+    // Hidden: a resize draws nothing.
+    view.shown = false;
+    view.Resize(240, 60);
+    EXPECT_EQ(image.Width(), 160);
+    // A view taller than the lines: the image fills it.
+    view.shown = true;
+    view.Resize(240, 4000);
+    EXPECT_EQ(image.Height(), 4000);
+
+    // Gone: the page no longer touches the view; its own image size is taken instead.
+    view.present = false;
+    const int minimum = view.minimumHeight;
+    m->Refresh();
+    EXPECT_EQ(view.minimumHeight, minimum);
+    EXPECT_EQ(image.Height(), 4000);
+    view.present = true;
+    m.reset();
+    EXPECT_FALSE(view.onResize);
+}
+
+} // namespace

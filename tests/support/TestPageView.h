@@ -29,11 +29,7 @@ public:
             canvas->Resize(w, h);
     }
     int MinimumHeight() const override { return minimumHeight; }
-    void SetMinimumHeight(int h) override
-    {
-        minimumHeight = h;
-        ++minimumHeightChanges;
-    }
+    void SetMinimumHeight(int h) override { minimumHeight = h; }
     void MovePointerTo(int x, int y) override { moves.emplace_back(x, y); }
     void SetOnResize(std::function<void(int, int)> f) override { onResize = std::move(f); }
 
@@ -51,7 +47,6 @@ public:
     int width = 0;
     int height = 0;
     int minimumHeight = 0;
-    int minimumHeightChanges = 0;
     // The image points the engine moved the pointer to, in order.
     std::vector<QPoint> moves;
     std::function<void(int, int)> onResize;
