@@ -59,6 +59,8 @@
 #include "platform/StringGrid.h"
 #include "tools/quote-sim/MinutePayloads.h"
 #include "tools/quote-sim/PagePayloads2.h"
+#include "windows/StringGridTable.h"
+#include "windows/TradingPageWidgets.h"
 
 namespace {
 
@@ -236,7 +238,7 @@ struct DayPage {
     {
         flags = MODE_FLAGS{};
         colors = DefaultChartColors();
-        chart = std::make_unique<C_K_CHART>(canvas, nullptr, Services(&flags, &colors));
+        chart = std::make_unique<C_K_CHART>(canvas, Services(&flags, &colors));
         chart->SetFontSize(kFontSize);
         AllLayers(chart->Frame());
         chart->SetStock("2330", "SIM");
@@ -342,7 +344,7 @@ void BM_MinutePageRefresh(benchmark::State& state)
     MODE_FLAGS flags{};
     CHART_COLORS colors = DefaultChartColors();
     ImageCanvas canvas(kWidth, kHeight);
-    C_K_CHART_MIN chart(canvas, minutes, nullptr, Services(&flags, &colors));
+    C_K_CHART_MIN chart(canvas, minutes, Services(&flags, &colors));
     chart.SetFontSize(kFontSize);
     AllLayers(chart.Frame());
     const std::vector<SimMinuteBar> bars = SimMinuteBars("2330", 580, 1, minutes, false);
@@ -369,7 +371,7 @@ void BM_TickPageRender(benchmark::State& state)
     MODE_FLAGS flags{};
     CHART_COLORS colors = DefaultChartColors();
     ImageCanvas canvas(kWidth, kHeight);
-    C_TICK_CHART chart(canvas, nullptr, Services(&flags, &colors));
+    C_TICK_CHART chart(canvas, Services(&flags, &colors));
     chart.SetFontSize(kFontSize);
     const std::string msg = SimTickText("2330", 580, 1, kSessionDay, 200);
     chart.OnPageData(msg.data(), msg.size(), "2330");
@@ -411,7 +413,7 @@ struct QuotePage {
         grid.show();
         services.flags = &flags;
         services.dataDir = "/nonexistent";
-        quote = std::make_unique<C_QUOTE>(grid, services);
+        quote = std::make_unique<C_QUOTE>(table, services);
         SimMarket market(SimMarketKind::Taiwan, 1, 200);
         std::vector<STOCK_ENTRY> list(market.Stocks().size());
         std::string reply;
@@ -428,6 +430,7 @@ struct QuotePage {
     MODE_FLAGS flags{};
     QuoteServices services;
     StringGrid grid;
+    StringGridTable table{grid};
     std::unique_ptr<C_QUOTE> quote;
 };
 
@@ -478,7 +481,8 @@ void BM_RecordPageCompute(benchmark::State& state)
     services.dataDir = "/nonexistent";
     services.readGainCalcMode = [] { return std::optional<std::string>("0"); };
     services.writeGainCalcMode = [](const std::string&) {};
-    C_K_TRADING trading(grid, combo, stockLabel, methodLabel, page, services);
+    TradingPageWidgets widgets(grid, combo, stockLabel, methodLabel, page, services);
+    C_K_TRADING& trading = widgets.Engine();
     trading.SetFontSize(kFontSize);
     trading.SetStock("2330", "SIM");
     const std::vector<K_DAY_BAR> data = BenchDayBars(bars);

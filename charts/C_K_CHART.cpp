@@ -4,12 +4,11 @@
 #include "charts/ChartDrawing.h"
 #include "charts/DayCache.h"
 #include "charts/DayPayload.h"
+#include "charts/PageView.h"
 #include "charts/PayloadFields.h"
 #include "charts/DayText.h"
 #include "charts/SignalMarking.h"
-#include "platform/ImageWidget.h"
 #include "platform/LegacyText.h"
-#include "platform/MousePointer.h"
 #include "platform/Numbers.h"
 #include "store/CodeTables.h"
 
@@ -31,14 +30,14 @@ constexpr std::int32_t kDayBandUnits = 7;
 
 // ---- Engine ---------------------------------------------------------------
 
-C_K_CHART::C_K_CHART(ImageWidget& image, QWidget* page, ChartServices s)
-    : KChartCore(image.GetCanvas(), &image, page, std::move(s), kDayBandUnits, kInitialBarCount)
+C_K_CHART::C_K_CHART(PageView& v, ChartServices s)
+    : KChartCore(v.Image(), &v, std::move(s), kDayBandUnits, kInitialBarCount)
 {
     Construct();
 }
 
-C_K_CHART::C_K_CHART(Canvas& target, QWidget* page, ChartServices s)
-    : KChartCore(target, nullptr, page, std::move(s), kDayBandUnits, kInitialBarCount)
+C_K_CHART::C_K_CHART(Canvas& target, ChartServices s)
+    : KChartCore(target, nullptr, std::move(s), kDayBandUnits, kInitialBarCount)
 {
     Construct();
 }

@@ -22,16 +22,15 @@
 #include "platform/Canvas.h"
 #include "store/Common.h"
 
-class ImageWidget;
-class QWidget;
+class PageView;
 
 class C_K_CHART : public KChartCore<K_DAY_BAR> {
 public:
-    // The page image shown by a widget: the chart sizes the widget's canvas
-    // to the widget at every layout. pageHandle is the day page (stored only).
-    C_K_CHART(ImageWidget& image, QWidget* pageHandle, ChartServices services = {});
+    // The page image shown by a view: the chart sizes the image to the view
+    // at every layout.
+    explicit C_K_CHART(PageView& view, ChartServices services = {});
     // Any canvas as the page image, at the canvas's own size (tests, the render tool).
-    explicit C_K_CHART(Canvas& target, QWidget* pageHandle = nullptr, ChartServices services = {});
+    explicit C_K_CHART(Canvas& target, ChartServices services = {});
     ~C_K_CHART() override;
 
     // Page engine operations.

@@ -3,7 +3,6 @@
 
 #include "charts/ChartDrawing.h"
 #include "charts/PriceLabel.h"
-#include "platform/ImageWidget.h"
 #include "platform/Numbers.h"
 #include "store/CodeTables.h"
 

@@ -5,7 +5,6 @@
 #include "charts/ChartDrawing.h"
 #include "charts/DayChartText.h"
 #include "charts/SignalMarking.h"
-#include "platform/ImageWidget.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
 #include "store/CodeTables.h"

@@ -4,7 +4,7 @@
 #include "charts/MinCache.h"
 #include "charts/MinRules.h"
 #include "charts/PayloadFields.h"
-#include "platform/ImageWidget.h"
+#include "charts/PageView.h"
 #include "platform/LegacyText.h"
 #include "platform/Numbers.h"
 #include "store/CodeTables.h"
@@ -33,15 +33,15 @@ constexpr BiText kPredictionText{"  ----預測----  ", "  ----预测----  "};
 
 } // namespace
 
-C_K_CHART_MIN::C_K_CHART_MIN(ImageWidget& image, std::int32_t m, QWidget* page, ChartServices s)
-    : KChartCore(image.GetCanvas(), &image, page, std::move(s), kMinuteBandUnits, kInitialBarCount), minutes(m)
+C_K_CHART_MIN::C_K_CHART_MIN(PageView& v, std::int32_t m, ChartServices s)
+    : KChartCore(v.Image(), &v, std::move(s), kMinuteBandUnits, kInitialBarCount), minutes(m)
 {
     saveImage = std::make_unique<ImageCanvas>(0, 0);
     frame.saveCanvas = saveImage.get();
 }
 
-C_K_CHART_MIN::C_K_CHART_MIN(Canvas& target, std::int32_t m, QWidget* page, ChartServices s)
-    : KChartCore(target, nullptr, page, std::move(s), kMinuteBandUnits, kInitialBarCount), minutes(m)
+C_K_CHART_MIN::C_K_CHART_MIN(Canvas& target, std::int32_t m, ChartServices s)
+    : KChartCore(target, nullptr, std::move(s), kMinuteBandUnits, kInitialBarCount), minutes(m)
 {
     saveImage = std::make_unique<ImageCanvas>(0, 0);
     frame.saveCanvas = saveImage.get();

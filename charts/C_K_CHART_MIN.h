@@ -21,17 +21,15 @@
 #include "platform/Canvas.h"
 #include "store/Common.h"
 
-class ImageWidget;
-class QWidget;
+class PageView;
 
 class C_K_CHART_MIN : public KChartCore<K_MIN_BAR> {
 public:
-    // The page image shown by a widget: the chart sizes the widget's canvas to
-    // the widget at every layout. minutes is 10 or 20; pageHandle is the tab
-    // sheet of the page (stored only).
-    C_K_CHART_MIN(ImageWidget& image, std::int32_t minutes, QWidget* pageHandle, ChartServices services = {});
+    // The page image shown by a view: the chart sizes the image to the view
+    // at every layout. minutes is 10 or 20.
+    C_K_CHART_MIN(PageView& view, std::int32_t minutes, ChartServices services = {});
     // Any canvas as the page image, at the canvas's own size (tests, tools).
-    C_K_CHART_MIN(Canvas& target, std::int32_t minutes, QWidget* pageHandle = nullptr, ChartServices services = {});
+    C_K_CHART_MIN(Canvas& target, std::int32_t minutes, ChartServices services = {});
     ~C_K_CHART_MIN() override;
 
     // Page engine operations.

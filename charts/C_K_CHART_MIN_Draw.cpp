@@ -6,7 +6,6 @@
 #include "charts/ChartDrawing.h"
 #include "charts/MinRules.h"
 #include "charts/SignalMarking.h"
-#include "platform/ImageWidget.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
 

@@ -1,12 +1,5 @@
 #include "charts/C_K_TRADING.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
-#include <QFont>
-#include <QLabel>
-#include <QStyledItemDelegate>
-#include <QWidget>
-
 #include <cstdio>
 #include <cstring>
 
@@ -19,7 +12,6 @@
 #include "platform/LegacyText.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
-#include "platform/StringGrid.h"
 #include "store/CodeTables.h"
 #include "store/Register.h"
 
@@ -29,23 +21,6 @@ constexpr std::int32_t kInitialBarCount = 30;
 constexpr const char* kGainCalcMode = "GainCalcMode";
 constexpr TColor kGridColor = kBlack;
 constexpr TColor kSelectedColor = kNavy;
-constexpr TColor kStockLabelColor = kBlue;
-
-// Items of the method combo at a fixed height.
-class ItemHeightDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    int height = 0;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QSize s = QStyledItemDelegate::sizeHint(option, index);
-        if (height > 0)
-            s.setHeight(height);
-        return s;
-    }
-};
-
-QColor ToQColor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
 QString Utf8(const char* s) { return QString::fromUtf8(s); }
 
@@ -67,26 +42,13 @@ void WriteStoredMode(const std::string& text)
 
 } // namespace
 
-C_K_TRADING::C_K_TRADING(StringGrid& g, QComboBox& combo, QLabel& stock, QLabel& label, QWidget& p,
-                         TradingServices s)
-    : grid(&g), methodCombo(&combo), stockLabel(&stock), methodLabel(&label), page(&p), services(std::move(s))
+C_K_TRADING::C_K_TRADING(TableView& g, TradingServices s) : grid(&g), services(std::move(s))
 {
     const MODE_FLAGS& f = Flags();
     QString face = QString::fromUtf8(f.FontName, static_cast<int>(FieldLength(f.FontName, sizeof f.FontName)));
     if (face.isEmpty())
         face = Utf8(China() ? "宋体" : "細明體");
-    QFont uiFont(CanvasFontFamily(face));
-    uiFont.setFixedPitch(true);
-
-    methodLabel->setBuddy(methodCombo);
-    methodLabel->setText(Utf8(Pick(TextRule::M, TRADING_METHOD_LABEL, f)));
-
-    QFont bold = uiFont;
-    bold.setBold(true);
-    stockLabel->setFont(bold);
-    QPalette pal = stockLabel->palette();
-    pal.setColor(QPalette::WindowText, ToQColor(kStockLabelColor));
-    stockLabel->setPalette(pal);
+    fontFace = face;
 
     GridOptions options;
     options.FixedVertLine = true;
@@ -100,26 +62,16 @@ C_K_TRADING::C_K_TRADING(StringGrid& g, QComboBox& combo, QLabel& stock, QLabel&
     grid->SetColor(kGridColor);
     grid->SetFixedCols(0);
     grid->SetColCount(TRADING_COLUMNS);
-    grid->OnDrawCell = [this](int col, int row, const Rect& rect, const GridDrawState& state) {
+    grid->SetOnDrawCell([this](int col, int row, const Rect& rect, const GridDrawState& state) {
         DrawCell(col, row, rect, state);
-    };
+    });
     grid->Font().Name = face;
     for (int col = 0; col < TRADING_COLUMNS; ++col)
         grid->SetCell(col, 0, Utf8(Pick(TextRule::M, TradingCaption(col), f)));
 
-    methodCombo->setFont(uiFont);
-    methodCombo->clear();
-    for (int i = 0; i < GAIN_METHOD_COUNT; ++i)
-        methodCombo->addItem(Utf8(Pick(TextRule::M, TradingMethodText(i), f)));
-    if (!dynamic_cast<ItemHeightDelegate*>(methodCombo->itemDelegate()))
-        methodCombo->setItemDelegate(new ItemHeightDelegate(methodCombo));
-    // activated, not currentIndexChanged: only the user's choice runs the
-    // back-test, never the index set below from the stored value.
-    comboChange = QObject::connect(methodCombo, &QComboBox::activated, methodCombo, [this](int) { CalcGain(); });
-
     SetBarCount(kInitialBarCount);
 
-    // A stored method outside the combo means no selection; a missing one the first.
+    // A stored method outside the methods means no selection; a missing one the first.
     int index = 0;
     const std::optional<std::string> stored =
         services.readGainCalcMode ? services.readGainCalcMode() : ReadStoredMode();
@@ -128,14 +80,13 @@ C_K_TRADING::C_K_TRADING(StringGrid& g, QComboBox& combo, QLabel& stock, QLabel&
         if (index < 0 || index >= GAIN_METHOD_COUNT)
             index = -1;
     }
-    methodCombo->setCurrentIndex(index);
+    method = index;
 }
 
 C_K_TRADING::~C_K_TRADING()
 {
-    QObject::disconnect(comboChange);
     if (grid)
-        grid->OnDrawCell = nullptr;
+        grid->SetOnDrawCell(nullptr);
 }
 
 const MODE_FLAGS& C_K_TRADING::Flags() const { return FlagsOrProcess(services.flags); }
@@ -149,6 +100,16 @@ std::string C_K_TRADING::DataDir() const { return DataDirOrCurrent(services.data
 TradeContext C_K_TRADING::Context() const { return MakeTradeContext(code, futures, Flags()); }
 
 void C_K_TRADING::SetFontSize(std::int32_t size) { fontSize = size; }
+
+std::vector<QString> C_K_TRADING::MethodTexts() const
+{
+    std::vector<QString> texts;
+    for (int i = 0; i < GAIN_METHOD_COUNT; ++i)
+        texts.push_back(Utf8(Pick(TextRule::M, TradingMethodText(i), Flags())));
+    return texts;
+}
+
+QString C_K_TRADING::MethodLabelText() const { return Utf8(Pick(TextRule::M, TRADING_METHOD_LABEL, Flags())); }
 
 QString C_K_TRADING::StockLabelText() const
 {
@@ -164,35 +125,12 @@ QString C_K_TRADING::StockLabelText() const
 
 void C_K_TRADING::Layout()
 {
-    if (!grid || !methodCombo || !stockLabel || !methodLabel || !page)
+    if (!grid)
         return;
     grid->Font().Size = fontSize;
-    QFont labelFont = methodLabel->font();
-    labelFont.setPointSize(fontSize > 0 ? fontSize : 9);
-    methodLabel->setFont(labelFont);
-    QFont comboFont = methodCombo->font();
-    comboFont.setPointSize(fontSize > 0 ? fontSize : 9);
-    methodCombo->setFont(comboFont);
-    QFont stockFont = stockLabel->font();
-    stockFont.setPointSize(fontSize + 1 > 0 ? fontSize + 1 : 10);
-    stockLabel->setFont(stockFont);
-
     comboItemHeight = grid->GetCanvas().TextHeight(QStringLiteral("1")) + 3;
-    if (auto* d = dynamic_cast<ItemHeightDelegate*>(methodCombo->itemDelegate()))
-        d->height = comboItemHeight;
-
-    stockLabel->setText(StockLabelText());
-    stockLabel->adjustSize();
-    methodLabel->adjustSize();
-    const int pageWidth = page->width();
-    const int pageHeight = page->height();
-    const int stockHeight = stockLabel->height();
-    const int comboHeight = methodCombo->sizeHint().height();
-    stockLabel->move(pageWidth - stockLabel->width(), 0);
-    methodLabel->move(0, (comboHeight - methodLabel->height()) / 2 + stockHeight);
-    methodCombo->setGeometry(methodLabel->width(), stockHeight, pageWidth - methodLabel->width(), comboHeight);
-    const int gridTop = stockHeight + comboHeight + 2;
-    grid->setGeometry(0, gridTop, pageWidth, pageHeight - gridTop);
+    if (OnLayout)
+        OnLayout();
 }
 
 void C_K_TRADING::ClearDataRows(std::int32_t from, std::int32_t to)
@@ -238,8 +176,8 @@ void C_K_TRADING::SetStock(const char* c, const char* n)
     if (n && std::strlen(n) < sizeof name)
         std::strcpy(name, n);
     futures = IsIndexFutureCode(code, Flags());
-    if (stockLabel)
-        stockLabel->setText(StockLabelText());
+    if (OnStockChanged)
+        OnStockChanged();
 }
 
 void C_K_TRADING::SetProfit(std::int32_t p, std::int32_t rate)
@@ -332,9 +270,15 @@ void C_K_TRADING::Compute()
     CalcGain();
 }
 
+void C_K_TRADING::ChooseMethod(int index)
+{
+    method = index;
+    CalcGain();
+}
+
 void C_K_TRADING::CalcGain()
 {
-    const int index = methodCombo ? methodCombo->currentIndex() : -1;
+    const int index = method;
     char text[16];
     std::snprintf(text, sizeof text, "%d", index);
     if (services.writeGainCalcMode)
@@ -350,10 +294,9 @@ void C_K_TRADING::CalcGain()
     ForEachBacktestCell(result, barCount, [this](std::int32_t row, int col, const std::string& text) {
         grid->SetCell(col, row, QString::fromStdString(text));
     });
-    // The table takes the keys through the stock window, which moves the
-    // focus only inside the window the user is looking at.
-    if (focusHelper && grid->isVisible())
-        focusHelper(grid);
+    // The window may give the table the keys.
+    if (OnTableFilled)
+        OnTableFilled();
 }
 
 void C_K_TRADING::DrawCell(int col, int row, const Rect& rect, const GridDrawState& state)

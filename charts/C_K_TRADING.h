@@ -3,6 +3,9 @@
 // first with their marks, decision and navigation prices, bull-bear status and
 // value, and the gain back-test of the chosen trading method in the same
 // table. Shares the DAY cache file with the day chart. Main thread only.
+// The page's other controls (the method choice, its label and the stock's
+// name) belong to the window that shows the page: the engine says what they
+// show and is told the user's choice of method.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,20 +13,15 @@
 #include <string>
 #include <vector>
 
-#include <QMetaObject>
-#include <QPointer>
+#include <QString>
 
 #include "charts/GainBacktest.h"
 #include "charts/KDayBar.h"
 #include "charts/PageEngine.h"
+#include "charts/TableView.h"
+#include "charts/WatchedView.h"
 #include "platform/Canvas.h"
 #include "store/Common.h"
-
-class StringGrid;
-class QComboBox;
-class QLabel;
-class QWidget;
-struct GridDrawState;
 
 // What the page takes from the rest of the client; every member has a default.
 struct TradingServices {
@@ -42,8 +40,7 @@ struct TradingServices {
 
 class C_K_TRADING : public PageEngine {
 public:
-    C_K_TRADING(StringGrid& grid, QComboBox& methodCombo, QLabel& stockLabel, QLabel& methodLabel, QWidget& page,
-                TradingServices services = {});
+    explicit C_K_TRADING(TableView& grid, TradingServices services = {});
     ~C_K_TRADING() override;
     C_K_TRADING(const C_K_TRADING&) = delete;
     C_K_TRADING& operator=(const C_K_TRADING&) = delete;
@@ -56,6 +53,8 @@ public:
     void LoadCache(const char* code) override;
     void PrepareForRequest() override {}
 
+    // The table's font and the item height of the method choice for the font
+    // size, then OnLayout.
     void Layout();
     void SetBarCount(std::int32_t n);
     void SetBar(const K_DAY_BAR& bar, std::int32_t i);
@@ -68,11 +67,28 @@ public:
     // Writes the DAY file of code, only from bars received or loaded for code.
     bool SaveCache();
     void DrawCell(int col, int row, const Rect& rect, const GridDrawState& state);
-    // The combo's change (user selection only) and the last step of Compute,
-    // which gives the table the keys through helper (without one, nothing moves).
+    // Stores the chosen method and back-tests it; the last step of Compute,
+    // which ends with OnTableFilled when the back-test filled the table.
     void CalcGain();
-    // The stock window's one way of moving the input focus to a control of the page.
-    void SetFocusHelper(std::function<void(QWidget*)> helper) { focusHelper = std::move(helper); }
+    // The user's choice of method (-1: none), then CalcGain.
+    void ChooseMethod(int index);
+
+    // What the page's controls show.
+    // The chosen method: the stored one at construction (-1 when the stored
+    // value is outside the methods, the first without one), then the user's.
+    int Method() const { return method; }
+    // The method texts in order, and the label of the choice.
+    std::vector<QString> MethodTexts() const;
+    QString MethodLabelText() const;
+    // The face the page's texts are written in.
+    const QString& FontFace() const { return fontFace; }
+
+    // Told to the window that shows the page: after Layout (the controls take
+    // their fonts, texts and places), after a new stock (the stock label's
+    // text), and when the back-test filled the table (it may take the keys).
+    std::function<void()> OnLayout;
+    std::function<void()> OnStockChanged;
+    std::function<void()> OnTableFilled;
 
     // State, for the stock window and the tests.
     bool Computed() const { return computed; }
@@ -107,18 +123,13 @@ private:
     std::int32_t profit = 0;
     std::int32_t profitRate = 0;
     std::vector<K_DAY_BAR> bars;
-    QPointer<StringGrid> grid;
-    QPointer<QComboBox> methodCombo;
-    QPointer<QLabel> stockLabel;
-    QPointer<QLabel> methodLabel;
-    QPointer<QWidget> page;
+    Watched<TableView> grid;
+    int method = 0;
+    QString fontFace;
 
     // The code the bars were received or loaded for (empty after SetBarCount):
     // the DAY file is never replaced by bars that did not come for its code.
     char barsCode[16] = {};
     int comboItemHeight = 0;
-    // The combo outlives the page in tests and may be handed to a new page.
-    QMetaObject::Connection comboChange;
     TradingServices services;
-    std::function<void(QWidget*)> focusHelper;
 };

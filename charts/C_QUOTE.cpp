@@ -10,7 +10,6 @@
 #include "platform/LegacyText.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
-#include "platform/StringGrid.h"
 #include "store/CodeTables.h"
 
 namespace {
@@ -42,7 +41,7 @@ std::int32_t QuoteVisibleRows(int clientHeight, int rowPitch)
     return std::clamp(n, 0, QUOTE_MAX_VISIBLE);
 }
 
-C_QUOTE::C_QUOTE(StringGrid& g, QuoteServices s) : grid(&g), services(std::move(s))
+C_QUOTE::C_QUOTE(TableView& g, QuoteServices s) : grid(&g), services(std::move(s))
 {
     const MODE_FLAGS& f = Flags();
     for (std::int32_t k = 0; k < QUOTE_ITEM_COUNT; ++k)

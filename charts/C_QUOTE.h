@@ -9,16 +9,15 @@
 #include <string>
 #include <vector>
 
-#include <QPointer>
 #include <QString>
 
 #include "charts/PageEngine.h"
 #include "charts/QuoteItems.h"
+#include "charts/TableView.h"
+#include "charts/WatchedView.h"
 #include "platform/Canvas.h"
 #include "store/Common.h"
 
-class StringGrid;
-struct GridDrawState;
 
 // What the quote table takes from the rest of the client; every member has a default.
 struct QuoteServices {
@@ -42,7 +41,7 @@ std::int32_t QuoteVisibleRows(int clientHeight, int rowPitch);
 
 class C_QUOTE : public PageEngine {
 public:
-    explicit C_QUOTE(StringGrid& grid, QuoteServices services = {});
+    explicit C_QUOTE(TableView& grid, QuoteServices services = {});
     ~C_QUOTE() override;
     C_QUOTE(const C_QUOTE&) = delete;
     C_QUOTE& operator=(const C_QUOTE&) = delete;
@@ -117,7 +116,7 @@ private:
     std::int32_t visible = 0;
     std::int32_t windowNumber = 0;
     QString captions[QUOTE_ITEM_COUNT];
-    QPointer<StringGrid> grid;
+    Watched<TableView> grid;
     STOCK_ENTRY selected{};
     std::vector<QUOTE_RECORD> records;
     QuoteServices services;

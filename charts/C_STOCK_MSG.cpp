@@ -9,7 +9,7 @@
 #include "charts/DayCache.h"
 #include "charts/PageCacheFile.h"
 #include "charts/PayloadFields.h"
-#include "platform/ImageWidget.h"
+#include "charts/PageView.h"
 #include "platform/LegacyText.h"
 #include "platform/Palette.h"
 #include "store/CodeTables.h"
@@ -94,17 +94,16 @@ std::vector<QByteArray> WrapLegacyLines(const QByteArray& text, int columns)
     return lines;
 }
 
-C_STOCK_MSG::C_STOCK_MSG(ImageWidget& t, ChartServices s)
-    : target(&t.GetCanvas()), targetWidget(&t), services(std::move(s))
+C_STOCK_MSG::C_STOCK_MSG(PageView& t, ChartServices s) : target(&t.Image()), view(&t), services(std::move(s))
 {
     Construct();
     // The page's image lies in a scrolled view: when the view's scroll bar comes or
     // goes, the image gets another width and its lines wrap anew; a view grown
     // taller than the image is filled.
-    t.OnResize = [this](int w, int h) {
-        if (offscreen && targetWidget && targetWidget->isVisible() && (w != offscreen->Width() || h != offscreen->Height()))
+    t.SetOnResize([this](int w, int h) {
+        if (offscreen && view && view->Shown() && (w != offscreen->Width() || h != offscreen->Height()))
             Render();
-    };
+    });
 }
 
 C_STOCK_MSG::C_STOCK_MSG(Canvas& t, ChartServices s, Canvas* d) : target(&t), drawing(d), services(std::move(s))
@@ -128,16 +127,19 @@ void C_STOCK_MSG::Construct()
 
 C_STOCK_MSG::~C_STOCK_MSG()
 {
-    if (targetWidget)
-        targetWidget->OnResize = nullptr;
+    if (view)
+        view->SetOnResize(nullptr);
 }
 
-int C_STOCK_MSG::PageWidth() const { return targetWidget ? targetWidget->width() : target->Width(); }
+int C_STOCK_MSG::PageWidth() const
+{
+    return view ? view->Width() : target->Width();
+}
 
-// A page image shown by a widget is as tall as every line needs, and at least as tall as the widget.
+// A page image shown by a view is as tall as every line needs, and at least as tall as the view.
 int C_STOCK_MSG::PageHeight() const
 {
-    return targetWidget ? std::max(targetWidget->height(), contentHeight) : target->Height();
+    return view ? std::max(view->Height(), contentHeight) : target->Height();
 }
 
 QString C_STOCK_MSG::Decode(const char* bytes, std::size_t size) const
@@ -200,8 +202,8 @@ void C_STOCK_MSG::ClearCanvas()
     c.Font.Size = fontSize - 1;
     const int w = std::max(0, PageWidth());
     const int h = std::max(0, PageHeight());
-    if (targetWidget)
-        targetWidget->GetCanvas().Resize(w, h);
+    if (view)
+        view->SizeImage(w, h);
     offscreen->Resize(w, h);
     c.Brush.Style = BrushStyle::Solid;
     c.Brush.Color = backColor;
@@ -270,7 +272,7 @@ std::int32_t C_STOCK_MSG::DrawWrapped(int x, int y, const QByteArray& text, int 
 void C_STOCK_MSG::Render()
 {
     contentHeight = 0;
-    if (offscreen && targetWidget && code[0] != '\0') {
+    if (offscreen && view && code[0] != '\0') {
         Canvas& c = Drawing();
         c.Font.Size = fontSize - 1;
         c.Font.Bold = false;
@@ -311,9 +313,9 @@ void C_STOCK_MSG::Render()
     }
     const Rect whole{0, 0, c.Width(), c.Height()};
     target->CopyRect(Rect{0, 0, target->Width(), target->Height()}, c, whole);
-    // Last, as it may resize the widget at once.
-    if (targetWidget && targetWidget->minimumHeight() != contentHeight)
-        targetWidget->setMinimumHeight(contentHeight);
+    // Last, as it may resize the view at once.
+    if (view && view->MinimumHeight() != contentHeight)
+        view->SetMinimumHeight(contentHeight);
 }
 
 bool C_STOCK_MSG::SaveCache()

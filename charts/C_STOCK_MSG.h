@@ -11,15 +11,15 @@
 #include <vector>
 
 #include <QByteArray>
-#include <QPointer>
 #include <QString>
 
 #include "charts/ChartServices.h"
 #include "charts/PageEngine.h"
+#include "charts/WatchedView.h"
 #include "platform/Canvas.h"
 #include "store/Common.h"
 
-class ImageWidget;
+class PageView;
 
 constexpr std::int32_t STOCK_MSG_FIELDS = 15;
 constexpr std::size_t STOCK_MSG_FIELD_SIZE = 200;
@@ -35,11 +35,11 @@ std::vector<QByteArray> WrapLegacyLines(const QByteArray& text, int columns);
 
 class C_STOCK_MSG : public PageEngine {
 public:
-    // The page image shown by a widget (its canvas is sized to the widget's width at every
+    // The page image shown by a view (the image is sized to the view's width at every
     // drawing, and to its height or the height all lines need, whichever is more: the
-    // widget is meant to lie in a scrolled view, and gets that height as its minimum).
-    // The engine takes the widget's OnResize while it lives, to draw again at a new size.
-    explicit C_STOCK_MSG(ImageWidget& target, ChartServices services = {});
+    // view is meant to lie in a scrolled area, and gets that height as its minimum).
+    // The engine takes the view's resize calls while it lives, to draw again at a new size.
+    explicit C_STOCK_MSG(PageView& target, ChartServices services = {});
     // Any canvas as the page image, at the canvas's own size (tests, tools);
     // drawing, when given, is drawn on in place of the hidden image (at its own size).
     explicit C_STOCK_MSG(Canvas& target, ChartServices services = {}, Canvas* drawing = nullptr);
@@ -90,11 +90,11 @@ private:
     double version = STOCK_MSG_VERSION;
     std::unique_ptr<ImageCanvas> offscreen;
     Canvas* target = nullptr;
-    QPointer<ImageWidget> targetWidget;
+    Watched<PageView> view;
     Canvas& Drawing() { return drawing != nullptr ? *drawing : *offscreen; }
     TColor backColor = 0xF0F0F0;
     Canvas* drawing = nullptr;
-    // Height the lines of a page shown by a widget take (0 without a stock).
+    // Height the lines of a page shown by a view take (0 without a stock).
     int contentHeight = 0;
     ChartServices services;
 };

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "charts/DayCache.h"
+#include "charts/PageView.h"
 #include "charts/TickCache.h"
 #include "charts/PayloadFields.h"
-#include "platform/ImageWidget.h"
 #include "platform/LegacyText.h"
 #include "platform/Numbers.h"
 #include "store/CodeTables.h"
@@ -31,14 +31,12 @@ template <typename T> T ReadLE(const char* p)
 
 } // namespace
 
-C_TICK_CHART::C_TICK_CHART(ImageWidget& target, QWidget* page, ChartServices s)
-    : pageHandle(page), canvas(&target.GetCanvas()), targetWidget(&target), services(std::move(s))
+C_TICK_CHART::C_TICK_CHART(PageView& v, ChartServices s) : canvas(&v.Image()), view(&v), services(std::move(s))
 {
     Construct();
 }
 
-C_TICK_CHART::C_TICK_CHART(Canvas& target, QWidget* page, ChartServices s)
-    : pageHandle(page), canvas(&target), services(std::move(s))
+C_TICK_CHART::C_TICK_CHART(Canvas& target, ChartServices s) : canvas(&target), services(std::move(s))
 {
     Construct();
 }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <QPointer>
 #include <QString>
 
 #include "platform/VirtualKeys.h"
@@ -16,18 +15,18 @@
 #include "charts/PageEngine.h"
 #include "charts/QuoteItems.h"
 #include "charts/TickSlot.h"
+#include "charts/WatchedView.h"
 #include "platform/Canvas.h"
 #include "store/Common.h"
 
-class ImageWidget;
-class QWidget;
+class PageView;
 
 class C_TICK_CHART : public PageEngine {
 public:
-    // The page image shown by a widget: its canvas is sized to the widget at every drawing.
-    C_TICK_CHART(ImageWidget& target, QWidget* pageHandle, ChartServices services = {});
+    // The page image shown by a view: the image is sized to the view at every drawing.
+    explicit C_TICK_CHART(PageView& view, ChartServices services = {});
     // Any canvas as the page image, at the canvas's own size (tests, tools).
-    explicit C_TICK_CHART(Canvas& target, QWidget* pageHandle = nullptr, ChartServices services = {});
+    explicit C_TICK_CHART(Canvas& target, ChartServices services = {});
     ~C_TICK_CHART() override;
     C_TICK_CHART(const C_TICK_CHART&) = delete;
     C_TICK_CHART& operator=(const C_TICK_CHART&) = delete;
@@ -85,7 +84,6 @@ private:
     QString SignedPriceText(double value) const;
     void DrawRight(int x, int y, const QString& text);
 
-    QWidget* pageHandle = nullptr;
     bool rendered = false;
     bool tracking = true;
     bool selectNewest = false;
@@ -97,7 +95,7 @@ private:
     char name[16] = {};
     TICK_CHART_LAYOUT layout{};
     Canvas* canvas = nullptr;
-    QPointer<ImageWidget> targetWidget;
+    Watched<PageView> view;
     std::vector<TICK_SLOT> tickSlots; // the time slots, oldest first ("slots" is taken by Qt)
     QUOTE_RECORD quote{};
     ChartServices services;

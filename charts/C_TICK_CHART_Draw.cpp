@@ -8,9 +8,8 @@
 
 #include "charts/ChartDrawing.h"
 #include "charts/RoundToTick.h"
-#include "platform/ImageWidget.h"
+#include "charts/PageView.h"
 #include "platform/LegacyText.h"
-#include "platform/MousePointer.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
 #include "store/CodeTables.h"
@@ -71,10 +70,10 @@ void C_TICK_CHART::PrepareCanvas()
     c.Font.Size = fontSize;
     int w = c.Width();
     int h = c.Height();
-    if (targetWidget) {
-        w = std::max(0, targetWidget->width());
-        h = std::max(0, targetWidget->height());
-        targetWidget->GetCanvas().Resize(w, h);
+    if (view) {
+        w = std::max(0, view->Width());
+        h = std::max(0, view->Height());
+        view->SizeImage(w, h);
     }
     c.Pen = CanvasPen{};
     c.Brush.Style = BrushStyle::Solid;
@@ -364,7 +363,8 @@ void C_TICK_CHART::OnKey(std::uint16_t key)
     case VK_DOWN: y += 1; break;
     default: break;
     }
-    SetPointerPos(ClientToScreen(targetWidget.data(), QPoint(x, y)));
+    if (view.get())
+        view->MovePointerTo(x, y);
     // The platform may not move the pointer (or echo the move), so the move is
     // delivered here as the pointer's own.
     OnMouseMove(x, y, true);

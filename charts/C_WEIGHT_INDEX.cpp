@@ -8,7 +8,7 @@
 
 #include "charts/PageCacheFile.h"
 #include "charts/PageServices.h"
-#include "platform/ImageWidget.h"
+#include "charts/PageView.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
 #include "store/CacheStore.h"
@@ -35,8 +35,7 @@ constexpr std::int32_t kDropManyAbove = 40;
 
 } // namespace
 
-C_WEIGHT_INDEX::C_WEIGHT_INDEX(ImageWidget& t, WeightServices s)
-    : target(&t.GetCanvas()), targetWidget(&t), services(std::move(s))
+C_WEIGHT_INDEX::C_WEIGHT_INDEX(PageView& t, WeightServices s) : target(&t.Image()), view(&t), services(std::move(s))
 {
     Construct();
 }
@@ -71,9 +70,15 @@ std::string C_WEIGHT_INDEX::FilePath() const
     return DataDirOrCurrent(services.dataDir) + "/" + fileName;
 }
 
-int C_WEIGHT_INDEX::ImageWidth() const { return targetWidget ? targetWidget->width() : target->Width(); }
+int C_WEIGHT_INDEX::ImageWidth() const
+{
+    return view ? view->Width() : target->Width();
+}
 
-int C_WEIGHT_INDEX::ImageHeight() const { return targetWidget ? targetWidget->height() : target->Height(); }
+int C_WEIGHT_INDEX::ImageHeight() const
+{
+    return view ? view->Height() : target->Height();
+}
 
 void C_WEIGHT_INDEX::Reserve(std::int32_t n)
 {
@@ -128,8 +133,8 @@ void C_WEIGHT_INDEX::PrepareCanvas()
         return;
     const int w = std::max(0, ImageWidth());
     const int h = std::max(0, ImageHeight());
-    if (targetWidget)
-        targetWidget->GetCanvas().Resize(w, h);
+    if (view)
+        view->SizeImage(w, h);
     offscreen->Resize(w, h);
     plotWidth = w - kLabelColumn;
     plotHeight = h - FontPixelSize(kFontSize);

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include <QPointer>
 
+#include "charts/WatchedView.h"
 #include "platform/Canvas.h"
 #include "store/Common.h"
 
-class ImageWidget;
+class PageView;
 
 // 8 bytes, little-endian; the same layout in memory and, scrambled, in the file.
 struct WEIGHT_POINT {
@@ -40,8 +40,8 @@ struct WeightServices {
 
 class C_WEIGHT_INDEX {
 public:
-    // The panel image shown by a widget (its canvas is sized to the widget at every drawing).
-    explicit C_WEIGHT_INDEX(ImageWidget& target, WeightServices services = {});
+    // The panel image shown by a view (the image is sized to the view at every drawing).
+    explicit C_WEIGHT_INDEX(PageView& target, WeightServices services = {});
     // Any canvas as the image, at the canvas's own size (tests, tools);
     // drawing, when given, is drawn on in place of the hidden image (at its own size).
     explicit C_WEIGHT_INDEX(Canvas& target, WeightServices services = {}, Canvas* drawing = nullptr);
@@ -85,7 +85,7 @@ private:
     double version = WEIGHT_FILE_VERSION;
     std::unique_ptr<ImageCanvas> offscreen;
     Canvas* target = nullptr;
-    QPointer<ImageWidget> targetWidget;
+    Watched<PageView> view;
     std::vector<WEIGHT_POINT> points;
     WeightServices services;
     Canvas* drawing = nullptr;

@@ -15,16 +15,15 @@ C_CIRCLE_SHOW::C_CIRCLE_SHOW(bool createSuspended, PageEngine* dayChart, PageEng
     SetSleepMs(kMinPauseMs);
 }
 
-void C_CIRCLE_SHOW::SetActiveSheet(QWidget* page)
-{
-    ActiveSheet = page;
-}
+void C_CIRCLE_SHOW::SetActiveSheet(ClientPage page) { ActiveSheet = page; }
+
+void C_CIRCLE_SHOW::ClearActiveSheet() { ActiveSheet.reset(); }
 
 void C_CIRCLE_SHOW::Tick()
 {
-    if (ActiveSheet.isNull() || DayChart == nullptr || Min10Chart == nullptr || Min20Chart == nullptr)
+    if (!ActiveSheet || DayChart == nullptr || Min10Chart == nullptr || Min20Chart == nullptr)
         return;
-    if (ActiveSheet->objectName() == QLatin1String("TabSheetDayK"))
+    if (*ActiveSheet == ClientPage::DayK)
         DayChart->Present();
 }
 

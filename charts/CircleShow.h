@@ -4,10 +4,9 @@
 // step took, within 40..1000 ms (at most 25 frames a second, never more than
 // a second between frames). The step draws only while the window shows its
 // day page.
-#include <QPointer>
-#include <QString>
-#include <QWidget>
+#include <optional>
 
+#include "charts/ClientPage.h"
 #include "charts/PageEngine.h"
 #include "platform/PacedThread.h"
 #include "platform/TickClock.h"
@@ -27,9 +26,10 @@ public:
     C_CIRCLE_SHOW(bool createSuspended, PageEngine* dayChart, PageEngine* min10Chart, PageEngine* min20Chart,
                   QObject* parent = nullptr);
 
-    // The page now shown; the frames run only on the page named "TabSheetDayK".
-    // The page is watched: once it is destroyed, nothing is drawn.
-    void SetActiveSheet(QWidget* page);
+    // The page now shown; the frames run only on the day page.
+    void SetActiveSheet(ClientPage page);
+    // No page is shown (none was set, or the window's pages are gone): nothing is drawn.
+    void ClearActiveSheet();
     // One step's work: the day chart's frame when the day page is shown.
     void Tick();
 
@@ -42,5 +42,5 @@ private:
     PageEngine* DayChart;
     PageEngine* Min10Chart;
     PageEngine* Min20Chart;
-    QPointer<QWidget> ActiveSheet;
+    std::optional<ClientPage> ActiveSheet;
 };

@@ -5,10 +5,9 @@
 #include "charts/KDayBar.h"
 #include "charts/KMinBar.h"
 #include "charts/MinCache.h"
+#include "charts/PageView.h"
 #include "charts/PayloadFields.h"
-#include "platform/ImageWidget.h"
 #include "platform/LegacyText.h"
-#include "platform/MousePointer.h"
 #include "platform/Numbers.h"
 #include "platform/Palette.h"
 #include "platform/VirtualKeys.h"
@@ -31,10 +30,10 @@ static_assert(K_CHART_MAX_BARS == DAY_CACHE_MAX_BARS && K_CHART_MAX_BARS == MIN_
 } // namespace
 
 template <class Bar>
-KChartCore<Bar>::KChartCore(Canvas& target, ImageWidget* widget, QWidget* page, ChartServices s,
-                            std::int32_t units, std::int32_t initialBars)
-    : pageHandle(page), barCount(initialBars), bandUnits(units), targetImage(&target), targetCanvas(&target),
-      imageWidget(widget), services(std::move(s))
+KChartCore<Bar>::KChartCore(Canvas& target, PageView* v, ChartServices s, std::int32_t units,
+                            std::int32_t initialBars)
+    : barCount(initialBars), bandUnits(units), targetImage(&target), targetCanvas(&target), view(v),
+      services(std::move(s))
 {
     const MODE_FLAGS& f = services.Flags();
     const QString face = QString::fromUtf8(f.FontName, static_cast<int>(FieldLength(f.FontName, sizeof f.FontName)));
@@ -109,14 +108,14 @@ bool KChartCore<Bar>::SizeTarget(int& width, int& height)
 {
     width = targetImage->Width();
     height = targetImage->Height();
-    if (imageWidget) {
-        width = imageWidget->width();
-        height = imageWidget->height();
+    if (view) {
+        width = view->Width();
+        height = view->Height();
     }
     if (width <= 0 || height <= 0)
         return false;
-    if (imageWidget)
-        imageWidget->GetCanvas().Resize(width, height);
+    if (view)
+        view->SizeImage(width, height);
     return true;
 }
 
@@ -440,7 +439,8 @@ void KChartCore<Bar>::OnKey(std::uint16_t key)
         return;
     keyMoved = true;
     const Point to = KeyCursorTarget(key, frame, barCount);
-    SetPointerPos(ClientToScreen(imageWidget.data(), QPoint(to.x, to.y)));
+    if (view.get())
+        view->MovePointerTo(to.x, to.y);
     // The platform may not move the pointer (or echo the move), so the move is
     // delivered here as the pointer's own; an echo later finds the same bar.
     OnMouseMove(to.x, to.y, true);

@@ -10,15 +10,14 @@
 #include <cstdint>
 #include <vector>
 
-#include <QPointer>
 
 #include "charts/ChartServices.h"
 #include "charts/KCharFrameInfo.h"
 #include "charts/PageEngine.h"
+#include "charts/WatchedView.h"
 #include "platform/Canvas.h"
 
-class ImageWidget;
-class QWidget;
+class PageView;
 
 // Bars a chart holds at most: payloads count them in 16 bits, and the cache
 // files hold no more.
@@ -104,14 +103,13 @@ public:
     Canvas& TargetCanvas() { return *targetCanvas; }
 
 protected:
-    // widget (may be null) shows target; the chart then sizes its canvas to it.
-    KChartCore(Canvas& target, ImageWidget* widget, QWidget* page, ChartServices s, std::int32_t bandUnits,
-               std::int32_t initialBars);
+    // view (may be null) shows target; the chart then sizes its image to it.
+    KChartCore(Canvas& target, PageView* view, ChartServices s, std::int32_t bandUnits, std::int32_t initialBars);
 
     // Offline: code (shorter than 16) becomes the chart's, with its name from
     // the all-stock table; false when it is too long or not in the table.
     bool TakeCacheCode(const char* c);
-    // The page image's size (the widget's when there is one, whose canvas
+    // The page image's size (the view's when there is one, whose image
     // then takes that size); false when nothing can be drawn on it.
     bool SizeTarget(int& width, int& height);
     // labelSize and readoutWidth in the target canvas's current font.
@@ -171,7 +169,6 @@ protected:
     // else follows the pointer on the chart (the XOR pen is set).
     virtual void FollowPointer(int /*x*/, int /*y*/) {}
 
-    QWidget* pageHandle = nullptr;
     bool rendered = false;
     bool tracking = true;
     bool selectNewest = false;
@@ -190,6 +187,6 @@ protected:
     // a cache file is never replaced by bars that did not come for its code.
     char barsCode[16] = {};
     PriceScale scale;
-    QPointer<ImageWidget> imageWidget;
+    Watched<PageView> view;
     ChartServices services;
 };

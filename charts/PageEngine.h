@@ -1,6 +1,6 @@
 #pragma once
 // The operations through which a stock window drives each of its page
-// engines. Every engine is constructed with its page's image (or grid);
+// engines. Every engine is constructed with its page's view (or table);
 // engines that draw no chart keep the chart operations' empty defaults.
 #include <cstddef>
 #include <cstdint>

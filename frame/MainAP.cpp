@@ -168,7 +168,8 @@ TFormMainAP::TFormMainAP(const std::vector<std::string>& arguments, QWidget* par
     ApplyServerHostOverride(std::getenv(SERVER_HOSTS_VARIABLE), servers);
     Link.SetSettings(servers);
     // The trend chart in the panel's image; it redraws when the panel changes size.
-    WeightChart = std::make_unique<C_WEIGHT_INDEX>(*ui.ImageWeight);
+    WeightView = std::make_unique<ImageWidgetView>(*ui.ImageWeight);
+    WeightChart = std::make_unique<C_WEIGHT_INDEX>(*WeightView);
     ui.ImageWeight->OnResize = [this](int, int) {
         if (WeightChart)
             WeightChart->Render();

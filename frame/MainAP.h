@@ -10,6 +10,7 @@
 #include "platform/ClientSocket.h"
 #include "platform/Messages.h"
 #include "store/Common.h"
+#include "windows/ImageWidgetView.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -138,7 +139,8 @@ public:
     // after-close picks, realtime picks.
     std::array<std::unique_ptr<TOKBottomDlgBSInfo>, 4> ListDialogs;
     std::array<std::unique_ptr<TOKBottomDlgEnergy>, 4> EnergyDialogs;
-    // The market trend chart in the trend panel, for the whole run.
+    // The market trend chart in the trend panel, for the whole run, and the panel's image as it sees it.
+    std::unique_ptr<ImageWidgetView> WeightView;
     std::unique_ptr<C_WEIGHT_INDEX> WeightChart;
     std::int32_t TopLevelCount = 0;
     std::array<QPointer<QWidget>, kMaxStockWindows> TopLevelWindows{};

@@ -37,6 +37,7 @@
 //   written the text at (left + 2, top + 2), so the handler draws over that. Drawing
 //   is clipped to the cell.
 #include "platform/Canvas.h"
+#include "platform/GridTypes.h"
 
 #include <QAbstractScrollArea>
 #include <QString>
@@ -44,22 +45,6 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-struct GridDrawState {
-    bool selected = false; // in the selection: the current cell, or its whole row with RowSelect
-    bool focused = false;  // the current cell while the grid has the keyboard focus
-    bool fixed = false;    // a fixed row or column
-};
-
-struct GridOptions {
-    bool FixedVertLine = true;
-    bool FixedHorzLine = true;
-    bool VertLine = true;
-    bool HorzLine = true;
-    bool RowSelect = false;         // the whole current row is selected
-    bool DrawFocusSelected = false; // the focused cell is drawn highlighted too
-    bool ColSizing = false;         // columns are resized by dragging their right edge in a fixed row
-};
 
 class StringGrid : public QAbstractScrollArea {
     Q_OBJECT

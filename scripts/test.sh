@@ -9,9 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
-# Includes that cross the layers fail the run before anything is built; on
-# once charts/ uses no widgets:
-# bash scripts/check-layers.sh
+# Includes that cross the layers fail the run before anything is built; the
+# build holds the same layers through each library's include folders.
+bash scripts/check-layers.sh
 jobs=$(nproc)
 test_jobs=$((2 * jobs))
 

@@ -112,7 +112,12 @@ void TFormClient::PageControlFuncResize()
     if (circleShow_) {
         if (!circleShow_->Suspended())
             circleShow_->Suspend();
-        circleShow_->SetActiveSheet(ui.PageControlFunc->ActivePage());
+        // The page shown is known by its name, as the tabs name their pages.
+        const QWidget* sheet = ui.PageControlFunc->ActivePage();
+        circleShow_->ClearActiveSheet();
+        for (const ClientPageInfo& info : CLIENT_PAGES)
+            if (sheet != nullptr && sheet->objectName() == QLatin1String(info.name))
+                circleShow_->SetActiveSheet(info.page);
         circleShow_->Resume();
     }
 }

@@ -9,6 +9,9 @@
 #include "dialogs/QuoteColumns.h"
 #include "forms/ClientForm.h"
 #include "platform/VirtualKeys.h"
+#include "windows/ImageWidgetView.h"
+#include "windows/StringGridTable.h"
+#include "windows/TradingPageWidgets.h"
 #include "windows/StockWindowHost.h"
 
 #include <new>
@@ -35,11 +38,15 @@ const ClientPageInfo& PageInfo(ClientPage page) { return CLIENT_PAGES[static_cas
 
 namespace {
 
-// Hands the page engine operations to an engine of the charts folder; the
-// operations an engine does not take keep the engine's own defaults.
+// Hands the page engine operations to an engine of the charts folder that
+// draws on the page's image; the operations an engine does not take keep the
+// engine's own defaults. The view outlives the engine.
 template <class Engine> class PageAdapter : public StockPageEngine {
 public:
-    template <class... Args> explicit PageAdapter(Args&&... args) : engine(std::forward<Args>(args)...) {}
+    template <class... Args>
+    explicit PageAdapter(ImageWidget& image, Args&&... args) : view(image), engine(view, std::forward<Args>(args)...)
+    {
+    }
 
     void SetFontSize(std::int32_t size) override { engine.SetFontSize(size); }
     void OnPageData(const char* p, std::size_t n, const char* code) override { engine.OnPageData(p, n, code); }
@@ -60,6 +67,7 @@ public:
     }
 
 protected:
+    ImageWidgetView view;
     Engine engine;
 };
 
@@ -87,7 +95,7 @@ using TickChartPage = PageAdapter<C_TICK_CHART>;
 
 class QuotePage final : public StockPageEngine {
 public:
-    QuotePage(StringGrid& grid, QuoteServices services) : table(grid, std::move(services)) {}
+    QuotePage(StringGrid& grid, QuoteServices services) : view(grid), table(view, std::move(services)) {}
 
     void OnPageData(const char* p, std::size_t n, const char*) override { table.OnPageData(p, n); }
     void Refresh() override { table.Layout(); }
@@ -116,6 +124,7 @@ public:
     }
 
 private:
+    StringGridTable view;
     C_QUOTE table;
 };
 
@@ -132,8 +141,9 @@ QuoteColumnsView ChosenQuoteColumns()
 class TradingPage final : public StockPageEngine {
 public:
     TradingPage(ClientForm& f, TradingServices services)
-        : page(*f.StringGridTrading, *f.ComboBoxTradingMethod, *f.LabelTradingStockName, *f.LabelTradingMsg,
-               *f.Pages[static_cast<int>(ClientPage::Trading)], std::move(services))
+        : widgets(*f.StringGridTrading, *f.ComboBoxTradingMethod, *f.LabelTradingStockName, *f.LabelTradingMsg,
+                  *f.Pages[static_cast<int>(ClientPage::Trading)], std::move(services)),
+          page(widgets.Engine())
     {
     }
 
@@ -144,10 +154,11 @@ public:
     void LoadCache(const char* code) override { page.LoadCache(code); }
     void OnProfitMessage(const char* p, std::size_t n) override { page.OnProfitMessage(p, n); }
     void OnFlowMessage(const char* p, std::size_t n) override { page.OnFlowMessage(p, n); }
-    void SetFocusHelper(std::function<void(QWidget*)> helper) override { page.SetFocusHelper(std::move(helper)); }
+    void SetFocusHelper(std::function<void(QWidget*)> helper) override { widgets.SetFocusHelper(std::move(helper)); }
 
 private:
-    C_K_TRADING page;
+    TradingPageWidgets widgets;
+    C_K_TRADING& page;
 };
 
 } // namespace
@@ -160,7 +171,7 @@ std::unique_ptr<StockPageEngine> CreateDefaultPageEngine(ClientPage page, Client
         ChartServices services;
         services.findStockName = find;
         return std::unique_ptr<StockPageEngine>(
-            new (std::nothrow) DayChartPage(*form.ImageDayK, form.Pages[static_cast<int>(page)], std::move(services)));
+            new (std::nothrow) DayChartPage(*form.ImageDayK, std::move(services)));
     }
     case ClientPage::Trading: {
         TradingServices services;
@@ -173,8 +184,7 @@ std::unique_ptr<StockPageEngine> CreateDefaultPageEngine(ClientPage page, Client
         services.findStockName = find;
         const bool ten = page == ClientPage::Min10K;
         return std::unique_ptr<StockPageEngine>(new (std::nothrow) MinuteChartPage(
-            ten ? *form.Image10MinK : *form.Image20MinK, PageInfo(page).minutes, form.Pages[static_cast<int>(page)],
-            std::move(services)));
+            ten ? *form.Image10MinK : *form.Image20MinK, PageInfo(page).minutes, std::move(services)));
     }
     case ClientPage::Msg: {
         ChartServices services;
@@ -185,7 +195,7 @@ std::unique_ptr<StockPageEngine> CreateDefaultPageEngine(ClientPage page, Client
         ChartServices services;
         services.findStockName = find;
         return std::unique_ptr<StockPageEngine>(
-            new (std::nothrow) TickChartPage(*form.ImageTick, form.Pages[static_cast<int>(page)], std::move(services)));
+            new (std::nothrow) TickChartPage(*form.ImageTick, std::move(services)));
     }
     case ClientPage::Quote: {
         QuoteServices services;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "charts/ClientPage.h"
 #include "charts/KCharFrameInfo.h"
 #include "charts/PageEngine.h"
 #include "link/WireProtocol.h"
@@ -20,9 +21,7 @@ struct GridDrawState;
 class QWidget;
 class StockWindowHost;
 
-// The pages of PageControlFunc, in tab order.
-enum class ClientPage { Quote, Tick, DayK, Min20K, Min10K, Msg, Trading };
-inline constexpr int CLIENT_PAGE_COUNT = 7;
+// The pages of PageControlFunc are the ClientPage values, in tab order.
 
 struct ClientPageInfo {
     ClientPage page;

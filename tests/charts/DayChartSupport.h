@@ -3,9 +3,11 @@
 #include "charts/C_K_CHART.h"
 #include "platform/VirtualKeys.h"
 #include "charts/ChartColors.h"
+#include "charts/PageView.h"
 #include "platform/Canvas.h"
 #include "store/Common.h"
 #include "PagePayloads.h"
+#include "support/ChartTestServices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,32 +32,18 @@ constexpr std::uint32_t kDay = 86400;
 // 2025-01-02 00:00 UTC and the days after it.
 constexpr std::uint32_t kJan2 = 1735776000;
 
-// A chart with its own flags, colours and stock table on any canvas.
+// A chart with its own flags, colours and stock table on any canvas, or on a view over it.
 class DayChartHarness {
 public:
-    explicit DayChartHarness(Canvas& canvas, bool china = false, std::uint32_t randomValue = 0)
+    explicit DayChartHarness(Canvas& canvas, bool china = false, std::uint32_t randomValue = 0,
+                             PageView* view = nullptr)
+        : services(china)
     {
-        flags = MODE_FLAGS{};
-        flags.ChinaMarket = china ? 1 : 0;
-        colors = DefaultChartColors();
         known = {"2330", "1101", "A000", "7000", "P600000", "2600001", "../x", "X"};
-        ChartServices s;
-        s.flags = &flags;
-        s.colors = &colors;
-        s.dataDir = dir.path().toStdString();
-        s.findStockName = [this](const char* code, char name[16]) {
-            if (known.count(code) == 0)
-                return false;
-            std::strncpy(name, stockName.c_str(), 15);
-            return true;
-        };
-        s.random = [this] { return random; };
-        s.readoutDrawn = [this](std::int32_t i) {
-            if (onReadout)
-                onReadout(i);
-        };
+        services.random = [this] { return random; };
         random = randomValue;
-        chart = std::make_unique<C_K_CHART>(canvas, nullptr, s);
+        const ChartServices s = services.Services();
+        chart = view ? std::make_unique<C_K_CHART>(*view, s) : std::make_unique<C_K_CHART>(canvas, s);
         chart->SetFontSize(10);
     }
     ~DayChartHarness()
@@ -77,14 +65,15 @@ public:
         f.PriceLine = 0;
     }
 
-    QTemporaryDir dir;
-    MODE_FLAGS flags;
-    CHART_COLORS colors;
-    std::set<std::string> known;
-    std::string stockName = "TSMC";
+    ChartTestServices services;
+    QTemporaryDir& dir = services.dir;
+    MODE_FLAGS& flags = services.flags;
+    CHART_COLORS& colors = services.colors;
+    std::set<std::string>& known = services.known;
+    std::string& stockName = services.stockName;
     std::uint32_t random = 0;
     // Told the bar index of every read-out the chart draws.
-    std::function<void(std::int32_t)> onReadout;
+    std::function<void(std::int32_t)>& onReadout = services.onReadout;
     std::unique_ptr<C_K_CHART> chart;
 };
 

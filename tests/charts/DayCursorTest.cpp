@@ -2,16 +2,16 @@
 #include "DayChartSupport.h"
 
 #include "charts/CircleShow.h"
-#include "platform/MousePointer.h"
 #include "platform/Numbers.h"
 #include "support/ManualTickClock.h"
 #include "support/RecordingCanvas.h"
 #include "support/PacedThreadTestAccess.h"
+#include "support/TestPageView.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QWidget>
+#include <QCoreApplication>
+#include <QPointer>
 
 #include <vector>
 
@@ -21,7 +21,6 @@ class DayKeys : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetPointerMover([this](const QPoint& p) { moves.push_back(p); });
         DayPayload p("2330", 5);
         for (int i = 0; i < 4; ++i)
             p.Bar(kJan2 + i * kDay, 10 + i, 11 + i, 9 + i, 10.5 + i);
@@ -30,12 +29,13 @@ protected:
         h.chart->Render();
         ASSERT_TRUE(h.chart->Rendered());
     }
-    void TearDown() override { SetPointerMover({}); }
     int Selected() const { return h.chart->Frame().selectedBar; }
 
     RecordingCanvas canvas{640, 400};
-    DayChartHarness h{canvas};
-    std::vector<QPoint> moves;
+    TestPageView view{canvas};
+    DayChartHarness h{canvas, false, 0, &view};
+    // The pointer moves the keys asked the view for.
+    std::vector<QPoint>& moves = view.moves;
 };
 
 TEST_F(DayKeys, HomeEndLeftRightMoveThePointerAndTheCursor)
@@ -176,11 +176,8 @@ TEST(CircleShow, PauseIsTheStepDurationClamped)
 TEST(CircleShow, PresentsOnlyOnTheDayPageWithAllCharts)
 {
     ManualTickClock clock(1000);
-    QWidget window;
-    QWidget* day = new QWidget(&window);
-    day->setObjectName("TabSheetDayK");
-    QWidget* other = new QWidget(&window);
-    other->setObjectName("TabSheetMin10K");
+    const ClientPage day = ClientPage::DayK;
+    const ClientPage other = ClientPage::Min10K;
     FakeChart dayChart, m10, m20;
     C_CIRCLE_SHOW show(true, &dayChart, &m10, &m20);
     EXPECT_FALSE(PacedThreadTestAccess::RunPendingStep(show)); // suspended: nothing due
@@ -224,12 +221,10 @@ public:
 TEST(CircleShow, SlowFramePacesItself)
 {
     ManualTickClock clock(5);
-    QWidget day;
-    day.setObjectName("TabSheetDayK");
     SlowChart chart(clock);
     FakeChart m10, m20;
     C_CIRCLE_SHOW show(false, &chart, &m10, &m20);
-    show.SetActiveSheet(&day);
+    show.SetActiveSheet(ClientPage::DayK);
     ASSERT_TRUE(PacedThreadTestAccess::RunPendingStep(show));
     EXPECT_EQ(show.SleepMs(), 300u);
     EXPECT_EQ(show.LastTick, 300u);
@@ -237,22 +232,18 @@ TEST(CircleShow, SlowFramePacesItself)
 
 TEST(CircleShow, NoPresentAfterTheWindowIsGone)
 {
-    auto* window = new QWidget;
-    auto* day = new QWidget(window);
-    day->setObjectName("TabSheetDayK");
     auto* chart = new FakeChart;
     int framesAtClose = -1;
     FakeChart m10, m20;
     auto* show = new C_CIRCLE_SHOW(true, chart, &m10, &m20);
     show->SetFreeOnTerminate(true);
     QPointer<C_CIRCLE_SHOW> watch(show);
-    show->SetActiveSheet(day);
+    show->SetActiveSheet(ClientPage::DayK);
     show->Resume();
     ASSERT_TRUE(PacedThreadTestAccess::StepPending(*show));
     // The window closes while a frame is due: it ends the pacer, then frees its page and chart.
     show->Terminate();
     framesAtClose = chart->frames;
-    delete window;
     delete chart;
     chart = nullptr;
     EXPECT_FALSE(PacedThreadTestAccess::RunPendingStep(*show) && watch);
@@ -261,15 +252,12 @@ TEST(CircleShow, NoPresentAfterTheWindowIsGone)
     EXPECT_EQ(framesAtClose, 0);
 }
 
-TEST(CircleShow, DestroyedPageStopsTheFramesEvenWhileRunning)
+TEST(CircleShow, ClearedPageStopsTheFramesEvenWhileRunning)
 {
-    auto* window = new QWidget;
-    auto* day = new QWidget(window);
-    day->setObjectName("TabSheetDayK");
     FakeChart chart, m10, m20;
     C_CIRCLE_SHOW show(false, &chart, &m10, &m20);
-    show.SetActiveSheet(day);
-    delete window;
+    show.SetActiveSheet(ClientPage::DayK);
+    show.ClearActiveSheet();
     PacedThreadTestAccess::RunPendingStep(show);
     show.Tick();
     EXPECT_EQ(chart.frames, 0);

@@ -2,8 +2,9 @@
 // (text height 12, 6 px per half-width and 12 px per full-width character).
 #include "DayChartSupport.h"
 
-#include "platform/ImageWidget.h"
+#include "support/ChartTestServices.h"
 #include "support/RecordingCanvas.h"
+#include "support/TestPageView.h"
 
 #include <gtest/gtest.h>
 
@@ -127,26 +128,23 @@ TEST(DayLayout, ClearGatesTheAnimationAndLayoutSucceeds)
     EXPECT_TRUE(canvas.CallsOf(CanvasOp::CopyRect).empty());
 }
 
-TEST(DayLayout, PageImageTakesTheWidgetsSizeAndNewPixelsAreFilled)
+TEST(DayLayout, PageImageTakesTheViewsSizeAndNewPixelsAreFilled)
 {
-    ImageWidget widget;
-    widget.resize(320, 240);
-    MODE_FLAGS flags{};
-    CHART_COLORS colors = DefaultChartColors();
-    colors.K_BackColor = 0x00AA00;
-    ChartServices s;
-    s.flags = &flags;
-    s.colors = &colors;
-    C_K_CHART chart(widget, nullptr, s);
+    ImageCanvas image;
+    TestPageView widget(image);
+    widget.Resize(320, 240);
+    ChartTestServices services;
+    services.colors.K_BackColor = 0x00AA00;
+    C_K_CHART chart(widget, services.Services());
     ASSERT_TRUE(chart.Layout());
-    EXPECT_EQ(widget.GetCanvas().Width(), 320);
-    EXPECT_EQ(widget.GetCanvas().Height(), 240);
-    EXPECT_EQ(widget.GetCanvas().Pixel(319, 239) & 0xFFFFFF, 0x00AA00u);
+    EXPECT_EQ(image.Width(), 320);
+    EXPECT_EQ(image.Height(), 240);
+    EXPECT_EQ(image.Pixel(319, 239) & 0xFFFFFF, 0x00AA00u);
     // The work images are made with the background, never left undefined.
     const ImageCanvas& clean = chart.CleanImage();
     ASSERT_GT(clean.Width(), 0);
     EXPECT_EQ(clean.Pixel(clean.Width() - 1, clean.Height() - 1) & 0xFFFFFF, 0x00AA00u);
-    widget.resize(0, 240);
+    widget.Resize(0, 240);
     EXPECT_FALSE(chart.Layout());
 }
 

@@ -7,8 +7,8 @@
 #include "charts/C_K_CHART.h"
 #include "charts/C_K_CHART_MIN.h"
 #include "platform/VirtualKeys.h"
-#include "platform/MousePointer.h"
 #include "platform/Numbers.h"
+#include "support/ChartTestServices.h"
 #include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
@@ -27,20 +27,11 @@ template <class Chart>
 struct Fixture {
     explicit Fixture(Canvas& canvas)
     {
-        flags = MODE_FLAGS{};
-        colors = DefaultChartColors();
-        ChartServices s;
-        s.flags = &flags;
-        s.colors = &colors;
-        s.dataDir = dir.path().toStdString();
-        s.findStockName = [this](const char*, char n[16]) {
-            std::strncpy(n, stockName.c_str(), 15);
-            return true;
-        };
+        const ChartServices s = services.Services();
         if constexpr (std::is_same_v<Chart, C_K_CHART>)
-            chart = std::make_unique<Chart>(canvas, nullptr, s);
+            chart = std::make_unique<Chart>(canvas, s);
         else
-            chart = std::make_unique<Chart>(canvas, 10, nullptr, s);
+            chart = std::make_unique<Chart>(canvas, 10, s);
         chart->SetFontSize(10);
         K_CHAR_FRAME_INFO& f = chart->Frame();
         f.Decision = f.BuySellMark = f.Trend = f.EnergyMark = f.StorageMark = f.BarTrend = f.PriceLine = 0;
@@ -88,21 +79,17 @@ struct Fixture {
         chart->OnPageData(payload.data(), payload.size(), "2330");
     }
 
-    QTemporaryDir dir;
-    MODE_FLAGS flags;
-    CHART_COLORS colors;
-    std::string stockName = "TSMC";
+    ChartTestServices services;
+    QTemporaryDir& dir = services.dir;
+    MODE_FLAGS& flags = services.flags;
+    CHART_COLORS& colors = services.colors;
+    std::string& stockName = services.stockName;
     std::unique_ptr<Chart> chart;
 };
 
 template <class Chart>
 class SharedChartCore : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetPointerMover([](const QPoint&) {});
-    }
-    void TearDown() override { SetPointerMover({}); }
     // An image whose plot is exactly plotWidth pixels wide.
     void SizeForPlot(ImageCanvas& image, Fixture<Chart>& f, int plotWidth, int height)
     {

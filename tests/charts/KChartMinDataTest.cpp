@@ -8,6 +8,7 @@
 #include "platform/Numbers.h"
 #include "store/CodeTables.h"
 #include "PagePayloads.h"
+#include "support/ChartTestServices.h"
 #include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
@@ -27,24 +28,11 @@ constexpr std::int32_t kT0 = 1735809000;
 
 class MinHarness {
 public:
-    explicit MinHarness(Canvas& canvas, int minutes = 10, bool china = false)
+    explicit MinHarness(Canvas& canvas, int minutes = 10, bool china = false) : services(china)
     {
-        flags = MODE_FLAGS{};
-        flags.ChinaMarket = china ? 1 : 0;
-        colors = DefaultChartColors();
         known = {"2330", "1101", "A000", "P600000", "2600001", "X"};
-        ChartServices s;
-        s.flags = &flags;
-        s.colors = &colors;
-        s.dataDir = dir.path().toStdString();
-        s.findStockName = [this](const char* code, char name[16]) {
-            if (known.count(code) == 0)
-                return false;
-            std::strncpy(name, "TSMC", 15);
-            return true;
-        };
-        s.readoutDrawn = [this](std::int32_t) { ++readouts; };
-        chart = std::make_unique<C_K_CHART_MIN>(canvas, minutes, nullptr, s);
+        services.onReadout = [this](std::int32_t) { ++readouts; };
+        chart = std::make_unique<C_K_CHART_MIN>(canvas, minutes, services.Services());
         chart->SetFontSize(10);
     }
     void Feed(const MinPayload& p, const char* filter = "2330")
@@ -56,10 +44,11 @@ public:
     QString Path(const char* folder, const char* code) const { return dir.path() + "/" + folder + "/" + code; }
     const K_MIN_BAR& Bar(int i) const { return chart->Bars()[i]; }
 
-    QTemporaryDir dir;
-    MODE_FLAGS flags;
-    CHART_COLORS colors;
-    std::set<std::string> known;
+    ChartTestServices services;
+    QTemporaryDir& dir = services.dir;
+    MODE_FLAGS& flags = services.flags;
+    CHART_COLORS& colors = services.colors;
+    std::set<std::string>& known = services.known;
     int readouts = 0;
     std::unique_ptr<C_K_CHART_MIN> chart;
 };

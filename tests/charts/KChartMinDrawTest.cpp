@@ -5,10 +5,10 @@
 
 #include "charts/C_K_CHART_MIN.h"
 #include "platform/VirtualKeys.h"
-#include "platform/ImageWidget.h"
-#include "platform/MousePointer.h"
 #include "platform/Numbers.h"
+#include "support/ChartTestServices.h"
 #include "support/RecordingCanvas.h"
+#include "support/TestPageView.h"
 
 #include <gtest/gtest.h>
 
@@ -29,21 +29,11 @@ struct Bar {
 
 class MinChart {
 public:
-    explicit MinChart(Canvas& canvas, bool china = false)
+    explicit MinChart(Canvas& canvas, bool china = false, PageView* view = nullptr) : services(china)
     {
-        flags = MODE_FLAGS{};
-        flags.ChinaMarket = china ? 1 : 0;
-        colors = DefaultChartColors();
-        ChartServices s;
-        s.flags = &flags;
-        s.colors = &colors;
-        s.dataDir = dir.path().toStdString();
-        s.findStockName = [](const char*, char name[16]) {
-            std::strcpy(name, "TSMC");
-            return true;
-        };
-        s.readoutDrawn = [this](std::int32_t i) { readouts.push_back(i); };
-        chart = std::make_unique<C_K_CHART_MIN>(canvas, 10, nullptr, s);
+        services.onReadout = [this](std::int32_t i) { readouts.push_back(i); };
+        const ChartServices s = services.Services();
+        chart = view ? std::make_unique<C_K_CHART_MIN>(*view, 10, s) : std::make_unique<C_K_CHART_MIN>(canvas, 10, s);
         chart->SetFontSize(11); // canvas font 9
     }
     // Loads the bars through the full payload; the last one is the prediction.
@@ -74,9 +64,9 @@ public:
     K_MIN_BAR& At(int i) { return chart->Bars()[i]; }
     int Centre(int i) { return ToPixel(At(i).xLeft + chart->Frame().barWidth * 0.5); }
 
-    QTemporaryDir dir;
-    MODE_FLAGS flags;
-    CHART_COLORS colors;
+    ChartTestServices services;
+    MODE_FLAGS& flags = services.flags;
+    CHART_COLORS& colors = services.colors;
     std::vector<std::int32_t> readouts;
     std::unique_ptr<C_K_CHART_MIN> chart;
 };
@@ -484,19 +474,19 @@ class KChartMinCursor : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetPointerMover([this](const QPoint& p) { moves.push_back(p); });
         m.Layers(false, false, false, false, false, false, false);
         m.Load(Rising(10));
         m.chart->Refresh();
         ASSERT_TRUE(m.chart->Rendered());
     }
-    void TearDown() override { SetPointerMover({}); }
     int Selected() const { return m.chart->Frame().selectedBar; }
     int Mid() const { return m.chart->Frame().plotTop + 50; }
 
     RecordingCanvas canvas{640, 400};
-    MinChart m{canvas};
-    std::vector<QPoint> moves;
+    TestPageView view{canvas};
+    MinChart m{canvas, false, &view};
+    // The pointer moves the keys asked the view for.
+    std::vector<QPoint>& moves = view.moves;
 };
 
 TEST_F(KChartMinCursor, WithoutThePriceLineAMoveDrawsOnlyTheCursorLine)
@@ -663,22 +653,20 @@ TEST(KChartMinCursorPixels, XorLinesAndTheLabelLeaveNoTrace)
 
 namespace {
 
-TEST(KChartMinLayout, APageImageWidgetGetsACanvasOfItsSize)
+TEST(KChartMinLayout, APageImageViewGetsACanvasOfItsSize)
 {
-    ImageWidget widget;
-    widget.resize(700, 420);
-    ChartServices s;
-    MODE_FLAGS flags{};
-    CHART_COLORS colors = DefaultChartColors();
-    s.flags = &flags;
-    s.colors = &colors;
-    C_K_CHART_MIN chart(widget, 20, nullptr, s);
+    ImageCanvas image;
+    TestPageView widget(image);
+    widget.Resize(700, 420);
+    ChartTestServices services;
+    const CHART_COLORS& colors = services.colors;
+    C_K_CHART_MIN chart(widget, 20, services.Services());
     chart.SetFontSize(11);
     ASSERT_TRUE(chart.Clear());
-    EXPECT_EQ(widget.GetCanvas().Width(), 700);
-    EXPECT_EQ(widget.GetCanvas().Height(), 420);
+    EXPECT_EQ(image.Width(), 700);
+    EXPECT_EQ(image.Height(), 420);
     EXPECT_EQ(chart.Frame().areaWidth, 700);
-    EXPECT_EQ(PixelAt(widget.GetCanvas(), 350, 210), colors.K_BackColor);
+    EXPECT_EQ(PixelAt(image, 350, 210), colors.K_BackColor);
     EXPECT_EQ(chart.Minutes(), 20);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/LegacyText.h"
 #include "platform/Numbers.h"
 #include "store/CodeTables.h"
+#include "support/ChartTestServices.h"
 #include "support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
@@ -29,20 +30,9 @@ struct Text {
 
 class Readout {
 public:
-    explicit Readout(bool china = false, const char* code = "2330") : canvas(640, 400)
+    explicit Readout(bool china = false, const char* code = "2330") : canvas(640, 400), services(china)
     {
-        flags = MODE_FLAGS{};
-        flags.ChinaMarket = china ? 1 : 0;
-        colors = DefaultChartColors();
-        ChartServices s;
-        s.flags = &flags;
-        s.colors = &colors;
-        s.dataDir = dir.path().toStdString();
-        s.findStockName = [](const char*, char name[16]) {
-            std::strcpy(name, "TSMC");
-            return true;
-        };
-        chart = std::make_unique<C_K_CHART_MIN>(canvas, 10, nullptr, s);
+        chart = std::make_unique<C_K_CHART_MIN>(canvas, 10, services.Services());
         chart->SetFontSize(11);
         chart->SetStock(code, "TSMC");
         chart->SetBarCount(6);
@@ -86,9 +76,10 @@ public:
     }
 
     RecordingCanvas canvas;
-    QTemporaryDir dir;
-    MODE_FLAGS flags;
-    CHART_COLORS colors;
+    ChartTestServices services;
+    QTemporaryDir& dir = services.dir;
+    MODE_FLAGS& flags = services.flags;
+    CHART_COLORS& colors = services.colors;
     std::unique_ptr<C_K_CHART_MIN> chart;
 };
 

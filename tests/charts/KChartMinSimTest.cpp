@@ -6,6 +6,7 @@
 #include "charts/C_K_CHART_MIN.h"
 #include "charts/MinRules.h"
 #include "platform/LegacyText.h"
+#include "support/ChartTestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,9 @@ class SimMinute : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
-        flags = MODE_FLAGS{};
-        colors = DefaultChartColors();
-        ChartServices s;
-        s.flags = &flags;
-        s.colors = &colors;
-        s.dataDir = dir.path().toStdString();
-        s.findStockName = [](const char* code, char name[16]) {
-            if (std::strcmp(code, "2330") != 0 && std::strcmp(code, "A000") != 0)
-                return false;
-            std::strcpy(name, "SIM");
-            return true;
-        };
-        chart = std::make_unique<C_K_CHART_MIN>(canvas, GetParam(), nullptr, s);
+        services.known = {"2330", "A000"};
+        services.stockName = "SIM";
+        chart = std::make_unique<C_K_CHART_MIN>(canvas, GetParam(), services.Services());
         chart->SetFontSize(11);
         K_CHAR_FRAME_INFO& f = chart->Frame();
         f.Decision = f.BuySellMark = f.Trend = f.EnergyMark = f.StorageMark = f.BarTrend = f.PriceLine = 1;
@@ -37,9 +28,10 @@ protected:
     void Feed(const std::string& p, const char* filter = "2330") { chart->OnPageData(p.data(), p.size(), filter); }
 
     ImageCanvas canvas{900, 600};
-    QTemporaryDir dir;
-    MODE_FLAGS flags;
-    CHART_COLORS colors;
+    ChartTestServices services;
+    QTemporaryDir& dir = services.dir;
+    MODE_FLAGS& flags = services.flags;
+    CHART_COLORS& colors = services.colors;
     std::unique_ptr<C_K_CHART_MIN> chart;
 };
 

@@ -6,13 +6,14 @@
 #include "charts/C_WEIGHT_INDEX.h"
 #include "platform/Canvas.h"
 #include "platform/LegacyText.h"
-#include "platform/StringGrid.h"
 #include "charts/C_K_CHART.h"
 #include "charts/ChartColors.h"
 #include "tools/quote-sim/PagePayloads.h"
 #include "tools/quote-sim/PagePayloads2.h"
 #include "tools/quote-sim/SimMarket.h"
+#include "support/ChartTestServices.h"
 #include "support/RecordingCanvas.h"
+#include "support/TestTable.h"
 
 #include <gtest/gtest.h>
 
@@ -24,17 +25,12 @@ namespace {
 
 constexpr std::int32_t kDay = 1797552000; // 2026-12-18 00:00 UTC
 
-ChartServices KnownStock(const MODE_FLAGS* flags)
+// The services of a client whose stock table knows 2330 only, as "SIM".
+ChartServices KnownStock(ChartTestServices& services)
 {
-    ChartServices s;
-    s.flags = flags;
-    s.findStockName = [](const char* code, char out[16]) {
-        if (std::strcmp(code, "2330") != 0)
-            return false;
-        std::strcpy(out, "SIM");
-        return true;
-    };
-    return s;
+    services.known = {"2330"};
+    services.stockName = "SIM";
+    return services.Services();
 }
 
 TEST(QuoteSimPayloads, SameSeedSameBytes)
@@ -48,9 +44,9 @@ TEST(QuoteSimPayloads, SameSeedSameBytes)
 
 TEST(QuoteSimPayloads, StockMessageFillsAllFields)
 {
-    MODE_FLAGS flags{};
+    ChartTestServices services;
     RecordingCanvas page(640, 400);
-    C_STOCK_MSG m(page, KnownStock(&flags));
+    C_STOCK_MSG m(page, KnownStock(services));
     const std::string name = EncodeLegacy("台積電", LegacyEncoding::Big5).toStdString();
     const std::string msg = SimStockMsgText("2330", name, 600, 1, false);
     m.OnPageData(msg.c_str(), msg.size(), "2330");
@@ -63,9 +59,9 @@ TEST(QuoteSimPayloads, StockMessageFillsAllFields)
 
 TEST(QuoteSimPayloads, TickPageParsesAndDraws)
 {
-    MODE_FLAGS flags{};
+    ChartTestServices services;
     RecordingCanvas page(800, 500);
-    C_TICK_CHART t(page, nullptr, KnownStock(&flags));
+    C_TICK_CHART t(page, KnownStock(services));
     t.SetFontSize(9);
     const std::string msg = SimTickText("2330", 100, 11, kDay, 200);
     t.OnPageData(msg.c_str(), msg.size(), "2330");
@@ -81,9 +77,7 @@ TEST(QuoteSimPayloads, TickPageParsesAndDraws)
 TEST(QuoteSimPayloads, QuoteRecordsFillTheTable)
 {
     MODE_FLAGS flags{};
-    StringGrid grid;
-    grid.resize(800, 600);
-    grid.show();
+    TestTable grid(600);
     QuoteServices services;
     services.flags = &flags;
     C_QUOTE q(grid, services);
@@ -120,18 +114,11 @@ TEST(QuoteSimPayloads, TrendPacketFillsTheChart)
 TEST(QuoteSimPayloads, DayPageOfEveryTaiwanStockShowsEveryMark)
 {
     const SimMarket market(SimMarketKind::Taiwan, 1);
-    MODE_FLAGS flags{};
-    const CHART_COLORS colors = DefaultChartColors();
+    ChartTestServices services;
+    services.stockName = "SIM";
     for (const SimStock& stock : market.Stocks()) {
-        ChartServices s;
-        s.flags = &flags;
-        s.colors = &colors;
-        s.findStockName = [](const char*, char out[16]) {
-            std::strcpy(out, "SIM");
-            return true;
-        };
         ImageCanvas canvas(900, 500);
-        C_K_CHART chart(canvas, nullptr, s);
+        C_K_CHART chart(canvas, services.Services());
         const std::string payload = SimDayDataPayload(market, stock.code);
         chart.OnPageData(payload.data(), payload.size(), nullptr);
         chart.Render();

@@ -2,20 +2,18 @@
 // wrapping by bytes, the drawn title, bands and labels, and the STOCK_MSG cache.
 #include "charts/C_STOCK_MSG.h"
 #include "platform/Canvas.h"
-#include "platform/ImageWidget.h"
 #include "platform/LegacyText.h"
 #include "store/CodeTables.h"
 #include "PagePayloads.h"
-#include "support/EventLoopWait.h"
+#include "support/ChartTestServices.h"
 #include "support/RecordingCanvas.h"
+#include "support/TestPageView.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -32,14 +30,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        services.flags = &flags;
-        services.dataDir = dir.path().toStdString();
-        services.findStockName = [this](const char* c, char out[16]) {
-            if (std::strcmp(c, "2330") != 0 && std::strcmp(c, "0600000") != 0)
-                return false;
-            std::strcpy(out, "TSMC");
-            return true;
-        };
+        chartServices.known = {"2330", "0600000"};
+        services = chartServices.Services();
     }
     std::unique_ptr<C_STOCK_MSG> Make()
     {
@@ -51,8 +43,9 @@ protected:
     {
         m.OnPageData(payload.c_str(), payload.size(), filter);
     }
-    QTemporaryDir dir;
-    MODE_FLAGS flags{};
+    ChartTestServices chartServices;
+    QTemporaryDir& dir = chartServices.dir;
+    MODE_FLAGS& flags = chartServices.flags;
     ChartServices services;
     RecordingCanvas target{640, 400};
     RecordingCanvas drawing{640, 400};
@@ -307,54 +300,17 @@ TEST_F(StockMsgTest, OfflineCacheByLengthAndVersion)
 
 namespace {
 
-TEST(StockMsgWidgetTest, ClearSizesThePageImageToItsWidget)
+TEST(StockMsgViewTest, ClearSizesThePageImageToItsView)
 {
-    ImageWidget widget;
-    widget.resize(200, 120);
-    widget.GetCanvas().Resize(10, 10);
+    ImageCanvas image(10, 10);
+    TestPageView widget(image);
+    widget.Resize(200, 120);
     C_STOCK_MSG m(widget);
     m.SetFontSize(10);
     EXPECT_TRUE(m.Clear());
     m.Refresh();
-    EXPECT_EQ(widget.GetCanvas().Width(), 200);
-    EXPECT_EQ(widget.GetCanvas().Pixel(150, 100), m.BackColor());
-}
-
-// A page taller than its view: the image holds every line, the view gets a
-// vertical scroll bar (the lines wrap anew to the narrower width), and scrolling
-// to its end shows the last line at the bottom of the view.
-TEST_F(StockMsgTest, PageTallerThanItsViewScrollsToItsLastLine)
-{
-    QScrollArea view;
-    view.setFrameShape(QFrame::NoFrame);
-    view.setWidgetResizable(true);
-    auto* image = new ImageWidget;
-    view.setWidget(image);
-    view.resize(320, 150);
-    view.show();
-    C_STOCK_MSG m(*image, services);
-    m.SetFontSize(10);
-    Feed(m, InfoMessage(15));
-    ImageCanvas& canvas = image->GetCanvas();
-    QScrollBar* bar = view.verticalScrollBar();
-    ASSERT_TRUE(WaitUntil([&] {
-        return bar->isVisible() && canvas.Width() == view.viewport()->width() && canvas.Height() == image->height();
-    }));
-    EXPECT_GT(canvas.Height(), view.viewport()->height());
-    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
-    bar->setValue(bar->maximum());
-    EXPECT_EQ(image->y() + image->height(), view.viewport()->height());
-    // The last line lies in the image's last line height; only its text is not background.
-    const int lineHeight = canvas.TextHeight(QStringLiteral("日")) + 3;
-    int inked = 0;
-    for (int y = canvas.Height() - lineHeight; y < canvas.Height(); ++y)
-        for (int x = 0; x < canvas.Width(); ++x)
-            inked += canvas.Pixel(x, y) != m.BackColor();
-    EXPECT_GT(inked, 0);
-    // A view that holds the whole page again loses its bar, and the image fills it.
-    view.resize(320, 1000);
-    ASSERT_TRUE(WaitUntil([&] { return !bar->isVisible() && canvas.Height() == 1000; }));
-    EXPECT_EQ(canvas.Width(), 320);
+    EXPECT_EQ(image.Width(), 200);
+    EXPECT_EQ(image.Pixel(150, 100), m.BackColor());
 }
 
 // A file whose fields fill their 200 bytes without a NUL: each field is cut
@@ -382,6 +338,52 @@ TEST_F(StockMsgTest, OfflineCacheWithoutNulsKeepsEveryFieldTerminated)
         if (call.text.contains(QLatin1Char('a')))
             shown += call.text;
     EXPECT_EQ(shown.count(QLatin1Char('a')), 199);
+}
+
+} // namespace
+
+namespace {
+
+// The page on a view: its image takes the view's width and at least the height
+// every line needs, which the view keeps as its minimum; a resize of a shown
+// view to another size draws the page again, and the engine lets go of the
+// view's resizes when it goes. A view whose window is gone is left alone.
+TEST_F(StockMsgTest, PageOnAViewFollowsItsSizeAndKeepsItsLinesTall)
+{
+    ImageCanvas image(10, 10);
+    TestPageView view(image);
+    view.Resize(320, 60);
+    auto m = std::make_unique<C_STOCK_MSG>(view, services);
+    m->SetFontSize(10);
+    ASSERT_TRUE(view.onResize);
+    Feed(*m, InfoMessage(15));
+    EXPECT_EQ(image.Width(), 320);
+    EXPECT_GT(view.minimumHeight, 60);
+    EXPECT_EQ(image.Height(), view.minimumHeight);
+    const int tall = view.minimumHeight;
+
+    // Shown and resized: drawn again at the new width, with more lines as they wrap.
+    view.Resize(160, 60);
+    EXPECT_EQ(image.Width(), 160);
+    EXPECT_GE(view.minimumHeight, tall);
+    // Hidden: a resize draws nothing.
+    view.shown = false;
+    view.Resize(240, 60);
+    EXPECT_EQ(image.Width(), 160);
+    // A view taller than the lines: the image fills it.
+    view.shown = true;
+    view.Resize(240, 4000);
+    EXPECT_EQ(image.Height(), 4000);
+
+    // Gone: the page no longer touches the view; its own image size is taken instead.
+    view.present = false;
+    const int minimum = view.minimumHeight;
+    m->Refresh();
+    EXPECT_EQ(view.minimumHeight, minimum);
+    EXPECT_EQ(image.Height(), 4000);
+    view.present = true;
+    m.reset();
+    EXPECT_FALSE(view.onResize);
 }
 
 } // namespace

@@ -3,12 +3,12 @@
 #include "charts/C_TICK_CHART.h"
 #include "charts/TickCache.h"
 #include "platform/Canvas.h"
-#include "platform/ImageWidget.h"
-#include "platform/MousePointer.h"
 #include "platform/Numbers.h"
 #include "store/CodeTables.h"
 #include "PagePayloads.h"
+#include "support/ChartTestServices.h"
 #include "support/RecordingCanvas.h"
+#include "support/TestPageView.h"
 
 #include <gtest/gtest.h>
 
@@ -33,18 +33,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        services.flags = &flags;
-        services.dataDir = dir.path().toStdString();
-        services.findStockName = [](const char* c, char out[16]) {
-            if (std::strcmp(c, "2330") != 0 && std::strcmp(c, "A000") != 0)
-                return false;
-            std::strcpy(out, "TSMC");
-            return true;
-        };
+        chartServices.known = {"2330", "A000"};
+        services = chartServices.Services();
     }
     std::unique_ptr<C_TICK_CHART> Make(Canvas& target)
     {
-        auto t = std::make_unique<C_TICK_CHART>(target, nullptr, services);
+        auto t = std::make_unique<C_TICK_CHART>(target, services);
         t->SetFontSize(9);
         return t;
     }
@@ -62,8 +56,9 @@ protected:
         return v;
     }
 
-    QTemporaryDir dir;
-    MODE_FLAGS flags{};
+    ChartTestServices chartServices;
+    QTemporaryDir& dir = chartServices.dir;
+    MODE_FLAGS& flags = chartServices.flags;
     ChartServices services;
     RecordingCanvas canvas{640, 400};
 };
@@ -333,9 +328,10 @@ TEST_F(TickChartTest, OneSlotHasNoCursor)
 
 TEST_F(TickChartTest, KeysMoveThePointerAlsoWithTrackingOff)
 {
-    std::vector<QPoint> moved;
-    SetPointerMover([&](const QPoint& p) { moved.push_back(p); });
-    auto t = Make(canvas);
+    TestPageView view(canvas);
+    std::vector<QPoint>& moved = view.moves;
+    auto t = std::make_unique<C_TICK_CHART>(view, services);
+    t->SetFontSize(9);
     Feed(*t, TickMessage("2330", TickQuoteBlock(100), 10, TenTicks()));
     t->PrepareForRequest(); // tracking off
     t->OnKey(VK_HOME);
@@ -353,7 +349,6 @@ TEST_F(TickChartTest, KeysMoveThePointerAlsoWithTrackingOff)
     EXPECT_EQ(moved.back().y(), y + 1);
     t->OnKey(VK_A); // not a chart key
     EXPECT_EQ(moved.size(), 5u);
-    SetPointerMover({});
 }
 
 TEST_F(TickChartTest, PanelRows)
@@ -565,15 +560,16 @@ TEST_F(TickChartTest, FarAndNonFinitePricesDrawToTheEnd)
 
 namespace {
 
-TEST(TickChartWidgetTest, ClearSizesThePageImageToItsWidgetAndBlacksIt)
+TEST(TickChartViewTest, ClearSizesThePageImageToItsViewAndBlacksIt)
 {
-    ImageWidget widget;
-    widget.resize(320, 200);
-    C_TICK_CHART t(widget, nullptr);
+    ImageCanvas image;
+    TestPageView widget(image);
+    widget.Resize(320, 200);
+    C_TICK_CHART t(widget);
     EXPECT_TRUE(t.Clear());
-    EXPECT_EQ(widget.GetCanvas().Width(), 320);
-    EXPECT_EQ(widget.GetCanvas().Height(), 200);
-    EXPECT_EQ(widget.GetCanvas().Pixel(319, 199), 0x000000u);
+    EXPECT_EQ(image.Width(), 320);
+    EXPECT_EQ(image.Height(), 200);
+    EXPECT_EQ(image.Pixel(319, 199), 0x000000u);
     EXPECT_EQ(t.SlotCount(), 1);
 }
 

@@ -71,7 +71,7 @@ int FuzzMainReply(const std::uint8_t* data, std::size_t size, int which)
     case 11:
         // Each input starts from a fresh chart: points an earlier input left
         // would make a finding depend on what ran before it.
-        main.WeightChart = std::make_unique<C_WEIGHT_INDEX>(*main.ui.ImageWeight);
+        main.WeightChart = std::make_unique<C_WEIGHT_INDEX>(*main.WeightView);
         main.ReceiveWeightPacket(p, length);
         break;
     default: break;

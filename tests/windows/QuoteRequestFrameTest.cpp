@@ -5,6 +5,7 @@
 #include "charts/C_QUOTE.h"
 #include "link/WireProtocol.h"
 #include "platform/StringGrid.h"
+#include "windows/StringGridTable.h"
 
 #include <QTemporaryDir>
 
@@ -43,7 +44,8 @@ TEST_F(QuoteRequestFrame, RequestLimitFaultEveryListedCodeReachesTheFrame)
             std::snprintf(entries[i].code, sizeof entries[i].code, i == c.longCodeAt ? "%011d" : "%010d", 1000 + i);
             std::snprintf(entries[i].name, sizeof entries[i].name, "N%d", i);
         }
-        C_QUOTE q(grid, services);
+        StringGridTable table(grid);
+        C_QUOTE q(table, services);
         q.SetStockList(entries.data(), c.count);
         const std::string list = q.GetRequestList();
         EXPECT_EQ(list.size(), c.listed);

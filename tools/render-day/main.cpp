@@ -97,7 +97,7 @@ int main(int argc, char** argv)
         std::strncpy(name, stockName.c_str(), 15);
         return true;
     };
-    C_K_CHART chart(canvas, nullptr, services);
+    C_K_CHART chart(canvas, services);
     chart.SetFontSize(fontSize > 0 ? fontSize : (width + height) / 200 + 6);
     ApplyLayers(chart.Frame(), layers);
 

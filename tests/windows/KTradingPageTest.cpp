@@ -1,6 +1,6 @@
-// The decision-record page on real widgets (offscreen): rows newest first,
-// marks, statuses, the back-test through the page, the stored method, the
-// messages and the DAY cache.
+// The decision-record page on real widgets (offscreen), as the stock window
+// builds it: rows newest first, marks, statuses, the back-test through the
+// page, the stored method, the messages and the DAY cache.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -21,9 +21,10 @@
 #include "charts/C_K_TRADING.h"
 #include "charts/DayCache.h"
 #include "charts/TradingTable.h"
+#include "charts/PagePayloads.h"
 #include "platform/LegacyText.h"
-#include "PagePayloads.h"
 #include "platform/StringGrid.h"
+#include "windows/TradingPageWidgets.h"
 
 namespace {
 
@@ -85,8 +86,8 @@ protected:
 
     C_K_TRADING& Make()
     {
-        engine = std::make_unique<C_K_TRADING>(grid, combo, stockLabel, methodLabel, page, Services());
-        return *engine;
+        engine = std::make_unique<TradingPageWidgets>(grid, combo, stockLabel, methodLabel, page, Services());
+        return engine->Engine();
     }
 
     void Feed(C_K_TRADING& t, const std::string& code, const std::vector<WireBar>& bars)
@@ -108,7 +109,7 @@ protected:
     MODE_FLAGS flags{};
     std::optional<std::string> stored;
     std::vector<std::string> writes;
-    std::unique_ptr<C_K_TRADING> engine;
+    std::unique_ptr<TradingPageWidgets> engine;
 };
 
 } // namespace
@@ -532,7 +533,7 @@ TEST_F(KTradingPage, TableAsksForTheKeysThroughTheHelperOnly_FaultPageTakesTheFo
     ASSERT_TRUE(t.Computed());
     EXPECT_FALSE(grid.hasFocus()) << "no helper: nothing moves";
     std::vector<QWidget*> asked;
-    t.SetFocusHelper([&asked](QWidget* w) { asked.push_back(w); });
+    engine->SetFocusHelper([&asked](QWidget* w) { asked.push_back(w); });
     t.Compute();
     EXPECT_EQ(asked, std::vector<QWidget*>{&grid});
     EXPECT_FALSE(grid.hasFocus());

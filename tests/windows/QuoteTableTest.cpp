@@ -1,11 +1,13 @@
 // The quote table: visible rows and the request list, quote replies, cell
-// colours and texts, the selection, and the per-window QUOTE cache.
+// colours and texts, the selection, and the per-window QUOTE cache, on the
+// stock window's grid.
 #include "charts/C_QUOTE.h"
 #include "charts/QuoteCache.h"
 #include "platform/Canvas.h"
 #include "platform/StringGrid.h"
 #include "store/CodeTables.h"
 #include "support/RecordingCanvas.h"
+#include "windows/StringGridTable.h"
 
 #include <gtest/gtest.h>
 
@@ -59,12 +61,13 @@ protected:
         grid = std::make_unique<StringGrid>();
         grid->resize(800, 2000); // room for more than 31 rows
         grid->show();
+        table = std::make_unique<StringGridTable>(*grid);
         services.flags = &flags;
         services.dataDir = dir.path().toStdString();
     }
     std::unique_ptr<C_QUOTE> Make()
     {
-        return std::make_unique<C_QUOTE>(*grid, services);
+        return std::make_unique<C_QUOTE>(*table, services);
     }
     void Feed(C_QUOTE& q, const std::string& payload) { q.OnPageData(payload.c_str(), payload.size()); }
 
@@ -72,6 +75,7 @@ protected:
     MODE_FLAGS flags{};
     QuoteServices services;
     std::unique_ptr<StringGrid> grid;
+    std::unique_ptr<StringGridTable> table;
 };
 
 TEST(QuoteVisibleRows, RowPitchAndLimit)
@@ -456,6 +460,25 @@ TEST_F(QuoteTableTest, BadCacheFilesKeepTheRecords)
     ASSERT_EQ(q->Count(), 1);
     EXPECT_STREQ(q->Records()[0].code, "9999");
     EXPECT_EQ(std::strlen(q->Records()[0].name), 15u);
+}
+
+// The window's grid may go before the engine: the table then reads as absent
+// and the engine leaves it alone, keeping its records.
+TEST_F(QuoteTableTest, AGoneGridIsLeftAlone)
+{
+    auto q = Make();
+    const std::vector<STOCK_ENTRY> list = Entries(3);
+    q->SetStockList(list.data(), 3);
+    ASSERT_TRUE(table->Present());
+    ASSERT_NE(q->GetSelected(), nullptr);
+    grid.reset();
+    EXPECT_FALSE(table->Present());
+    table->SetOnDrawCell(nullptr);
+    q->Layout();
+    Feed(*q, "1101,10,10,10,10,11,100,1,0,0,0,0,0,0,0,0,0,0,0,0,0;");
+    EXPECT_EQ(q->GetSelected(), nullptr);
+    EXPECT_EQ(q->Count(), 3);
+    q->DrawCell(1, 1, Rect{0, 0, 10, 10}, GridDrawState{});
 }
 
 } // namespace
