@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the dialog tests: the mode record saved around each test,
+// Shared pieces of the dialog tests: the test environment of each test,
 // an answerer that records message boxes and runs modal dialogs by a given
 // action, and a fake slot chooser.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "dialogs/SlotChooser.h"
 #include "platform/MessageService.h"
 #include "store/Common.h"
+#include "support/TestEnvironment.h"
 
 class RecordingAnswerer : public ModalAnswerer {
 public:
@@ -52,7 +53,5 @@ public:
 
 class DialogTest : public ::testing::Test {
 protected:
-    DialogTest() : saved_(ModeFlags) { ModeFlags = MODE_FLAGS{}; }
-    ~DialogTest() override { ModeFlags = saved_; }
-    MODE_FLAGS saved_;
+    TestEnvironment env;
 };

@@ -3,6 +3,7 @@
 #include "dialogs/AP_StockManager.h"
 #include "platform/MessageService.h"
 #include "support/EventLoopWait.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,6 @@ public:
 struct ManagerFixture {
     ManagerFixture()
     {
-        ModeFlags = MODE_FLAGS{};
         all = {Entry("1101"), Entry("2330"), Entry("2303"), Entry("6505")};
     }
     void Load(const std::vector<const char*>& codes)
@@ -69,6 +69,7 @@ struct ManagerFixture {
         }
         return out;
     }
+    TestEnvironment env;
     Messages messages;
     std::vector<STOCK_ENTRY> all;
     TUserStockManager dialog;
@@ -158,7 +159,7 @@ TEST(StockManagerEdit, DuplicatesAndAFullListAreRefusedWithTheirMessages)
 
 TEST(StockManagerEdit, PickerStaysUsableWhileTheManagerRunsModally)
 {
-    ModeFlags = MODE_FLAGS{};
+    TestEnvironment env;
     std::vector<STOCK_ENTRY> all = {Entry("1101"), Entry("2330"), Entry("2303")};
     TDlgUserSelectStock picker;
     TUserStockManager dialog;
@@ -186,7 +187,7 @@ TEST(StockManagerEdit, PickerStaysUsableWhileTheManagerRunsModally)
 
 TEST(StockManagerEdit, EscClicksCancel)
 {
-    ModeFlags = MODE_FLAGS{};
+    TestEnvironment env;
     TUserStockManager dialog;
     bool cancelled = false;
     QObject::connect(dialog.ui.CancelBtn, &QPushButton::clicked, [&] { cancelled = true; });

@@ -23,7 +23,7 @@ const QString kTooLongText = QString::fromUtf8("*** 帳號名稱或密碼必須�
 
 // The whole program against the in-process simulator, answered by script.
 struct LiveLogin {
-    FrameEnvironment env;
+    TestEnvironment env{TestEnvironment::FixedDesktop};
     ScriptedAnswerer answers;
     std::unique_ptr<QuoteSimServer> sim;
     std::unique_ptr<ClientForms> forms;
@@ -31,7 +31,7 @@ struct LiveLogin {
     explicit LiveLogin(const QuoteSimFaults& faults)
     {
         env.SkipWizard();
-        FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+        TestEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
         QuoteSimConfig config;
         config.faults = faults;
         sim = std::make_unique<QuoteSimServer>(config);
@@ -51,9 +51,9 @@ struct LiveLogin {
     // The saved entries of an account whose password the server does not take.
     static void SaveWrongPassword()
     {
-        FrameEnvironment::Write(REG_KEY_USER, REMEMBER_LOGIN_VALUE, "1");
-        FrameEnvironment::Write(REG_KEY_USER, USER_ID_VALUE, "demo");
-        FrameEnvironment::Write(REG_KEY_USER, LEGACY_NEW_PASSWORD_VALUE,
+        TestEnvironment::Write(REG_KEY_USER, REMEMBER_LOGIN_VALUE, "1");
+        TestEnvironment::Write(REG_KEY_USER, USER_ID_VALUE, "demo");
+        TestEnvironment::Write(REG_KEY_USER, LEGACY_NEW_PASSWORD_VALUE,
                                 MaskPassword(QStringLiteral("wrong"), kNewPasswordMask).toUtf8().constData());
     }
 };
@@ -100,15 +100,15 @@ TEST(SavedLogin, SixteenCharacterEntryIsNotCutAndBringsTheLengthMessage)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        FrameEnvironment env;
+        TestEnvironment env{TestEnvironment::FixedDesktop};
         env.SkipWizard();
         ScriptedAnswerer answers;
-        FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
-        FrameEnvironment::Write(REG_KEY_USER, REMEMBER_LOGIN_VALUE, "1");
-        FrameEnvironment::Write(REG_KEY_USER, USER_ID_VALUE, "demo");
+        TestEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+        TestEnvironment::Write(REG_KEY_USER, REMEMBER_LOGIN_VALUE, "1");
+        TestEnvironment::Write(REG_KEY_USER, USER_ID_VALUE, "demo");
         const QString full = QString::fromUtf8(c.stored);
         const QString stored = std::string(c.value) == USER_ID_VALUE ? full : MaskPassword(full, kNewPasswordMask);
-        FrameEnvironment::Write(REG_KEY_USER, c.value, stored.toUtf8().constData());
+        TestEnvironment::Write(REG_KEY_USER, c.value, stored.toUtf8().constData());
         QString shown;
         answers.steps.push_back([&](QDialog* d) {
             auto* dlg = static_cast<TPasswordDlg*>(d);
@@ -140,7 +140,7 @@ void KeyToWindow(QWindow* window, int key, const QString& text = {})
 
 TEST(LoginDialog, TypingStopsAtFifteenWhileALoadedLongerNameStaysAndCanBeShortened)
 {
-    FrameEnvironment env;
+    TestEnvironment env{TestEnvironment::FixedDesktop};
     TPasswordDlg dlg;
     dlg.show();
     QWindow* window = dlg.windowHandle();
@@ -155,8 +155,8 @@ TEST(LoginDialog, TypingStopsAtFifteenWhileALoadedLongerNameStaysAndCanBeShorten
         KeyToWindow(window, Qt::Key_0 + (i % 10), QString(QChar(u'0' + i % 10)));
     EXPECT_EQ(dlg.PasswordText(), QStringLiteral("012345678901234"));
 
-    FrameEnvironment::Write(REG_KEY_USER, REMEMBER_LOGIN_VALUE, "1");
-    FrameEnvironment::Write(REG_KEY_USER, USER_ID_VALUE, "abcdefghijklmnop");
+    TestEnvironment::Write(REG_KEY_USER, REMEMBER_LOGIN_VALUE, "1");
+    TestEnvironment::Write(REG_KEY_USER, USER_ID_VALUE, "abcdefghijklmnop");
     TPasswordDlg saved;
     saved.show();
     ASSERT_EQ(saved.focusWidget(), saved.ui.EditName);
@@ -184,7 +184,7 @@ TEST(UpdateNotice, VersionIsDecodedInTheMarketsScript)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.china ? "China market" : "Taiwan market");
-        FrameEnvironment env;
+        TestEnvironment env{TestEnvironment::FixedDesktop};
         env.SkipWizard();
         ScriptedAnswerer answers;
         ModeFlags.ChinaMarket = c.china ? 1 : 0;

@@ -56,7 +56,7 @@ protected:
     void SetUp() override
     {
         env.SkipWizard();
-        FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+        TestEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
         answers.steps.push_back([](QDialog* d) {
             auto* dlg = static_cast<TPasswordDlg*>(d);
             dlg->ui.EditName->setText(QStringLiteral("demo"));
@@ -92,7 +92,7 @@ protected:
             tags.push_back(qobject_cast<TFormClient*>(sub->widget())->Tag);
         return tags;
     }
-    FrameEnvironment env;
+    TestEnvironment env{TestEnvironment::FixedDesktop};
     ScriptedAnswerer answers;
     std::unique_ptr<QuoteSimServer> sim;
     std::unique_ptr<ClientForms> forms;
@@ -137,7 +137,7 @@ TEST_F(MainCommands, SecondWindowOpensTopLevelOnTheOtherMonitor)
     Main().MenuMultiMonitorClick();
     ASSERT_TRUE(WaitUntil([&] { return Main().TopLevelCount == 0; }));
     EXPECT_EQ(Main().ui.MdiArea->subWindowList().size(), 2);
-    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_PROGRAM, "UseMultiMonitor"), std::optional<std::string>("0"));
+    EXPECT_EQ(TestEnvironment::Read(REG_KEY_PROGRAM, "UseMultiMonitor"), std::optional<std::string>("0"));
     SetMonitorsForTests({QRect(0, 0, 1280, 1024)});
 }
 
@@ -157,7 +157,7 @@ TEST_F(MainCommands, CachingSwitchAsksWithTheFolderAndIsStoredAtOnce)
     Main().MenuSaveInfoClick();
     EXPECT_TRUE(item->isChecked());
     EXPECT_EQ(ModeFlags.SaveCaches, 1);
-    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("1"));
+    EXPECT_EQ(TestEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("1"));
     // Off needs no question.
     answers.messages.clear();
     Main().MenuSaveInfoClick();
@@ -165,7 +165,7 @@ TEST_F(MainCommands, CachingSwitchAsksWithTheFolderAndIsStoredAtOnce)
     EXPECT_EQ(answers.messages[0].buttons, MsgButtons::Ok);
     EXPECT_FALSE(item->isChecked());
     EXPECT_EQ(ModeFlags.SaveCaches, 0);
-    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("0"));
+    EXPECT_EQ(TestEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("0"));
 }
 
 TEST_F(MainCommands, TrendPanelHidesAndMovesToTheTop)
@@ -199,9 +199,9 @@ TEST_F(MainCommands, WindowMenuListsTheChildWindowsWhenItOpens)
 
 TEST(MainRoad, LoginOpenWindowDayPageKeysPickAndClose)
 {
-    FrameEnvironment env;
+    TestEnvironment env{TestEnvironment::FixedDesktop};
     env.SkipWizard();
-    FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+    TestEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
     ScriptedAnswerer answers;
     answers.steps.push_back([](QDialog* d) {
         auto* dlg = static_cast<TPasswordDlg*>(d);

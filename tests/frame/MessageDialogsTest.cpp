@@ -27,7 +27,7 @@ TEST(ShowMsgDialog, CaptionFollowsRuleGAndButtonsRuleA)
         {0, 0, 0, false, false},
     };
     for (const RuleAFlags& row : table) {
-        FrameEnvironment env;
+        TestEnvironment env{TestEnvironment::FixedDesktop};
         ModeFlags.GbTexts = row.gb;
         ModeFlags.ChinaMarket = row.china;
         ModeFlags.Win9x = row.win9x;
@@ -45,7 +45,7 @@ TEST(ShowMsgDialog, CaptionFollowsRuleGAndButtonsRuleA)
 
 TEST(ShowMsgDialog, QuestionModeShowsCheckBoxAndCancel)
 {
-    FrameEnvironment env;
+    TestEnvironment env{TestEnvironment::FixedDesktop};
     TOKBottomDlgShowMsg dlg;
     dlg.QuestionMode = 1;
     dlg.ui.CheckBoxDisableShow->setChecked(true);
@@ -66,7 +66,7 @@ TEST(ShowMsgDialog, QuestionModeShowsCheckBoxAndCancel)
 
 TEST(ShowMsgDialog, LineAndTextReplaceEachOtherAndStayPlainText)
 {
-    FrameEnvironment env;
+    TestEnvironment env{TestEnvironment::FixedDesktop};
     TOKBottomDlgShowMsg dlg;
     dlg.show();
     dlg.Clear();
@@ -86,7 +86,7 @@ TEST(ShowMsgDialog, LineAndTextReplaceEachOtherAndStayPlainText)
 
 TEST(ShowMsgDialog, SecondMessageWhileOpenReplacesTextWithoutSecondModalLoop)
 {
-    FrameEnvironment env;
+    TestEnvironment env{TestEnvironment::FixedDesktop};
     TOKBottomDlgShowMsg dlg;
     int modalRuns = 0;
     int nestedResult = -1;
@@ -110,7 +110,7 @@ TEST(ShowMsgDialog, SecondMessageWhileOpenReplacesTextWithoutSecondModalLoop)
 
 TEST(ContractDialog, AgreementFollowsTheMarketCaptionAndButtonsTheLanguage)
 {
-    FrameEnvironment env;
+    TestEnvironment env{TestEnvironment::FixedDesktop};
     ModeFlags.ChinaMarket = 1; // a Taiwan-language system in the China market
     TOKBottomDlgContract china;
     EXPECT_EQ(china.windowTitle(), QString::fromUtf8("會員同意書"));
@@ -134,7 +134,7 @@ TEST(ContractDialog, AgreementFollowsTheMarketCaptionAndButtonsTheLanguage)
 
 TEST(ContractDialog, OkStoresAcceptanceCancelStoresNothing)
 {
-    FrameEnvironment env;
+    TestEnvironment env{TestEnvironment::FixedDesktop};
     {
         TOKBottomDlgContract dlg;
         ScriptedAnswerer answers;
@@ -143,14 +143,14 @@ TEST(ContractDialog, OkStoresAcceptanceCancelStoresNothing)
             return d->result() == QDialog::Accepted ? mrOk : mrCancel;
         });
         EXPECT_EQ(RunModal(&dlg), mrCancel);
-        EXPECT_FALSE(FrameEnvironment::Read(REG_KEY_MAKER, "Contract"));
+        EXPECT_FALSE(TestEnvironment::Read(REG_KEY_MAKER, "Contract"));
         answers.steps.push_back([](QDialog* d) {
             d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
             return d->result() == QDialog::Accepted ? mrOk : mrCancel;
         });
         EXPECT_EQ(RunModal(&dlg), mrOk);
     }
-    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "Contract"), std::optional<std::string>("1"));
+    EXPECT_EQ(TestEnvironment::Read(REG_KEY_MAKER, "Contract"), std::optional<std::string>("1"));
 }
 
 } // namespace

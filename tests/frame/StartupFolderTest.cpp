@@ -20,7 +20,7 @@ QStringList Entries(const QString& folder)
 }
 
 // A plain file: no folder can be made inside it, not even by root.
-QString PlainFile(const FrameEnvironment& env)
+QString PlainFile(const TestEnvironment& env)
 {
     const QString path = env.Root() + QStringLiteral("/plain");
     QFile f(path);
@@ -35,7 +35,7 @@ const QString kCachesNotWrittenStart = QString::fromUtf8("離線資料無法存�
 
 TEST(StartupFolder, StoredFolderThatCannotBeEnteredSendsNoCacheFileToTheStartFolder)
 {
-    FrameEnvironment env;
+    TestEnvironment env{TestEnvironment::FixedDesktop};
     const QString start = env.Root() + QStringLiteral("/start");
     const QString plain = PlainFile(env);
     const QString cases[] = {
@@ -49,7 +49,7 @@ TEST(StartupFolder, StoredFolderThatCannotBeEnteredSendsNoCacheFileToTheStartFol
         ASSERT_TRUE(QDir::setCurrent(start));
         ScriptedAnswerer answers;
         answers.messageAnswers.push_back(mrNo); // go on without caches
-        FrameEnvironment::Write(REG_KEY_PROGRAM, "WorkDir", work.toUtf8().constData());
+        TestEnvironment::Write(REG_KEY_PROGRAM, "WorkDir", work.toUtf8().constData());
         ModeFlags.SaveCaches = 1;
         {
             TFormMainAP main({});
@@ -66,16 +66,16 @@ TEST(StartupFolder, StoredFolderThatCannotBeEnteredSendsNoCacheFileToTheStartFol
         }
         EXPECT_TRUE(Entries(start).isEmpty()) << work.left(80).toStdString() << ": " << Entries(start).join(' ').toStdString();
         EXPECT_EQ(answers.messages.size(), 1u) << "going on without caches is not a write failure";
-        EXPECT_EQ(FrameEnvironment::Read(REG_KEY_PROGRAM, "WorkDir"), std::optional<std::string>(work.toStdString()));
+        EXPECT_EQ(TestEnvironment::Read(REG_KEY_PROGRAM, "WorkDir"), std::optional<std::string>(work.toStdString()));
     }
 }
 
 TEST(StartupFolder, StoredFolderThatCannotBeEnteredOffersTheWizardsFolderStep)
 {
-    FrameEnvironment env;
+    TestEnvironment env{TestEnvironment::FixedDesktop};
     const QString plain = PlainFile(env);
-    FrameEnvironment::Write(REG_KEY_PROGRAM, "WorkDir", (plain + QStringLiteral("/Z7Q3")).toUtf8().constData());
-    FrameEnvironment::Write(REG_KEY_MAKER, "SaveInfo", "1");
+    TestEnvironment::Write(REG_KEY_PROGRAM, "WorkDir", (plain + QStringLiteral("/Z7Q3")).toUtf8().constData());
+    TestEnvironment::Write(REG_KEY_MAKER, "SaveInfo", "1");
     QDir().mkpath(env.DataDir());
     const QString folder = env.DataDir() + QStringLiteral("/Z7Q3");
     ScriptedAnswerer answers;
@@ -97,9 +97,9 @@ TEST(StartupFolder, StoredFolderThatCannotBeEnteredOffersTheWizardsFolderStep)
     EXPECT_EQ(firstPage, 1) << "the wizard opens on its folder page";
     EXPECT_FALSE(prevEnabled) << "the mode page is out of reach";
     EXPECT_EQ(answers.messages.size(), 1u);
-    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_PROGRAM, "WorkDir"), std::optional<std::string>(folder.toStdString()));
+    EXPECT_EQ(TestEnvironment::Read(REG_KEY_PROGRAM, "WorkDir"), std::optional<std::string>(folder.toStdString()));
     EXPECT_EQ(QDir::currentPath(), folder);
-    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("1"))
+    EXPECT_EQ(TestEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("1"))
         << "the mode chosen before is kept";
     EXPECT_TRUE(WriteScrambledFile("StockName.dat", "list", 4)) << "caches are written in the new folder";
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/StockName.dat")));
@@ -107,7 +107,7 @@ TEST(StartupFolder, StoredFolderThatCannotBeEnteredOffersTheWizardsFolderStep)
 
 TEST(StartupFolder, FirstCacheFileThatCannotBeWrittenIsToldOnce)
 {
-    FrameEnvironment env;
+    TestEnvironment env{TestEnvironment::FixedDesktop};
     env.SkipWizard();
     ScriptedAnswerer answers;
     TFormMainAP main({});
@@ -128,9 +128,9 @@ TEST(StartupFolder, FirstCacheFileThatCannotBeWrittenIsToldOnce)
 // Settings that can be read but not changed are not a new install.
 TEST(StartupFolder, ReadOnlySettingsFolderIsReadWithOneWarningAndNoWizard)
 {
-    FrameEnvironment env;
+    TestEnvironment env{TestEnvironment::FixedDesktop};
     env.SkipWizard();
-    FrameEnvironment::Write(REG_KEY_PROGRAM, "StockNameRight", "1");
+    TestEnvironment::Write(REG_KEY_PROGRAM, "StockNameRight", "1");
     const ReadOnlyFolder readOnly(env.ConfigDir());
     if (!readOnly.IsReadOnly())
         GTEST_SKIP() << "this process can make no folder read-only";

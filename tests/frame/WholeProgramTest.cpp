@@ -84,7 +84,7 @@ protected:
         };
     }
 
-    FrameEnvironment env;
+    TestEnvironment env{TestEnvironment::FixedDesktop};
     ScriptedAnswerer answers;
     std::unique_ptr<QuoteSimServer> sim;
     std::unique_ptr<ClientForms> forms;
@@ -114,7 +114,7 @@ TEST_F(WholeProgram, NewUserReachesTheLoggedInState)
     EXPECT_GT(ModeFlags.StockCount, 0);
     EXPECT_EQ(Main().StatusText(0), QString::fromUtf8("權限檢查完成"));
     EXPECT_FALSE(Main().ui.PanelStartMsg->isVisible()) << "hidden once the all-stock list is in";
-    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "Contract"), std::optional<std::string>("1"));
+    EXPECT_EQ(TestEnvironment::Read(REG_KEY_MAKER, "Contract"), std::optional<std::string>("1"));
     SaveWidgetPicture(&Main(), QStringLiteral("main-window-logged-in"));
     Main().close();
     EXPECT_FALSE(Main().Link.Socket().Active());
@@ -123,7 +123,7 @@ TEST_F(WholeProgram, NewUserReachesTheLoggedInState)
 TEST_F(WholeProgram, GbWordInTaiwanIsRefusedAndGbWordInChinaGranted)
 {
     env.SkipWizard();
-    FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+    TestEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
     answers.steps.push_back(Login("demo", "demo"));
     answers.steps.push_back([](QDialog*) { return mrCancel; });
     Start(SimMarketKind::China); // a China server answers in GB bytes
@@ -132,9 +132,9 @@ TEST_F(WholeProgram, GbWordInTaiwanIsRefusedAndGbWordInChinaGranted)
     EXPECT_TRUE(ListRequests(*sim, 1).empty());
     TearDown();
 
-    FrameEnvironment china;
+    TestEnvironment china{TestEnvironment::FixedDesktop};
     china.SkipWizard();
-    FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+    TestEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
     answers.steps.clear();
     answers.dialogs.clear();
     answers.steps.push_back(Login("demo", "demo"));
@@ -152,7 +152,7 @@ class RefusedLogin : public WholeProgram, public testing::WithParamInterface<boo
 TEST_P(RefusedLogin, RefusedLoginClosesTheConnectionSoTheCorrectedLoginIsSent)
 {
     env.SkipWizard();
-    FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+    TestEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
     answers.steps.push_back(Login("demo", "wrong"));
     answers.steps.push_back(Login("demo", "demo"));
     Start(SimMarketKind::Taiwan);

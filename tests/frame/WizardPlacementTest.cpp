@@ -23,7 +23,7 @@ void KeyToWindow(QWindow* window, int key)
 
 TEST(InstallWizard, ChoosingADriveProposesTheDataFolderOnIt)
 {
-    FrameEnvironment env;
+    TestEnvironment env{TestEnvironment::FixedDesktop};
     TFormInstall wizard;
     wizard.show();
     wizard.ui.ButtonNext->click(); // the folder page
@@ -38,7 +38,7 @@ TEST(InstallWizard, ChoosingADriveProposesTheDataFolderOnIt)
 
 TEST(InstallWizard, TypedFolderWithATrailingSlashIsAccepted)
 {
-    FrameEnvironment env;
+    TestEnvironment env{TestEnvironment::FixedDesktop};
     ScriptedAnswerer answers;
     QDir().mkpath(env.DataDir());
     TFormInstall wizard;
@@ -54,7 +54,7 @@ TEST(InstallWizard, TypedFolderWithATrailingSlashIsAccepted)
 
 TEST(InstallWizard, FirstRunWizardIsCentredOnTheScreenNotOnTheHiddenMainWindow)
 {
-    FrameEnvironment env;
+    TestEnvironment env{TestEnvironment::FixedDesktop};
     const QRect screen(0, 0, 1600, 1000);
     SetMonitorsForTests({screen});
     ScriptedAnswerer answers;

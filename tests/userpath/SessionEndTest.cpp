@@ -30,7 +30,7 @@ protected:
     // A day's use with caching on: the quote page, then the day page with its data.
     void Use(ProgramFixture& p)
     {
-        FrameEnvironment::Write(REG_KEY_MAKER, "SaveInfo", "1");
+        TestEnvironment::Write(REG_KEY_MAKER, "SaveInfo", "1");
         // The trend packet comes with the stock list.
         QuoteSimConfig config;
         config.market = GetParam().market;
@@ -66,7 +66,7 @@ protected:
         char key[64];
         std::snprintf(key, sizeof key, REG_KEY_WINDOW_FORMAT, 0);
         for (const char* name : ClientTexts::OverlayValues)
-            if (const auto value = FrameEnvironment::Read(key, name))
+            if (const auto value = TestEnvironment::Read(key, name))
                 l.settings.insert(std::string(name) + "=" + *value);
         return l;
     }

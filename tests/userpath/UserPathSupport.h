@@ -140,7 +140,7 @@ public:
     void Launch(const MarketCase& market, ScriptedAnswerer::DialogStep login)
     {
         env.SkipWizard();
-        FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+        TestEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
         answers.steps.push_back(std::move(login));
         if (!sim) {
             QuoteSimConfig config;
@@ -179,7 +179,7 @@ public:
     }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { KeyTo(Top(), key, modifiers); }
 
-    FrameEnvironment env;
+    TestEnvironment env{TestEnvironment::FixedDesktop};
     ScriptedAnswerer answers;
     std::unique_ptr<QuoteSimServer> sim;
     std::unique_ptr<ClientForms> forms;

@@ -30,7 +30,8 @@ std::vector<WireBar> RisingBars(int n)
 
 TEST(ClientDefaultEngines, RealEnginesAskDrawAndDropJunkThroughTheWindow)
 {
-    WindowEnvironment env;
+    TestEnvironment env;
+    ASSERT_TRUE(env.EnterDataDir());
     RecordingAnswerer answerer;
     FakeHost host;
     host.table = {Entry("2330", "TSMC"), Entry("2303", "UMC")};

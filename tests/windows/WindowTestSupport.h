@@ -7,13 +7,13 @@
 #include "store/Common.h"
 #include "store/Register.h"
 #include "support/EventLoopWait.h"
+#include "support/TestEnvironment.h"
 #include "windows/ClientAP.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -214,41 +214,11 @@ public:
     int modalAnswer = mrCancel;
 };
 
-// A settings folder and a mode record of the test's own.
-class WindowEnvironment {
-public:
-    WindowEnvironment()
-    {
-        oldCwd_ = QDir::currentPath();
-        const QByteArray old = qgetenv("OSTRAND_CONFIG_DIR");
-        had_ = !old.isNull();
-        old_ = old;
-        qputenv("OSTRAND_CONFIG_DIR", dir_.path().toUtf8());
-        QDir::setCurrent(dir_.path());
-        ModeFlags = MODE_FLAGS{};
-    }
-    ~WindowEnvironment()
-    {
-        QDir::setCurrent(oldCwd_);
-        if (had_)
-            qputenv("OSTRAND_CONFIG_DIR", old_);
-        else
-            qunsetenv("OSTRAND_CONFIG_DIR");
-        ModeFlags = MODE_FLAGS{};
-    }
-    QString Path() const { return dir_.path(); }
-
-private:
-    QTemporaryDir dir_;
-    QString oldCwd_;
-    QByteArray old_;
-    bool had_ = false;
-};
-
 // A stock window with fake engines over a fake main window.
 struct WindowFixture {
     explicit WindowFixture(std::set<ClientPage> absent = {}, bool china = false, bool gb = false) : missing(std::move(absent))
     {
+        env.EnterDataDir();
         ModeFlags.ChinaMarket = china ? 1 : 0;
         ModeFlags.GbTexts = gb ? 1 : 0;
         host.table = {Entry("1101", "Cement"), Entry("2330", "TSMC"), Entry("2303", "UMC"), Entry("A000", "Index")};
@@ -297,7 +267,7 @@ struct WindowFixture {
         return out;
     }
 
-    WindowEnvironment env;
+    TestEnvironment env; // the window's caches in its data folder, the working folder
     RecordingAnswerer answerer;
     FakeHost host;
     std::vector<std::string> log;

@@ -99,10 +99,10 @@ class CorruptSoak : public testing::TestWithParam<SimMarketKind> {};
 
 TEST_P(CorruptSoak, ClientStaysAliveAndWritesNoCacheFromARefusedPayload)
 {
-    FrameEnvironment env;
+    TestEnvironment env{TestEnvironment::FixedDesktop};
     env.SkipWizard();
-    FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
-    FrameEnvironment::Write(REG_KEY_MAKER, CACHING_VALUE, "1");
+    TestEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+    TestEnvironment::Write(REG_KEY_MAKER, CACHING_VALUE, "1");
     LoginAlways answers;
     const bool china = GetParam() == SimMarketKind::China;
 

@@ -1,0 +1,128 @@
+#pragma once
+// The environment of one test, all of it put back when the test ends: a
+// settings folder and a data folder in a temporary folder of the test's own
+// (the settings folder as OSTRAND_CONFIG_DIR; neither exists until the
+// program or the test makes it), a cleared mode record, the
+// working folder, and any environment variable the test sets or clears.
+// With a fixed desktop the user language is Traditional Chinese and there is
+// one 1280 x 1024 monitor, whatever the machine has.
+#include "platform/UserLanguage.h"
+#include "store/Common.h"
+#include "store/Register.h"
+#include "support/FixedPlatform.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QRect>
+#include <QString>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+// Environment variables set or cleared, each put back as it was.
+class EnvironmentVariables {
+public:
+    EnvironmentVariables() = default;
+    EnvironmentVariables(const EnvironmentVariables&) = delete;
+    EnvironmentVariables& operator=(const EnvironmentVariables&) = delete;
+    ~EnvironmentVariables()
+    {
+        for (const auto& [name, value] : saved_) {
+            if (value.first)
+                qputenv(name.c_str(), value.second);
+            else
+                qunsetenv(name.c_str());
+        }
+    }
+    void Set(const char* name, const QByteArray& value)
+    {
+        Save(name);
+        qputenv(name, value);
+    }
+    void Unset(const char* name)
+    {
+        Save(name);
+        qunsetenv(name);
+    }
+
+private:
+    void Save(const char* name)
+    {
+        if (saved_.count(name) == 0)
+            saved_[name] = {qEnvironmentVariableIsSet(name), qgetenv(name)};
+    }
+    std::map<std::string, std::pair<bool, QByteArray>> saved_;
+};
+
+class TestEnvironment {
+public:
+    enum Desktop { RealDesktop, FixedDesktop };
+
+    explicit TestEnvironment(Desktop desktop = RealDesktop)
+        : root_(QDir::tempPath() + QStringLiteral("/ost-test-XXXXXX")), savedCwd_(QDir::currentPath()),
+          savedFlags_(ModeFlags), fixedDesktop_(desktop == FixedDesktop)
+    {
+        variables_.Set("OSTRAND_CONFIG_DIR", QFile::encodeName(ConfigDir()));
+        ModeFlags = MODE_FLAGS{};
+        if (fixedDesktop_) {
+            SetUserLanguageForTests(LANG_ID_ZH_TW);
+            SetMonitorsForTests({QRect(0, 0, 1280, 1024)});
+        }
+    }
+    TestEnvironment(const TestEnvironment&) = delete;
+    TestEnvironment& operator=(const TestEnvironment&) = delete;
+    ~TestEnvironment()
+    {
+        RestoreWorkingDir();
+        ModeFlags = savedFlags_;
+        if (fixedDesktop_) {
+            SetUserLanguageForTests(0);
+            SetMonitorsForTests({});
+        }
+    }
+
+    QString Root() const { return root_.path(); }
+    QString ConfigDir() const { return root_.path() + QStringLiteral("/config"); }
+    QString DataDir() const { return root_.path() + QStringLiteral("/data"); }
+    // The data folder, made if it is missing, for code that takes a plain path.
+    std::string MadeDataPath() const
+    {
+        QDir().mkpath(DataDir());
+        return DataDir().toStdString();
+    }
+    // Makes the data folder and makes it the working folder, as the program does.
+    bool EnterDataDir() const { return QDir().mkpath(DataDir()) && QDir::setCurrent(DataDir()); }
+    // Back to the working folder the test started in.
+    bool RestoreWorkingDir() const { return QDir::setCurrent(savedCwd_); }
+    EnvironmentVariables& Variables() { return variables_; }
+
+    // Values of the settings store.
+    static void Write(const char* key, const char* name, const char* value)
+    {
+        C_REGISTER k(key);
+        k.WriteString(name, value);
+    }
+    static std::optional<std::string> Read(const char* key, const char* name)
+    {
+        C_REGISTER k(key);
+        return k.ReadText(name);
+    }
+    // Stores the data folder, so that the first-run wizard does not run.
+    void SkipWizard()
+    {
+        QDir().mkpath(DataDir());
+        Write(REG_KEY_PROGRAM, "WorkDir", DataDir().toUtf8().constData());
+    }
+
+private:
+    QTemporaryDir root_;
+    QString savedCwd_;
+    MODE_FLAGS savedFlags_;
+    bool fixedDesktop_;
+    EnvironmentVariables variables_;
+};
