@@ -6,8 +6,6 @@
 #include "link/WireProtocol.h"
 #include "platform/StringGrid.h"
 
-#include <QTemporaryDir>
-
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -20,11 +18,10 @@ class QuoteRequestFrame : public LinkTest {};
 // 255: the link dropped the last code, and that row never got quotes.
 TEST_F(QuoteRequestFrame, RequestLimitFaultEveryListedCodeReachesTheFrame)
 {
-    QTemporaryDir dir;
     MODE_FLAGS flags{};
     QuoteServices services;
     services.flags = &flags;
-    services.dataDir = dir.path().toStdString();
+    services.dataDir = env.MadeDataPath();
     StringGrid grid;
     grid.resize(800, 2000);
     grid.show();
