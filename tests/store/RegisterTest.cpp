@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QDir>
 
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +15,7 @@
 #include "store/Common.h"
 #include "store/Register.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -34,21 +35,15 @@ class RegisterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(temp.isValid());
-        UseFolder(temp.path());
+        ASSERT_TRUE(QDir().mkpath(env.ConfigDir()));
+        UseFolder(env.ConfigDir());
         SetModalAnswerer(&answerer);
     }
-    void TearDown() override
-    {
-        SetModalAnswerer(nullptr);
-        unsetenv(RegistryStore::FOLDER_VARIABLE);
-    }
-    static void UseFolder(const QString& folder)
-    {
-        setenv(RegistryStore::FOLDER_VARIABLE, QFile::encodeName(folder).constData(), 1);
-    }
+    void TearDown() override { SetModalAnswerer(nullptr); }
+    void UseFolder(const QString& folder) { env.Variables().Set(RegistryStore::FOLDER_VARIABLE, QFile::encodeName(folder)); }
+    QString InRoot(const char* name) const { return env.Root() + QLatin1Char('/') + QString::fromUtf8(name); }
 
-    QTemporaryDir temp;
+    TestEnvironment env;
     RecordingAnswerer answerer;
 };
 
@@ -138,10 +133,10 @@ TEST_F(RegisterTest, LongValueGrowsTheBufferAndReadsWhole)
 
 TEST_F(RegisterTest, KeyThatCannotBeOpenedShowsOneMessagePerInstance)
 {
-    QFile blocker(temp.filePath("plainfile"));
+    QFile blocker(InRoot("plainfile"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    UseFolder(temp.filePath("plainfile/ostrand"));
+    UseFolder(InRoot("plainfile/ostrand"));
     {
         C_REGISTER first(REG_KEY_PROGRAM);
         ASSERT_EQ(answerer.messages.size(), 1u);
@@ -160,22 +155,20 @@ TEST_F(RegisterTest, KeyThatCannotBeOpenedShowsOneMessagePerInstance)
         EXPECT_FALSE(second.WriteString("SaveInfo", "0"));
     }
     EXPECT_EQ(answerer.messages.size(), 2u) << "destroying a closed key shows nothing";
-    EXPECT_FALSE(QFileInfo::exists(temp.filePath("plainfile/ostrand/registry.ini")));
+    EXPECT_FALSE(QFileInfo::exists(InRoot("plainfile/ostrand/registry.ini")));
 }
 
 TEST_F(RegisterTest, MessageTextIsNeverSimplified)
 {
-    const MODE_FLAGS saved = ModeFlags;
     ModeFlags.GbTexts = 1;
     ModeFlags.ChinaMarket = 1;
-    QFile blocker(temp.filePath("blocker"));
+    QFile blocker(InRoot("blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    UseFolder(temp.filePath("blocker/x"));
+    UseFolder(InRoot("blocker/x"));
     C_REGISTER reg(REG_KEY_PROGRAM);
     ASSERT_EQ(answerer.messages.size(), 1u);
     EXPECT_EQ(answerer.messages[0].text, QString::fromUtf8("Register 開啟錯誤"));
-    ModeFlags = saved;
 }
 
 // Readable settings in a folder that takes no change are the user's settings:
@@ -186,7 +179,7 @@ TEST_F(RegisterTest, ReadOnlySettingsAreReadWithOneWarningForTheFile)
         C_REGISTER writer(REG_KEY_PROGRAM);
         ASSERT_TRUE(writer.WriteString("WorkDir", "/data/Z7Q3"));
     }
-    const ReadOnlyFolder readOnly(temp.path());
+    const ReadOnlyFolder readOnly(env.ConfigDir());
     if (!readOnly.IsReadOnly())
         GTEST_SKIP() << "this process can make no folder read-only";
     {
@@ -199,7 +192,7 @@ TEST_F(RegisterTest, ReadOnlySettingsAreReadWithOneWarningForTheFile)
     }
     ASSERT_EQ(answerer.messages.size(), 1u);
     EXPECT_NE(answerer.messages[0].text, QString::fromUtf8(C_REGISTER::OPEN_ERROR_TEXT));
-    EXPECT_TRUE(answerer.messages[0].text.contains(temp.path())) << answerer.messages[0].text.toStdString();
+    EXPECT_TRUE(answerer.messages[0].text.contains(env.ConfigDir())) << answerer.messages[0].text.toStdString();
     EXPECT_EQ(answerer.messages[0].icon, MsgIcon::Warning);
     C_REGISTER again(REG_KEY_PROGRAM);
     EXPECT_EQ(answerer.messages.size(), 1u) << "once for the session";

@@ -9,55 +9,17 @@
 #include "platform/UserLanguage.h"
 #include "store/Common.h"
 #include "store/Register.h"
+#include "support/EnvironmentVariables.h"
 #include "support/FixedPlatform.h"
 
-#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QRect>
 #include <QString>
 #include <QTemporaryDir>
-#include <QtGlobal>
 
-#include <map>
 #include <optional>
 #include <string>
-#include <utility>
-
-// Environment variables set or cleared, each put back as it was.
-class EnvironmentVariables {
-public:
-    EnvironmentVariables() = default;
-    EnvironmentVariables(const EnvironmentVariables&) = delete;
-    EnvironmentVariables& operator=(const EnvironmentVariables&) = delete;
-    ~EnvironmentVariables()
-    {
-        for (const auto& [name, value] : saved_) {
-            if (value.first)
-                qputenv(name.c_str(), value.second);
-            else
-                qunsetenv(name.c_str());
-        }
-    }
-    void Set(const char* name, const QByteArray& value)
-    {
-        Save(name);
-        qputenv(name, value);
-    }
-    void Unset(const char* name)
-    {
-        Save(name);
-        qunsetenv(name);
-    }
-
-private:
-    void Save(const char* name)
-    {
-        if (saved_.count(name) == 0)
-            saved_[name] = {qEnvironmentVariableIsSet(name), qgetenv(name)};
-    }
-    std::map<std::string, std::pair<bool, QByteArray>> saved_;
-};
 
 class TestEnvironment {
 public:
