@@ -1,7 +1,6 @@
 #pragma once
-// Shared pieces of the dialog tests: the test environment of each test,
-// an answerer that records message boxes and runs modal dialogs by a given
-// action, and a fake slot chooser.
+// Shared pieces of the dialog tests: the test environment of each test and
+// a fake slot chooser (modals are answered by ModalAnswers).
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -11,27 +10,9 @@
 
 #include "dialogs/SlotChooser.h"
 #include "platform/MessageService.h"
+#include "support/ModalAnswers.h"
 #include "store/Common.h"
 #include "support/TestEnvironment.h"
-
-class RecordingAnswerer : public ModalAnswerer {
-public:
-    RecordingAnswerer() { SetModalAnswerer(this); }
-    ~RecordingAnswerer() override { SetModalAnswerer(nullptr); }
-    int AnswerMessage(const MessageBoxRequest& request) override
-    {
-        messages.push_back(request);
-        return mrOk;
-    }
-    int AnswerModal(QDialog* dialog) override
-    {
-        ++modals;
-        return onModal ? onModal(dialog) : mrCancel;
-    }
-    std::vector<MessageBoxRequest> messages;
-    std::function<int(QDialog*)> onModal;
-    int modals = 0;
-};
 
 class FakeChooser : public SlotChooser {
 public:

@@ -5,6 +5,7 @@
 
 #include "platform/MessageService.h"
 #include "store/Register.h"
+#include "support/ModalAnswers.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -46,20 +47,6 @@ public:
     std::vector<Message> received;
 };
 
-// Runs each modal showing by a script, the dialog visible meanwhile.
-class ScriptAnswerer : public ModalAnswerer {
-public:
-    ScriptAnswerer() { SetModalAnswerer(this); }
-    ~ScriptAnswerer() override { SetModalAnswerer(nullptr); }
-    int AnswerMessage(const MessageBoxRequest& request) override
-    {
-        messages.push_back(request.text.toStdString());
-        return mrOk;
-    }
-    int AnswerModal(QDialog* dialog) override { return script ? script(dialog) : mrCancel; }
-    std::function<int(QDialog*)> script;
-    std::vector<std::string> messages;
-};
 
 class SetUpDialogTest : public ::testing::Test {
 protected:
@@ -98,7 +85,7 @@ protected:
     // Shows the dialog on page as the main window does; script acts inside the showing.
     int Show(QWidget* page, std::function<void(TUserSetup&)> script)
     {
-        answerer.script = [this, script](QDialog*) {
+        answerer.onEveryDialog = [this, script](QDialog*) {
             script(*dialog);
             return dialog->result();
         };
@@ -144,7 +131,7 @@ protected:
 
     TestEnvironment env;
     CHART_COLORS colors{};
-    ScriptAnswerer answerer;
+    ModalAnswers answerer;
     MainWindowStandIn mainWindow;
     std::unique_ptr<TUserSetup> dialog;
 };
@@ -695,7 +682,7 @@ TEST_F(SetUpDialogTest, RelativeFolderIsRefusedInsteadOfNestingAtEveryOk)
         EXPECT_TRUE(stayedOpen);
         EXPECT_EQ(shownPage, dialog->ui.TabSheetOther) << "the refused folder is shown";
         ASSERT_EQ(answerer.messages.size(), 1u);
-        EXPECT_NE(answerer.messages[0].find("cache"), std::string::npos);
+        EXPECT_NE(answerer.Texts()[0].find("cache"), std::string::npos);
         EXPECT_EQ(Stored(REG_KEY_PROGRAM, "WorkDir"), data.path().toStdString());
         EXPECT_EQ(QDir::currentPath(), QDir(data.path()).canonicalPath());
         EXPECT_FALSE(QDir(data.filePath(QStringLiteral("cache"))).exists());

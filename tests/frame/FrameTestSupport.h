@@ -1,6 +1,6 @@
 #pragma once
-// Shared helpers of the frame tests: a scripted answerer for message boxes
-// and modal dialogs, and widget look-ups (the environment is TestEnvironment).
+// Shared helpers of the frame tests: widget look-ups and saved pictures; the
+// environment is TestEnvironment and modals are answered by ModalAnswers.
 #include "platform/MessageService.h"
 #include "platform/Monitors.h"
 #include "platform/UserLanguage.h"
@@ -8,6 +8,7 @@
 #include "store/Register.h"
 #include "support/EventLoopWait.h"
 #include "support/FixedPlatform.h"
+#include "support/ModalAnswers.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -22,41 +23,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-// Answers every modal dialog by a script, in order; a dialog without a
-// script entry is cancelled. Message boxes are recorded and answered OK
-// (or by their own script).
-class ScriptedAnswerer : public ModalAnswerer {
-public:
-    using DialogStep = std::function<int(QDialog*)>;
-    ScriptedAnswerer() { SetModalAnswerer(this); }
-    ~ScriptedAnswerer() override { SetModalAnswerer(nullptr); }
-
-    int AnswerMessage(const MessageBoxRequest& request) override
-    {
-        messages.push_back(request);
-        if (!messageAnswers.empty()) {
-            const int answer = messageAnswers.front();
-            messageAnswers.pop_front();
-            return answer;
-        }
-        return mrOk;
-    }
-    int AnswerModal(QDialog* dialog) override
-    {
-        dialogs.push_back(dialog->objectName().toStdString());
-        if (steps.empty())
-            return mrCancel;
-        DialogStep step = std::move(steps.front());
-        steps.pop_front();
-        return step(dialog);
-    }
-
-    std::deque<DialogStep> steps;
-    std::deque<int> messageAnswers;
-    std::vector<MessageBoxRequest> messages;
-    std::vector<std::string> dialogs; // object names of the dialogs shown, in order
-};
 
 template <class T>
 T* FindChildNamed(QWidget* parent, const char* name)

@@ -88,7 +88,7 @@ TEST(InstallWizard, OnlineModeStoresZeroAndExitOnLastPageCancels)
 TEST(InstallWizard, UnusableFolderKeepsThePageWithAMessage)
 {
     TestEnvironment env{TestEnvironment::FixedDesktop};
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     TFormInstall wizard;
     wizard.show();
     wizard.ui.ButtonNext->click();

@@ -151,7 +151,7 @@ TEST(LoginDialogGroup, ChinaMarketHidesTheGroupRowAndMovesUp)
 TEST(LoginDialogButtons, OfflineButtonEndsWithOkAndSavesNothing)
 {
     TestEnvironment env{TestEnvironment::FixedDesktop};
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     TPasswordDlg dlg;
     dlg.show();
     dlg.ui.CheckBoxSaveInfo->setChecked(true);

@@ -24,7 +24,7 @@ const QString kTooLongText = QString::fromUtf8("*** 帳號名稱或密碼必須�
 // The whole program against the in-process simulator, answered by script.
 struct LiveLogin {
     TestEnvironment env{TestEnvironment::FixedDesktop};
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     std::unique_ptr<QuoteSimServer> sim;
     std::unique_ptr<ClientForms> forms;
 
@@ -102,7 +102,7 @@ TEST(SavedLogin, SixteenCharacterEntryIsNotCutAndBringsTheLengthMessage)
         SCOPED_TRACE(c.value);
         TestEnvironment env{TestEnvironment::FixedDesktop};
         env.SkipWizard();
-        ScriptedAnswerer answers;
+        ModalAnswers answers;
         TestEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
         TestEnvironment::Write(REG_KEY_USER, REMEMBER_LOGIN_VALUE, "1");
         TestEnvironment::Write(REG_KEY_USER, USER_ID_VALUE, "demo");
@@ -186,7 +186,7 @@ TEST(UpdateNotice, VersionIsDecodedInTheMarketsScript)
         SCOPED_TRACE(c.china ? "China market" : "Taiwan market");
         TestEnvironment env{TestEnvironment::FixedDesktop};
         env.SkipWizard();
-        ScriptedAnswerer answers;
+        ModalAnswers answers;
         ModeFlags.ChinaMarket = c.china ? 1 : 0;
         TFormMainAP main({c.china ? "CHINA" : "TAIWAN"});
         TOKBottomDlgShowMsg message;

@@ -99,7 +99,7 @@ TEST(LoginChecks, ServerHostOverride)
 // so the posted UM_LOGIN stops at once.
 struct MainWithMessage {
     TestEnvironment env{TestEnvironment::FixedDesktop};
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     std::unique_ptr<TFormMainAP> main;
     std::unique_ptr<TOKBottomDlgShowMsg> message;
     MainWithMessage()
@@ -174,7 +174,7 @@ TEST(ServerMessages, LineAndTextAreDecodedAndShownAsPlainText)
 // The whole login path in one process, answered by script: agreement, login.
 struct LoginFixture {
     TestEnvironment env{TestEnvironment::FixedDesktop};
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     std::unique_ptr<ClientForms> forms;
     LoginFixture()
     {
@@ -185,7 +185,7 @@ struct LoginFixture {
         forms->FormMainAP->Link.Pause = [](DWORD) {};
     }
     TFormMainAP& Main() { return *forms->FormMainAP; }
-    static ScriptedAnswerer::DialogStep Login(QString name, QString password, bool offline = false)
+    static ModalAnswers::DialogStep Login(QString name, QString password, bool offline = false)
     {
         return [=](QDialog* d) {
             auto* dlg = static_cast<TPasswordDlg*>(d);

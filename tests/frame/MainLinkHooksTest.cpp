@@ -95,7 +95,7 @@ TEST(MainLinkHooks, RelinkWhileConnectingDropsTheConnectionThatIsComingUp)
 {
     TestEnvironment env{TestEnvironment::FixedDesktop};
     env.SkipWizard();
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     TFormMainAP main({});
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));

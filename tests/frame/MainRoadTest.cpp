@@ -93,7 +93,7 @@ protected:
         return tags;
     }
     TestEnvironment env{TestEnvironment::FixedDesktop};
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     std::unique_ptr<QuoteSimServer> sim;
     std::unique_ptr<ClientForms> forms;
 };
@@ -202,7 +202,7 @@ TEST(MainRoad, LoginOpenWindowDayPageKeysPickAndClose)
     TestEnvironment env{TestEnvironment::FixedDesktop};
     env.SkipWizard();
     TestEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     answers.steps.push_back([](QDialog* d) {
         auto* dlg = static_cast<TPasswordDlg*>(d);
         dlg->ui.EditName->setText(QStringLiteral("demo"));

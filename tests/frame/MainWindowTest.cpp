@@ -66,7 +66,7 @@ TEST(MainWindowStart, VersionIsWrittenOnceAndFieldsStartAsSpecified)
 TEST(MainWindowStart, DataFolderWhoseParentIsMissingLeavesTheFolderUnchanged)
 {
     TestEnvironment env{TestEnvironment::FixedDesktop};
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     answers.messageAnswers.push_back(mrNo); // go on without caches
     const QString before = QDir::currentPath();
     const QString missing = env.Root() + QStringLiteral("/no/such/folder");
@@ -86,7 +86,7 @@ TEST(MainWindowStart, DataFolderWhoseParentIsMissingLeavesTheFolderUnchanged)
 TEST(MainWindowStart, CancelledWizardShowsItsMessageClosesAndStoresCachingOff)
 {
     TestEnvironment env{TestEnvironment::FixedDesktop};
-    ScriptedAnswerer answers; // the wizard is cancelled
+    ModalAnswers answers; // the wizard is cancelled
     auto main = std::make_unique<TFormMainAP>(std::vector<std::string>{});
     ASSERT_EQ(answers.dialogs.size(), 1u);
     EXPECT_EQ(answers.dialogs[0], "FormInstall");
@@ -105,7 +105,7 @@ TEST(MainWindowStart, FinishedWizardStoresTheFolder)
 {
     TestEnvironment env{TestEnvironment::FixedDesktop};
     QDir().mkpath(env.DataDir());
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     const QString folder = env.DataDir() + QStringLiteral("/Z7Q3");
     answers.steps.push_back([&](QDialog* d) {
         auto* wizard = static_cast<TFormInstall*>(d);
@@ -279,7 +279,7 @@ TEST(StartUp, SecondInstanceShowsTheEnglishWarning)
     {
         const auto first = LockThisInstance({});
         ASSERT_TRUE(first);
-        ScriptedAnswerer answers;
+        ModalAnswers answers;
         EXPECT_FALSE(LockThisInstance({"foo", "CHINA"})) << "the first argument alone names the mutex";
         ASSERT_EQ(answers.messages.size(), 1u);
         EXPECT_EQ(answers.messages[0].caption, QStringLiteral("!!! Warning !!!"));
@@ -351,7 +351,7 @@ TEST(MainWindowShutdown, MessagesQueuedAtCloseOpenNoWindowAndNoConnection)
 {
     TestEnvironment env{TestEnvironment::FixedDesktop};
     env.SkipWizard();
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     TFormMainAP main({});
     const std::string list = "2330 a;2317 b;";
     uLongf n = compressBound(uLong(list.size()));

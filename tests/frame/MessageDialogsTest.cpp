@@ -137,7 +137,7 @@ TEST(ContractDialog, OkStoresAcceptanceCancelStoresNothing)
     TestEnvironment env{TestEnvironment::FixedDesktop};
     {
         TOKBottomDlgContract dlg;
-        ScriptedAnswerer answers;
+        ModalAnswers answers;
         answers.steps.push_back([](QDialog* d) {
             d->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
             return d->result() == QDialog::Accepted ? mrOk : mrCancel;

@@ -47,7 +47,7 @@ TEST(StartupFolder, StoredFolderThatCannotBeEnteredSendsNoCacheFileToTheStartFol
     for (const QString& work : cases) {
         ASSERT_TRUE(QDir().mkpath(start));
         ASSERT_TRUE(QDir::setCurrent(start));
-        ScriptedAnswerer answers;
+        ModalAnswers answers;
         answers.messageAnswers.push_back(mrNo); // go on without caches
         TestEnvironment::Write(REG_KEY_PROGRAM, "WorkDir", work.toUtf8().constData());
         ModeFlags.SaveCaches = 1;
@@ -78,7 +78,7 @@ TEST(StartupFolder, StoredFolderThatCannotBeEnteredOffersTheWizardsFolderStep)
     TestEnvironment::Write(REG_KEY_MAKER, "SaveInfo", "1");
     QDir().mkpath(env.DataDir());
     const QString folder = env.DataDir() + QStringLiteral("/Z7Q3");
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     answers.messageAnswers.push_back(mrYes);
     int firstPage = -1;
     bool prevEnabled = true;
@@ -109,7 +109,7 @@ TEST(StartupFolder, FirstCacheFileThatCannotBeWrittenIsToldOnce)
 {
     TestEnvironment env{TestEnvironment::FixedDesktop};
     env.SkipWizard();
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     TFormMainAP main({});
     ASSERT_TRUE(answers.messages.empty());
     const std::string blocked = (PlainFile(env) + QStringLiteral("/DAY/2330")).toStdString();
@@ -134,7 +134,7 @@ TEST(StartupFolder, ReadOnlySettingsFolderIsReadWithOneWarningAndNoWizard)
     const ReadOnlyFolder readOnly(env.ConfigDir());
     if (!readOnly.IsReadOnly())
         GTEST_SKIP() << "this process can make no folder read-only";
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     TFormMainAP main({});
     EXPECT_TRUE(answers.dialogs.empty()) << "no first-run wizard";
     ASSERT_EQ(answers.messages.size(), 1u);

@@ -55,7 +55,7 @@ protected:
     }
     TFormMainAP& Main() { return *forms->FormMainAP; }
 
-    static ScriptedAnswerer::DialogStep Wizard(QString folder)
+    static ModalAnswers::DialogStep Wizard(QString folder)
     {
         return [folder](QDialog* d) {
             auto* wizard = static_cast<TFormInstall*>(d);
@@ -66,14 +66,14 @@ protected:
             return wizard->result() == QDialog::Accepted ? mrOk : mrCancel;
         };
     }
-    static ScriptedAnswerer::DialogStep Accept()
+    static ModalAnswers::DialogStep Accept()
     {
         return [](QDialog* d) {
             d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
             return d->result() == QDialog::Accepted ? mrOk : mrCancel;
         };
     }
-    static ScriptedAnswerer::DialogStep Login(const char* name, const char* password)
+    static ModalAnswers::DialogStep Login(const char* name, const char* password)
     {
         return [=](QDialog* d) {
             auto* dlg = static_cast<TPasswordDlg*>(d);
@@ -85,7 +85,7 @@ protected:
     }
 
     TestEnvironment env{TestEnvironment::FixedDesktop};
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     std::unique_ptr<QuoteSimServer> sim;
     std::unique_ptr<ClientForms> forms;
 };

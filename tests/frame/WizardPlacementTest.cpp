@@ -39,7 +39,7 @@ TEST(InstallWizard, ChoosingADriveProposesTheDataFolderOnIt)
 TEST(InstallWizard, TypedFolderWithATrailingSlashIsAccepted)
 {
     TestEnvironment env{TestEnvironment::FixedDesktop};
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     QDir().mkpath(env.DataDir());
     TFormInstall wizard;
     wizard.show();
@@ -57,7 +57,7 @@ TEST(InstallWizard, FirstRunWizardIsCentredOnTheScreenNotOnTheHiddenMainWindow)
     TestEnvironment env{TestEnvironment::FixedDesktop};
     const QRect screen(0, 0, 1600, 1000);
     SetMonitorsForTests({screen});
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     QRect placed;
     bool ownedByMainWindow = true;
     answers.steps.push_back([&](QDialog* d) {

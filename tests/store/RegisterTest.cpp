@@ -14,22 +14,12 @@
 #include "platform/RegistryStore.h"
 #include "store/Common.h"
 #include "store/Register.h"
+#include "support/ModalAnswers.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestEnvironment.h"
 
 namespace {
 
-// Records every message box instead of showing it.
-class RecordingAnswerer : public ModalAnswerer {
-public:
-    int AnswerMessage(const MessageBoxRequest& request) override
-    {
-        messages.push_back(request);
-        return mrOk;
-    }
-    int AnswerModal(QDialog*) override { return mrCancel; }
-    std::vector<MessageBoxRequest> messages;
-};
 
 class RegisterTest : public ::testing::Test {
 protected:
@@ -37,14 +27,12 @@ protected:
     {
         ASSERT_TRUE(QDir().mkpath(env.ConfigDir()));
         UseFolder(env.ConfigDir());
-        SetModalAnswerer(&answerer);
     }
-    void TearDown() override { SetModalAnswerer(nullptr); }
     void UseFolder(const QString& folder) { env.Variables().Set(RegistryStore::FOLDER_VARIABLE, QFile::encodeName(folder)); }
     QString InRoot(const char* name) const { return env.Root() + QLatin1Char('/') + QString::fromUtf8(name); }
 
     TestEnvironment env;
-    RecordingAnswerer answerer;
+    ModalAnswers answerer;
 };
 
 } // namespace

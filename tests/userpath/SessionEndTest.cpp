@@ -144,7 +144,7 @@ TEST_P(SessionEnd, SignalWhileAModalDialogIsOpenCancelsItAndThenCloses_FaultClos
     EXPECT_EQ(p.answers.dialogs, (std::vector<std::string>{"PasswordDlg", "UserStockManager"}));
     ExpectSame(quit, Left(p), "SIGTERM under the dialog");
     // Dialogs are shown again once the close is over.
-    ScriptedAnswerer later;
+    ModalAnswers later;
     EXPECT_EQ(ShowMessageBox(nullptr, QStringLiteral("x"), QStringLiteral("y")), mrOk);
     EXPECT_EQ(later.messages.size(), 1u);
     p.Stop();

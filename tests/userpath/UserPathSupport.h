@@ -97,7 +97,7 @@ inline bool MenuByKeys(QWidget* main, Qt::Key menuKey, Qt::Key itemKey)
 }
 
 // The login dialog answered by typing into its window: name, Tab, password, Enter.
-inline ScriptedAnswerer::DialogStep TypedLogin(const char* name, const char* password)
+inline ModalAnswers::DialogStep TypedLogin(const char* name, const char* password)
 {
     return [=](QDialog* d) {
         if (!Activate(d))
@@ -137,7 +137,7 @@ public:
     }
     // The program up to its login dialog, which login answers; the settings
     // and the data folder stay from an earlier launch of this fixture.
-    void Launch(const MarketCase& market, ScriptedAnswerer::DialogStep login)
+    void Launch(const MarketCase& market, ModalAnswers::DialogStep login)
     {
         env.SkipWizard();
         TestEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
@@ -180,7 +180,7 @@ public:
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { KeyTo(Top(), key, modifiers); }
 
     TestEnvironment env{TestEnvironment::FixedDesktop};
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     std::unique_ptr<QuoteSimServer> sim;
     std::unique_ptr<ClientForms> forms;
 };

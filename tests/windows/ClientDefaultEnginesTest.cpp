@@ -32,7 +32,7 @@ TEST(ClientDefaultEngines, RealEnginesAskDrawAndDropJunkThroughTheWindow)
 {
     TestEnvironment env;
     ASSERT_TRUE(env.EnterDataDir());
-    RecordingAnswerer answerer;
+    ModalAnswers answerer;
     FakeHost host;
     host.table = {Entry("2330", "TSMC"), Entry("2303", "UMC")};
     host.userSlots[0] = Entry("2330", "TSMC");

@@ -1,12 +1,13 @@
 #pragma once
 // Shared pieces of the stock window tests: a recording main window, page
-// engines that log every call, a settings folder of their own, and an
-// answerer that records message boxes and beeps.
+// engines that log every call, and a window over them in a test environment
+// of its own, its message boxes and beeps answered and recorded.
 #include "dialogs/AP_SelStock.h"
 #include "platform/MessageService.h"
 #include "store/Common.h"
 #include "store/Register.h"
 #include "support/EventLoopWait.h"
+#include "support/ModalAnswers.h"
 #include "support/TestEnvironment.h"
 #include "windows/ClientAP.h"
 
@@ -196,24 +197,6 @@ inline const char* PageLabel(ClientPage p)
     return "?";
 }
 
-class RecordingAnswerer : public ModalAnswerer {
-public:
-    RecordingAnswerer() { SetModalAnswerer(this); }
-    ~RecordingAnswerer() override { SetModalAnswerer(nullptr); }
-    int AnswerMessage(const MessageBoxRequest& r) override
-    {
-        messages.push_back(r.text.toStdString());
-        captions.push_back(r.caption.toStdString());
-        return mrOk;
-    }
-    int AnswerModal(QDialog*) override { return modalAnswer; }
-    void OnBeepSound(unsigned sound) override { beeps.push_back(sound); }
-    std::vector<std::string> messages;
-    std::vector<std::string> captions;
-    std::vector<unsigned> beeps;
-    int modalAnswer = mrCancel;
-};
-
 // A stock window with fake engines over a fake main window.
 struct WindowFixture {
     explicit WindowFixture(std::set<ClientPage> absent = {}, bool china = false, bool gb = false) : missing(std::move(absent))
@@ -268,7 +251,7 @@ struct WindowFixture {
     }
 
     TestEnvironment env; // the window's caches in its data folder, the working folder
-    RecordingAnswerer answerer;
+    ModalAnswers answerer;
     FakeHost host;
     std::vector<std::string> log;
     std::map<ClientPage, FakeEngine*> engines;
