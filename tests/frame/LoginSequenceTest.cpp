@@ -14,6 +14,7 @@
 #include "store/CacheStore.h"
 #include "support/ServerLinkTestAccess.h"
 #include "support/FixedPlatform.h"
+#include "support/ProgramRun.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -172,19 +173,15 @@ TEST(ServerMessages, LineAndTextAreDecodedAndShownAsPlainText)
 }
 
 // The whole login path in one process, answered by script: agreement, login.
-struct LoginFixture {
-    TestEnvironment env{TestEnvironment::FixedDesktop};
-    ModalAnswers answers;
-    std::unique_ptr<ClientForms> forms;
+struct LoginFixture : ProgramRun {
     LoginFixture()
     {
         env.SkipWizard();
-        forms = CreateClientForms({});
+        Launch();
         // No name lookups or pauses while a test runs.
         forms->FormMainAP->Link.Lookup = [](const char*, std::uint32_t*) { return false; };
         forms->FormMainAP->Link.Pause = [](DWORD) {};
     }
-    TFormMainAP& Main() { return *forms->FormMainAP; }
     static ModalAnswers::DialogStep Login(QString name, QString password, bool offline = false)
     {
         return [=](QDialog* d) {
@@ -198,11 +195,6 @@ struct LoginFixture {
             return dlg->result() == QDialog::Accepted ? mrOk : mrCancel;
         };
     }
-    static int Click(QDialog* d, const char* button)
-    {
-        d->findChild<QPushButton*>(QString::fromLatin1(button))->click();
-        return d->result() == QDialog::Accepted ? mrOk : mrCancel;
-    }
 };
 
 TEST(LoginSequence, AgreementCancelEndsTheProgram)
@@ -210,7 +202,7 @@ TEST(LoginSequence, AgreementCancelEndsTheProgram)
     LoginFixture f;
     int closed = 0;
     QObject::connect(f.forms->FormMainAP.get(), &TFormMainAP::Closed, [&] { ++closed; });
-    f.answers.steps.push_back([](QDialog* d) { return LoginFixture::Click(d, "CancelBtn"); });
+    f.answers.steps.push_back(ModalAnswers::Click("CancelBtn"));
     PumpEvents();
     EXPECT_EQ(f.answers.dialogs, (std::vector<std::string>{"OKBottomDlgContract"}));
     EXPECT_EQ(closed, 1);
@@ -222,8 +214,8 @@ TEST(LoginSequence, LoginCancelEndsTheProgramAfterTheAgreement)
     LoginFixture f;
     int closed = 0;
     QObject::connect(f.forms->FormMainAP.get(), &TFormMainAP::Closed, [&] { ++closed; });
-    f.answers.steps.push_back([](QDialog* d) { return LoginFixture::Click(d, "OKBtn"); });
-    f.answers.steps.push_back([](QDialog* d) { return LoginFixture::Click(d, "CancelBtn"); });
+    f.answers.steps.push_back(ModalAnswers::Click("OKBtn"));
+    f.answers.steps.push_back(ModalAnswers::Click("CancelBtn"));
     PumpEvents();
     EXPECT_EQ(f.answers.dialogs, (std::vector<std::string>{"OKBottomDlgContract", "PasswordDlg"}));
     EXPECT_EQ(TestEnvironment::Read(REG_KEY_MAKER, "Contract"), std::optional<std::string>("1"));
@@ -237,7 +229,7 @@ TEST(LoginSequence, RejectedNameShowsTheMessageAndTheDialogAgain)
     f.answers.steps.push_back(LoginFixture::Login(QString::fromUtf8("名字"), QString()));
     // The edits hold 15 characters; eight Big5 characters are 16 bytes.
     f.answers.steps.push_back(LoginFixture::Login(QStringLiteral("demo"), QString::fromUtf8("一二三四五六七八")));
-    f.answers.steps.push_back([](QDialog* d) { return LoginFixture::Click(d, "CancelBtn"); });
+    f.answers.steps.push_back(ModalAnswers::Click("CancelBtn"));
     PumpEvents(10);
     EXPECT_EQ(f.answers.dialogs, (std::vector<std::string>{"PasswordDlg", "PasswordDlg", "PasswordDlg"}));
     ASSERT_EQ(f.answers.messages.size(), 2u);
@@ -319,7 +311,7 @@ TEST(LoginSequence, CachingMenuAndFlagNeverDisagree)
         f.answers.steps.push_back([&](QDialog* d) {
             ticked = f.Main().ui.Item("MenuSaveInfo")->isChecked();
             flag = ModeFlags.SaveCaches;
-            return LoginFixture::Click(d, "CancelBtn");
+            return ModalAnswers::Click("CancelBtn")(d);
         });
         PumpEvents();
         EXPECT_EQ(ticked, stored[0] == '1') << stored;
@@ -347,7 +339,7 @@ TEST(LoginSequence, MultiMonitorQuestionOnlyWithTwoMonitors)
             question = msg->ui.MemoMessage->toPlainText();
             EXPECT_TRUE(msg->ui.CheckBoxDisableShow->isVisible());
             msg->ui.CheckBoxDisableShow->setChecked(true);
-            return LoginFixture::Click(d, "OKBtn");
+            return ModalAnswers::Click("OKBtn")(d);
         });
         PumpEvents();
         EXPECT_TRUE(question.startsWith(QString::fromUtf8("目前發現有 2 個螢幕可供使用\n\n請以下列步驟操作:")));
