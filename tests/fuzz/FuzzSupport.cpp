@@ -4,6 +4,7 @@
 #include "platform/Monitors.h"
 #include "platform/UserLanguage.h"
 #include "store/Common.h"
+#include "tests/support/EventLoopWait.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -80,11 +81,7 @@ void FuzzClearDataDir()
     QDir::setCurrent(QString::fromStdString(FuzzDataDir()));
 }
 
-void FuzzPumpEvents()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+void FuzzPumpEvents() { PumpEvents(3); }
 
 bool FuzzFindStock(const char* code, char name[16])
 {
