@@ -50,14 +50,18 @@ TEST(ClientDefaultEngines, RealEnginesAskDrawAndDropJunkThroughTheWindow)
     window->ui.StringGridStockName->SetRow(0);
     window->StringGridStockNameDblClick();
     EXPECT_STREQ(window->CurrentStock.code, "2330");
-    for (ClientPage p : {ClientPage::DayK, ClientPage::Trading, ClientPage::Tick, ClientPage::Min10K,
-                         ClientPage::Min20K, ClientPage::Msg, ClientPage::DayK}) {
+    const std::pair<ClientPage, int> asks[] = {
+        {ClientPage::DayK, PAGE_DAY},     {ClientPage::Trading, PAGE_DAY},       {ClientPage::Tick, PAGE_TICK},
+        {ClientPage::Min10K, PAGE_MIN10}, {ClientPage::Min20K, PAGE_MIN20},      {ClientPage::Msg, PAGE_STOCK_MSG},
+        {ClientPage::DayK, PAGE_DAY},
+    };
+    for (const auto& [page, kind] : asks) {
         host.requests.clear();
-        window->ShowPage(p);
+        window->ShowPage(page);
         PumpEvents(10);
-        ASSERT_EQ(host.requests.size(), 1u) << PageInfo(p).name;
+        ASSERT_EQ(host.requests.size(), 1u) << "page " << static_cast<int>(page);
         EXPECT_EQ(host.requests[0].text, "2330");
-        EXPECT_EQ(host.requests[0].kind, PageInfo(p).requestKind);
+        EXPECT_EQ(host.requests[0].kind, kind);
         EXPECT_EQ(host.requests[0].window, 2);
     }
     // The answer is drawn at the page's redraw.

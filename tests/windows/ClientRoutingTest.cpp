@@ -66,8 +66,14 @@ TEST(ClientRouting, EachPageKeyAsksForItsPageAndOnlyItsRepliesReachItsEngine)
         const bool chart = c.page == ClientPage::Tick || c.page == ClientPage::DayK || c.page == ClientPage::Min10K ||
                            c.page == ClientPage::Min20K;
         EXPECT_EQ(std::count(onKey.begin(), onKey.end(), p + ":prepare"), chart ? 1 : 0);
-        if (c.asksOnTheKey)
-            EXPECT_STREQ(f.window->LastRequestPage, PageInfo(c.page).name);
+        // The page's request is the one the main window's repeat asks again.
+        if (c.asksOnTheKey) {
+            f.host.requests.clear();
+            SendMessageTo(f.window.get(), UM_REPEAT_REQUEST);
+            ASSERT_EQ(f.host.requests.size(), 1u);
+            EXPECT_EQ(f.host.requests[0], (Request{"2330", c.requestKind, 3, c.minutes}));
+            f.Take();
+        }
         for (int kind = 0; kind <= 9; ++kind) {
             SCOPED_TRACE("reply kind " + std::to_string(kind));
             f.Send(UM_PAGE_DATA, payload, MakeLong(5, static_cast<unsigned>(kind)));
