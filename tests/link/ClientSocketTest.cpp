@@ -54,6 +54,19 @@ private:
     int port_ = 0;
 };
 
+// The socket connected to a local server; the server's side of the
+// connection, or null when it did not come up.
+std::unique_ptr<QTcpSocket> ConnectThroughLoopback(QTcpServer& server, ClientSocket& socket)
+{
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return nullptr;
+    socket.SetAddress("127.0.0.1");
+    socket.SetPort(server.serverPort());
+    if (!socket.Open() || !WaitUntil([&] { return socket.Connected() && server.hasPendingConnections(); }))
+        return nullptr;
+    return std::unique_ptr<QTcpSocket>(server.nextPendingConnection());
+}
+
 class ClientSocketTest : public ::testing::Test {
 protected:
     ClientSocketTest()
@@ -69,12 +82,8 @@ protected:
     }
     void ListenAndOpen()
     {
-        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-        socket.SetAddress("127.0.0.1");
-        socket.SetPort(server.serverPort());
-        ASSERT_TRUE(socket.Open());
-        ASSERT_TRUE(WaitUntil([&] { return socket.Connected() && server.hasPendingConnections(); }));
-        peer.reset(server.nextPendingConnection());
+        peer = ConnectThroughLoopback(server, socket);
+        ASSERT_NE(peer, nullptr);
     }
 
     QTcpServer server;
@@ -391,12 +400,11 @@ std::vector<std::string> RunOnRealSocket(const SocketScenario& scenario)
             EXPECT_TRUE(WaitUntil([&] { return !s.Active(); }));
             break;
         case SocketStep::OpenAccepted:
-            EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-            s.SetAddress("127.0.0.1");
-            s.SetPort(server.serverPort());
-            EXPECT_TRUE(s.Open());
-            EXPECT_TRUE(WaitUntil([&] { return s.Connected() && server.hasPendingConnections(); }));
-            peer.reset(server.nextPendingConnection());
+            peer = ConnectThroughLoopback(server, s);
+            if (peer == nullptr) {
+                ADD_FAILURE() << "no loopback connection";
+                return log.events;
+            }
             break;
         case SocketStep::PeerSends:
             got.clear();
