@@ -1,11 +1,11 @@
 #pragma once
 // The environment of one test, all of it put back when the test ends: a
 // settings folder and a data folder in a temporary folder of the test's own
-// (the settings folder as OSTRAND_CONFIG_DIR; neither exists until the
-// program or the test makes it), a cleared mode record, the
-// working folder, and any environment variable the test sets or clears.
-// With a fixed desktop the user language is Traditional Chinese and there is
-// one 1280 x 1024 monitor, whatever the machine has.
+// (the settings folder as OSTRAND_CONFIG_DIR; neither exists until the program
+// or the test makes it), a cleared mode record, the working folder, and any
+// environment variable the test sets or clears. With a fixed desktop the user
+// language is Traditional Chinese and there is one 1280 x 1024 monitor,
+// whatever the machine has.
 #include "platform/UserLanguage.h"
 #include "store/Common.h"
 #include "store/Register.h"
