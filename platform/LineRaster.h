@@ -16,7 +16,10 @@
 #include <vector>
 
 // A box in 64-bit coordinates: the sums of a box and a pen width or margin do
-// not fit an int near its ends. Right and bottom exclusive.
+// not fit an int near its ends. As the box of some pixels (the hull of points,
+// a changed area) right and bottom are exclusive; as a region that points are
+// tested against or cut to (Contains and the clippers below) it is closed, its
+// right and bottom edges inside.
 struct Box64 {
     std::int64_t left, top, right, bottom;
     bool Contains(std::int64_t x, std::int64_t y) const { return x >= left && x <= right && y >= top && y <= bottom; }

@@ -1,8 +1,9 @@
 #pragma once
 // The stock window's seven pages and the one interface through which it drives
 // their engines. Every operation has an empty default, so each page's adapter
-// passes on only the operations its engine has. A page whose engine could not
-// be made has none: the window skips it.
+// (windows/StockPageAdapters.h for the charts, the quote and record pages in
+// StockPageEngine.cpp) passes on only the operations its engine has. A page
+// whose engine could not be made has none: the window skips it.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -61,9 +62,6 @@ public:
     virtual void SetFocusHelper(std::function<void(QWidget*)>) {}
     // The chart's frame with its layer switches (decision charts only).
     virtual K_CHAR_FRAME_INFO* Frame() { return nullptr; }
-    // True from a request until the answer has put the chart's cursor on its
-    // newest bar (charts with a cursor only).
-    virtual bool SelectNewest() const { return false; }
 
     // The quote table's operations.
     virtual void SetWindowNumber(int) {}

@@ -41,14 +41,6 @@ std::int32_t TruncToInt32(double x)
     return static_cast<std::int32_t>(x);
 }
 
-// r(x): nearest integer, ties to even.
-std::int32_t RoundEven(double x)
-{
-    if (std::isnan(x))
-        return 0;
-    return TruncToInt32(std::nearbyint(x));
-}
-
 std::int32_t Saturate(std::int64_t v)
 {
     if (v > std::numeric_limits<std::int32_t>::max())
@@ -124,50 +116,6 @@ int AddQuantity(PositionScheme scheme, int held, bool* firstAddDone)
     return 0;
 }
 
-std::string OldPriceText15(double price)
-{
-    char buf[40];
-    auto r = std::to_chars(buf, buf + sizeof buf, price, std::chars_format::general, 15);
-    if (r.ec != std::errc())
-        return "0";
-    return std::string(buf, r.ptr);
-}
-
-std::int32_t OldNetAmount(double priceValue, int lot, int qty, bool sell, const TradeContext& ctx)
-{
-    // Multiplied left to right, then to the nearest unit with ties to even.
-    const std::int32_t a = RoundEven(priceValue * lot * qty);
-    const double A = a;
-    std::int64_t charge = 0;
-    if (!ctx.china) {
-        if (ctx.futures)
-            return a; // taxes and fixed costs are charged in the profit
-        if (sell) // fee and tax truncated together, not one by one
-            return Add(a, -std::int64_t(TruncToInt32((A * 0.00142 + 0.5) + (A * 0.003 + 0.5))));
-        return Add(a, TruncToInt32(A * 0.00142 + 0.5));
-    }
-    switch (ctx.category) {
-    case 0:
-        return a;
-    case 2: {
-        const std::int64_t commission = A * 0.003 < 1 ? 1 : RoundEven(A * 0.003);
-        charge = commission + RoundEven(A * 0.000341) + RoundEven(A * 0.0005) + RoundEven(A * 0.002 + 0.5);
-        break;
-    }
-    case 3: {
-        const std::int64_t commission = A * 0.0025 < 5 ? 5 : RoundEven(A * 0.0025);
-        charge = commission + 1;
-        break;
-    }
-    default: {
-        const std::int64_t commission = A * 0.003 < 5 ? 5 : RoundEven(A * 0.003);
-        charge = commission + RoundEven(A * 0.002 + 0.5) + 1;
-        break;
-    }
-    }
-    return Add(a, sell ? -charge : charge);
-}
-
 std::int32_t OldFuturesProfit(std::int32_t sellAmount, std::int32_t buyAmount, int fixedCost, int contracts)
 {
     const std::int64_t gross = std::int64_t(sellAmount) - buyAmount - std::int64_t(fixedCost) * contracts;
@@ -179,8 +127,9 @@ std::int32_t OldTradeAmount(const K_DAY_BAR& bar, int qty, bool atClose, std::st
 {
     const double price =
         TradePrice(bar, decisionOrOpen ? PriceRule::DecisionOrOpen : PriceRule::Middle, atClose, ctx);
-    std::string text = OldPriceText15(price);
-    const std::int32_t net = OldNetAmount(ParseDouble(text), LotSize(ctx), qty, sell, ctx);
+    // The amount from the price text read back, not from the rounded price.
+    std::string text = ::PriceText15(price);
+    const std::int32_t net = ::NetAmount(ParseDouble(text), LotSize(ctx), qty, sell, ctx);
     if (priceText)
         *priceText = std::move(text);
     return net;

@@ -28,14 +28,14 @@ protected:
     // Runs the chooser as its opener does, pressing OK inside the modal run.
     int RunPressingOk()
     {
-        answerer.onModal = [](QDialog* d) {
+        answerer.onEveryDialog = [](QDialog* d) {
             auto* c = static_cast<TOKBottomDlgChoiceStock*>(d);
             c->ui.OKBtn->click();
             return c->result();
         };
         return chooser->ShowChooser();
     }
-    RecordingAnswerer answerer;
+    ModalAnswers answerer;
     std::unique_ptr<TOKBottomDlgChoiceStock> chooser;
     std::vector<STOCK_ENTRY> received;
 };
@@ -158,7 +158,7 @@ TEST_F(ChoiceStockTest, OkWithoutAChoiceIsCancelledWithAMessage)
     ASSERT_EQ(answerer.messages.size(), 1u);
     EXPECT_EQ(answerer.messages[0].text, QString::fromUtf8("您未選擇取代位置,!!! 請重新選擇一遍 !!!"));
     // Cancel changes nothing either.
-    answerer.onModal = [](QDialog* d) {
+    answerer.onEveryDialog = [](QDialog* d) {
         static_cast<TOKBottomDlgChoiceStock*>(d)->ui.CancelBtn->click();
         return d->result();
     };

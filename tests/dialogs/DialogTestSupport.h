@@ -1,7 +1,6 @@
 #pragma once
-// Shared pieces of the dialog tests: the mode record saved around each test,
-// an answerer that records message boxes and runs modal dialogs by a given
-// action, and a fake slot chooser.
+// Shared pieces of the dialog tests: the test environment of each test and
+// a fake slot chooser (modals are answered by ModalAnswers).
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -11,26 +10,9 @@
 
 #include "dialogs/SlotChooser.h"
 #include "platform/MessageService.h"
+#include "support/ModalAnswers.h"
 #include "store/Common.h"
-
-class RecordingAnswerer : public ModalAnswerer {
-public:
-    RecordingAnswerer() { SetModalAnswerer(this); }
-    ~RecordingAnswerer() override { SetModalAnswerer(nullptr); }
-    int AnswerMessage(const MessageBoxRequest& request) override
-    {
-        messages.push_back(request);
-        return mrOk;
-    }
-    int AnswerModal(QDialog* dialog) override
-    {
-        ++modals;
-        return onModal ? onModal(dialog) : mrCancel;
-    }
-    std::vector<MessageBoxRequest> messages;
-    std::function<int(QDialog*)> onModal;
-    int modals = 0;
-};
+#include "support/TestEnvironment.h"
 
 class FakeChooser : public SlotChooser {
 public:
@@ -52,7 +34,5 @@ public:
 
 class DialogTest : public ::testing::Test {
 protected:
-    DialogTest() : saved_(ModeFlags) { ModeFlags = MODE_FLAGS{}; }
-    ~DialogTest() override { ModeFlags = saved_; }
-    MODE_FLAGS saved_;
+    TestEnvironment env;
 };

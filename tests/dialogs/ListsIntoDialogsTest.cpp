@@ -5,7 +5,6 @@
 #include "store/CacheStore.h"
 #include "dialogs/DialogTestSupport.h"
 
-#include <QTemporaryDir>
 #include <array>
 
 namespace {
@@ -23,7 +22,7 @@ class ListsIntoDialogsTest : public DialogTest {
 protected:
     ListsIntoDialogsTest()
     {
-        lists.CacheFolder = folder.path().toStdString();
+        lists.CacheFolder = env.MadeDataPath();
         lists.hooks.StockListReady = [this] { ++ready; };
         for (int i = 0; i < 4; ++i) {
             energy[i] = std::make_unique<TOKBottomDlgEnergy>();
@@ -58,7 +57,6 @@ protected:
         WriteScrambledFile(lists.CachePath(which).c_str(), content.data(), N(content));
     }
 
-    QTemporaryDir folder;
     StockList lists;
     ListLoaders loaders{lists};
     std::array<std::unique_ptr<TOKBottomDlgEnergy>, 4> energy;

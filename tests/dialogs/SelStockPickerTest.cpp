@@ -2,6 +2,7 @@
 #include "dialogs/AP_SelStock.h"
 #include "platform/LegacyText.h"
 #include "support/EventLoopWait.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,6 @@ public:
 struct PickerFixture {
     explicit PickerFixture(bool china = false)
     {
-        ModeFlags = MODE_FLAGS{};
         ModeFlags.ChinaMarket = china ? 1 : 0;
         picker = std::make_unique<TDlgUserSelectStock>();
         const LegacyEncoding enc = LegacyEncodingFor(china);
@@ -55,7 +55,6 @@ struct PickerFixture {
                       Entry("A000", EncodeLegacy("台指", enc))};
         picker->SetStockList(&owner, source.data(), static_cast<std::int32_t>(source.size()));
     }
-    ~PickerFixture() { ModeFlags = MODE_FLAGS{}; }
     std::vector<std::string> Codes()
     {
         std::vector<std::string> out;
@@ -71,6 +70,7 @@ struct PickerFixture {
             picker->ui.EditUserStock->setText(text);
         PumpEvents();
     }
+    TestEnvironment env;
     PickOwner owner;
     std::vector<STOCK_ENTRY> source;
     std::unique_ptr<TDlgUserSelectStock> picker;

@@ -5,6 +5,8 @@
 
 #include "platform/MessageService.h"
 #include "store/Register.h"
+#include "support/ModalAnswers.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -45,46 +47,22 @@ public:
     std::vector<Message> received;
 };
 
-// Runs each modal showing by a script, the dialog visible meanwhile.
-class ScriptAnswerer : public ModalAnswerer {
-public:
-    ScriptAnswerer() { SetModalAnswerer(this); }
-    ~ScriptAnswerer() override { SetModalAnswerer(nullptr); }
-    int AnswerMessage(const MessageBoxRequest& request) override
-    {
-        messages.push_back(request.text.toStdString());
-        return mrOk;
-    }
-    int AnswerModal(QDialog* dialog) override { return script ? script(dialog) : mrCancel; }
-    std::function<int(QDialog*)> script;
-    std::vector<std::string> messages;
-};
 
 class SetUpDialogTest : public ::testing::Test {
 protected:
-    SetUpDialogTest() : savedFlags_(ModeFlags), savedCwd_(QDir::currentPath())
+    SetUpDialogTest()
     {
-        const QByteArray old = qgetenv("OSTRAND_CONFIG_DIR");
-        hadConfig_ = !old.isNull();
-        oldConfig_ = old;
-        qputenv("OSTRAND_CONFIG_DIR", config_.path().toUtf8());
-        ModeFlags = MODE_FLAGS{};
         QuoteColumnMap = DefaultQuoteColumns();
         // The record as it is before the dialog exists.
         colors = CHART_COLORS{};
         colors.K_BackColor = 0xFFFFFF;
         // The data folder the first start chose: OK takes only a usable one.
-        Store(REG_KEY_PROGRAM, "WorkDir", dataFolder_.path().toUtf8().constData());
+        env.SkipWizard();
     }
     ~SetUpDialogTest() override
     {
         dialog.reset();
-        QDir::setCurrent(savedCwd_);
-        if (hadConfig_)
-            qputenv("OSTRAND_CONFIG_DIR", oldConfig_);
-        else
-            qunsetenv("OSTRAND_CONFIG_DIR");
-        ModeFlags = savedFlags_;
+        env.RestoreWorkingDir();
         QuoteColumnMap = DefaultQuoteColumns();
     }
 
@@ -107,7 +85,7 @@ protected:
     // Shows the dialog on page as the main window does; script acts inside the showing.
     int Show(QWidget* page, std::function<void(TUserSetup&)> script)
     {
-        answerer.script = [this, script](QDialog*) {
+        answerer.onEveryDialog = [this, script](QDialog*) {
             script(*dialog);
             return dialog->result();
         };
@@ -151,14 +129,9 @@ protected:
         return true;
     }
 
-    QTemporaryDir config_;
-    QTemporaryDir dataFolder_;
-    MODE_FLAGS savedFlags_;
-    QString savedCwd_;
-    bool hadConfig_ = false;
-    QByteArray oldConfig_;
+    TestEnvironment env;
     CHART_COLORS colors{};
-    ScriptAnswerer answerer;
+    ModalAnswers answerer;
     MainWindowStandIn mainWindow;
     std::unique_ptr<TUserSetup> dialog;
 };
@@ -264,7 +237,7 @@ TEST_F(SetUpDialogTest, OkWithNothingChangedWritesEveryValue)
     for (int k = 0; k < CHART_COLOR_COUNT; ++k)
         EXPECT_EQ(Stored(REG_KEY_SETUP, CHART_COLOR_NAMES[k]), expected[k]) << CHART_COLOR_NAMES[k];
     EXPECT_EQ(Stored(REG_KEY_SETUP, "QuoteItem"), "1,2,3,4,5,6,7,8,9,10,");
-    EXPECT_EQ(Stored(REG_KEY_PROGRAM, "WorkDir"), dataFolder_.path().toStdString());
+    EXPECT_EQ(Stored(REG_KEY_PROGRAM, "WorkDir"), env.DataDir().toStdString());
 }
 
 TEST_F(SetUpDialogTest, ApplyThenCancelAnnouncesThreeTimesAndRestores)
@@ -585,7 +558,7 @@ TEST_F(SetUpDialogTest, FolderOnOkIsStoredAndMadeCurrentCreatingOnlyItsLastLevel
         EXPECT_EQ(QDir::currentPath(), QDir(typed).canonicalPath()) << typed.toStdString();
     }
     EXPECT_TRUE(answerer.messages.empty());
-    QDir::setCurrent(savedCwd_);
+    env.RestoreWorkingDir();
 }
 
 // The wizard refuses a folder the data cannot live in; the dialog stored an
@@ -603,7 +576,7 @@ TEST_F(SetUpDialogTest, UnusableFolderIsRefusedAsTheWizardRefusesIt_FaultEmptyOr
         file.fileName(),                                // no folder
     };
     Make();
-    ASSERT_TRUE(QDir::setCurrent(dataFolder_.path()));
+    ASSERT_TRUE(QDir::setCurrent(env.DataDir()));
     for (const QString& typed : cases) {
         answerer.messages.clear();
         bool stayedOpen = false;
@@ -615,11 +588,11 @@ TEST_F(SetUpDialogTest, UnusableFolderIsRefusedAsTheWizardRefusesIt_FaultEmptyOr
         });
         EXPECT_TRUE(stayedOpen) << typed.toStdString();
         EXPECT_EQ(answerer.messages.size(), 1u) << typed.toStdString();
-        EXPECT_EQ(Stored(REG_KEY_PROGRAM, "WorkDir"), dataFolder_.path().toStdString()) << typed.toStdString();
-        EXPECT_EQ(QDir::currentPath(), QDir(dataFolder_.path()).canonicalPath());
+        EXPECT_EQ(Stored(REG_KEY_PROGRAM, "WorkDir"), env.DataDir().toStdString()) << typed.toStdString();
+        EXPECT_EQ(QDir::currentPath(), QDir(env.DataDir()).canonicalPath());
     }
     EXPECT_FALSE(QDir(data.filePath(QStringLiteral("missing"))).exists());
-    QDir::setCurrent(savedCwd_);
+    env.RestoreWorkingDir();
 }
 
 // ---- texts by the mode record ----
@@ -709,7 +682,7 @@ TEST_F(SetUpDialogTest, RelativeFolderIsRefusedInsteadOfNestingAtEveryOk)
         EXPECT_TRUE(stayedOpen);
         EXPECT_EQ(shownPage, dialog->ui.TabSheetOther) << "the refused folder is shown";
         ASSERT_EQ(answerer.messages.size(), 1u);
-        EXPECT_NE(answerer.messages[0].find("cache"), std::string::npos);
+        EXPECT_NE(answerer.Texts()[0].find("cache"), std::string::npos);
         EXPECT_EQ(Stored(REG_KEY_PROGRAM, "WorkDir"), data.path().toStdString());
         EXPECT_EQ(QDir::currentPath(), QDir(data.path()).canonicalPath());
         EXPECT_FALSE(QDir(data.filePath(QStringLiteral("cache"))).exists());
@@ -722,5 +695,5 @@ TEST_F(SetUpDialogTest, RelativeFolderIsRefusedInsteadOfNestingAtEveryOk)
     });
     EXPECT_EQ(Stored(REG_KEY_PROGRAM, "WorkDir"), typed.toStdString());
     EXPECT_EQ(QDir::currentPath(), QDir(data.filePath(QStringLiteral("cache"))).canonicalPath());
-    QDir::setCurrent(savedCwd_);
+    env.RestoreWorkingDir();
 }

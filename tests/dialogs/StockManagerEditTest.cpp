@@ -3,6 +3,8 @@
 #include "dialogs/AP_StockManager.h"
 #include "platform/MessageService.h"
 #include "support/EventLoopWait.h"
+#include "support/ModalAnswers.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -24,25 +26,10 @@ STOCK_ENTRY Entry(const char* code, const char* name = "N")
     return e;
 }
 
-class Messages : public ModalAnswerer {
-public:
-    Messages() { SetModalAnswerer(this); }
-    ~Messages() override { SetModalAnswerer(nullptr); }
-    int AnswerMessage(const MessageBoxRequest& r) override
-    {
-        texts.push_back(r.text.toStdString());
-        captions.push_back(r.caption.toStdString());
-        return mrOk;
-    }
-    int AnswerModal(QDialog*) override { return mrCancel; }
-    std::vector<std::string> texts;
-    std::vector<std::string> captions;
-};
 
 struct ManagerFixture {
     ManagerFixture()
     {
-        ModeFlags = MODE_FLAGS{};
         all = {Entry("1101"), Entry("2330"), Entry("2303"), Entry("6505")};
     }
     void Load(const std::vector<const char*>& codes)
@@ -69,7 +56,8 @@ struct ManagerFixture {
         }
         return out;
     }
-    Messages messages;
+    TestEnvironment env;
+    ModalAnswers answers;
     std::vector<STOCK_ENTRY> all;
     TUserStockManager dialog;
 };
@@ -139,7 +127,7 @@ TEST(StockManagerEdit, DuplicatesAndAFullListAreRefusedWithTheirMessages)
     stored[2] = Entry("2330");
     stored[4] = Entry("1101");
     f.dialog.LoadLists(f.all.data(), 4, 20, stored);
-    EXPECT_EQ(f.messages.texts, std::vector<std::string>{"您選的股票代號,目前已在自選股內,不需增加."});
+    EXPECT_EQ(f.answers.Texts(), std::vector<std::string>{"您選的股票代號,目前已在自選股內,不需增加."});
     EXPECT_EQ(f.Checked(), (Codes{"2330", "1101"}));
 
     std::vector<std::string> codes;
@@ -149,16 +137,16 @@ TEST(StockManagerEdit, DuplicatesAndAFullListAreRefusedWithTheirMessages)
     for (const std::string& c : codes)
         ptrs.push_back(c.c_str());
     f.Load(ptrs);
-    f.messages.texts.clear();
+    f.answers.messages.clear();
     STOCK_ENTRY picked = Entry("9999");
     f.dialog.HandleMessage(UM_STOCK_PICKED, reinterpret_cast<WPARAM>(&picked), 0);
-    EXPECT_EQ(f.messages.texts, std::vector<std::string>{"自選股已滿,請先行刪除不需要的股票,再運行新增功能."});
+    EXPECT_EQ(f.answers.Texts(), std::vector<std::string>{"自選股已滿,請先行刪除不需要的股票,再運行新增功能."});
     EXPECT_EQ(f.Checked().size(), 20u);
 }
 
 TEST(StockManagerEdit, PickerStaysUsableWhileTheManagerRunsModally)
 {
-    ModeFlags = MODE_FLAGS{};
+    TestEnvironment env;
     std::vector<STOCK_ENTRY> all = {Entry("1101"), Entry("2330"), Entry("2303")};
     TDlgUserSelectStock picker;
     TUserStockManager dialog;
@@ -186,7 +174,7 @@ TEST(StockManagerEdit, PickerStaysUsableWhileTheManagerRunsModally)
 
 TEST(StockManagerEdit, EscClicksCancel)
 {
-    ModeFlags = MODE_FLAGS{};
+    TestEnvironment env;
     TUserStockManager dialog;
     bool cancelled = false;
     QObject::connect(dialog.ui.CancelBtn, &QPushButton::clicked, [&] { cancelled = true; });
@@ -207,7 +195,7 @@ TEST(StockManagerEdit, MessagesCarryTheApplicationTitle_FaultDisplayNameAsTitle)
         ManagerFixture f;
         ModeFlags.GbTexts = c.gb;
         f.Load({"2330", "2330"});
-        EXPECT_EQ(f.messages.captions, std::vector<std::string>{c.title}) << "GbTexts " << int(c.gb);
+        EXPECT_EQ(f.answers.Captions(), std::vector<std::string>{c.title}) << "GbTexts " << int(c.gb);
     }
 }
 

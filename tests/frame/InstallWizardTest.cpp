@@ -29,7 +29,7 @@ TEST(InstallWizard, ProposalKeepsCaseAndAddsZ7q3)
 
 TEST(InstallWizard, FolderCheckWantsAnAbsoluteWritablePlace)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     QDir().mkpath(env.DataDir());
     EXPECT_EQ(CheckDataFolder(env.DataDir()), FolderProblem::None);
     EXPECT_EQ(CheckDataFolder(env.DataDir() + QStringLiteral("/Z7Q3")), FolderProblem::None);
@@ -40,7 +40,7 @@ TEST(InstallWizard, FolderCheckWantsAnAbsoluteWritablePlace)
 
 TEST(InstallWizard, NavigationStoresTheModeOnReachingTheLastPage)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     TFormInstall wizard;
     wizard.show();
     EXPECT_EQ(wizard.FolderText(), QDir::homePath() + QStringLiteral("/Z7Q3"));
@@ -58,10 +58,10 @@ TEST(InstallWizard, NavigationStoresTheModeOnReachingTheLastPage)
     wizard.ui.EditDirectory->setText(QStringLiteral("/changed/later"));
     EXPECT_EQ(wizard.ui.LabelSelectDirectory->text(), typed) << "page 3 shows the folder as it was on entry";
     wizard.ui.EditDirectory->setText(typed);
-    EXPECT_FALSE(FrameEnvironment::Read(REG_KEY_MAKER, "SaveInfo"));
+    EXPECT_FALSE(TestEnvironment::Read(REG_KEY_MAKER, "SaveInfo"));
     wizard.ui.ButtonNext->click(); // page 4
     EXPECT_EQ(wizard.PageIndex(), 3);
-    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("1"));
+    EXPECT_EQ(TestEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("1"));
     EXPECT_FALSE(wizard.ui.ButtonPrev->isVisible());
     EXPECT_EQ(wizard.ui.ButtonNext->text(), QString::fromUtf8("完成 &End"));
     EXPECT_EQ(wizard.result(), 0);
@@ -72,23 +72,23 @@ TEST(InstallWizard, NavigationStoresTheModeOnReachingTheLastPage)
 
 TEST(InstallWizard, OnlineModeStoresZeroAndExitOnLastPageCancels)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     QDir().mkpath(env.DataDir());
     TFormInstall wizard;
     wizard.show();
     wizard.ui.EditDirectory->setText(env.DataDir());
     for (int i = 0; i < 3; ++i)
         wizard.ui.ButtonNext->click();
-    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("0"));
+    EXPECT_EQ(TestEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("0"));
     wizard.ui.ButtonExit->click();
     EXPECT_EQ(wizard.result(), QDialog::Rejected);
-    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("0"));
+    EXPECT_EQ(TestEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("0"));
 }
 
 TEST(InstallWizard, UnusableFolderKeepsThePageWithAMessage)
 {
-    FrameEnvironment env;
-    ScriptedAnswerer answers;
+    FixedDesktopEnvironment env;
+    ModalAnswers answers;
     TFormInstall wizard;
     wizard.show();
     wizard.ui.ButtonNext->click();
@@ -105,7 +105,7 @@ TEST(InstallWizard, UnusableFolderKeepsThePageWithAMessage)
 
 TEST(InstallWizard, FolderListProposesInsidePickedFolder)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     QDir().mkpath(env.DataDir() + QStringLiteral("/Alpha"));
     TFormInstall wizard;
     wizard.OpenFolder(env.DataDir());
@@ -134,7 +134,7 @@ TEST(InstallWizard, ButtonsFollowRuleCLabelsRuleM)
         {0, 0, 0, false, false},
     };
     for (const Row& row : table) {
-        FrameEnvironment env;
+        FixedDesktopEnvironment env;
         ModeFlags.GbTexts = row.gb;
         ModeFlags.ChinaMarket = row.china;
         ModeFlags.Win9x = row.win9x;

@@ -7,29 +7,28 @@
 
 #include "frame/Application.h"
 #include "platform/MessageService.h"
+#include "support/ModalAnswers.h"
 
 namespace {
 
-class ThrowingAnswerer : public ModalAnswerer {
-public:
-    ThrowingAnswerer() { SetModalAnswerer(this); }
-    ~ThrowingAnswerer() override { SetModalAnswerer(nullptr); }
-    int AnswerMessage(const MessageBoxRequest& request) override
+// Answers the last resort's box; throws or reports a second fault from
+// inside it when told to.
+struct ThrowingAnswerer {
+    ThrowingAnswerer()
     {
-        ++messages;
-        texts.push_back(request.text.toStdString());
-        if (reenter)
-            inner = ReportUnhandledError("second fault while the box is open");
-        if (throwBadAlloc)
-            throw std::bad_alloc();
-        return 1;
+        answers.dialogAnswer = 1;
+        answers.onEveryMessage = [this](const MessageBoxRequest&) {
+            if (reenter)
+                inner = ReportUnhandledError("second fault while the box is open");
+            if (throwBadAlloc)
+                throw std::bad_alloc();
+            return 1;
+        };
     }
-    int AnswerModal(QDialog*) override { return 1; }
-    int messages = 0;
+    ModalAnswers answers;
     bool throwBadAlloc = false;
     bool reenter = false;
     bool inner = true;
-    std::vector<std::string> texts;
 };
 
 TEST(LastResortError, BoxThatCannotBeMadeForLackOfMemoryDoesNotThrow)
@@ -41,7 +40,7 @@ TEST(LastResortError, BoxThatCannotBeMadeForLackOfMemoryDoesNotThrow)
     EXPECT_NO_THROW(shown = ReportUnhandledError("std::bad_alloc"));
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(shown);
-    EXPECT_EQ(answerer.messages, 1);
+    EXPECT_EQ(answerer.answers.messages.size(), 1u);
     EXPECT_NE(err.find("std::bad_alloc"), std::string::npos);
 }
 
@@ -52,13 +51,13 @@ TEST(LastResortError, FaultWhileTheBoxIsOpenShowsNoSecondBox)
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(ReportUnhandledError("first fault"));
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(answerer.texts, std::vector<std::string>{"first fault"});
+    EXPECT_EQ(answerer.answers.Texts(), std::vector<std::string>{"first fault"});
     EXPECT_FALSE(answerer.inner);
     EXPECT_NE(err.find("second fault while the box is open"), std::string::npos);
     // Once it is closed, the next fault has its box again.
     answerer.reenter = false;
     EXPECT_TRUE(ReportUnhandledError("later fault"));
-    EXPECT_EQ(answerer.messages, 2);
+    EXPECT_EQ(answerer.answers.messages.size(), 2u);
 }
 
 } // namespace

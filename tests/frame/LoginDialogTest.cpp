@@ -10,11 +10,11 @@
 
 namespace {
 
-std::optional<std::string> ReadUser(const char* name) { return FrameEnvironment::Read(REG_KEY_USER, name); }
+std::optional<std::string> ReadUser(const char* name) { return TestEnvironment::Read(REG_KEY_USER, name); }
 
 TEST(LoginDialogMemory, RememberedLoginRoundTripStoresNoClearPassword)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     {
         TPasswordDlg dlg;
         dlg.ui.EditName->setText(QStringLiteral("demo_user"));
@@ -42,7 +42,7 @@ TEST(LoginDialogMemory, TableOfStoredStates)
     // A protected value made under another user's key folder.
     QString foreign;
     {
-        FrameEnvironment other;
+        FixedDesktopEnvironment other;
         bool ok = false;
         foreign = ProtectPasswordText(QStringLiteral("elsewhere"), &ok);
         ASSERT_TRUE(ok);
@@ -64,27 +64,27 @@ TEST(LoginDialogMemory, TableOfStoredStates)
         {"nothing stored", false, false, false, nullptr, ""},
     };
     for (const Row& row : table) {
-        FrameEnvironment env;
+        FixedDesktopEnvironment env;
         SCOPED_TRACE(row.name);
         bool made = false;
         ProtectPasswordText(QStringLiteral("makes this user's key"), &made);
         ASSERT_TRUE(made);
-        FrameEnvironment::Write(REG_KEY_USER, "SaveInfo", "1");
+        TestEnvironment::Write(REG_KEY_USER, "SaveInfo", "1");
         if (row.protectedValue) {
             bool ok = false;
             const QString text = ProtectPasswordText(QStringLiteral("pw-protected"), &ok);
             ASSERT_TRUE(ok);
-            FrameEnvironment::Write(REG_KEY_USER, "ProtectedPassword", text.toLatin1().constData());
+            TestEnvironment::Write(REG_KEY_USER, "ProtectedPassword", text.toLatin1().constData());
         }
         if (row.damaged != nullptr) {
             const std::string value = std::string(row.damaged) == "foreign" ? foreign.toStdString() : row.damaged;
-            FrameEnvironment::Write(REG_KEY_USER, "ProtectedPassword", value.c_str());
+            TestEnvironment::Write(REG_KEY_USER, "ProtectedPassword", value.c_str());
         }
         if (row.newForm)
-            FrameEnvironment::Write(REG_KEY_USER, "NewPassword",
+            TestEnvironment::Write(REG_KEY_USER, "NewPassword",
                                     MaskPassword(QStringLiteral("pw-new"), kNewPasswordMask).toUtf8().constData());
         if (row.oldForm)
-            FrameEnvironment::Write(REG_KEY_USER, "Password",
+            TestEnvironment::Write(REG_KEY_USER, "Password",
                                     MaskPassword(QStringLiteral("pw-old"), kOldPasswordMask).toUtf8().constData());
         TPasswordDlg dlg;
         EXPECT_EQ(dlg.PasswordText(), QString::fromUtf8(row.expected));
@@ -93,10 +93,10 @@ TEST(LoginDialogMemory, TableOfStoredStates)
 
 TEST(LoginDialogMemory, UntickedOkStoresOnlyTheFlagAndLoadsNothingNextTime)
 {
-    FrameEnvironment env;
-    FrameEnvironment::Write(REG_KEY_USER, "SaveInfo", "1");
-    FrameEnvironment::Write(REG_KEY_USER, "UserID", "kept");
-    FrameEnvironment::Write(REG_KEY_USER, "NewPassword", MaskPassword(QStringLiteral("old"), kNewPasswordMask).toUtf8().constData());
+    FixedDesktopEnvironment env;
+    TestEnvironment::Write(REG_KEY_USER, "SaveInfo", "1");
+    TestEnvironment::Write(REG_KEY_USER, "UserID", "kept");
+    TestEnvironment::Write(REG_KEY_USER, "NewPassword", MaskPassword(QStringLiteral("old"), kNewPasswordMask).toUtf8().constData());
     {
         TPasswordDlg dlg;
         EXPECT_EQ(dlg.NameText(), QStringLiteral("kept"));
@@ -113,13 +113,13 @@ TEST(LoginDialogMemory, UntickedOkStoresOnlyTheFlagAndLoadsNothingNextTime)
 
 TEST(LoginDialogGroup, StoredGroupAndSecondGroupFlag)
 {
-    FrameEnvironment env;
-    FrameEnvironment::Write(REG_KEY_USER, "UserGroup", "nothing like it");
+    FixedDesktopEnvironment env;
+    TestEnvironment::Write(REG_KEY_USER, "UserGroup", "nothing like it");
     {
         TPasswordDlg dlg;
         EXPECT_EQ(dlg.ui.ComboBoxGroupName->currentIndex(), 0);
     }
-    FrameEnvironment::Write(REG_KEY_USER, "UserGroup", "Kalvisa");
+    TestEnvironment::Write(REG_KEY_USER, "UserGroup", "Kalvisa");
     TPasswordDlg dlg;
     EXPECT_EQ(dlg.ui.ComboBoxGroupName->currentIndex(), 1);
     dlg.ui.CheckBoxSaveInfo->setChecked(true);
@@ -130,7 +130,7 @@ TEST(LoginDialogGroup, StoredGroupAndSecondGroupFlag)
 
 TEST(LoginDialogGroup, ChinaMarketHidesTheGroupRowAndMovesUp)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     ModeFlags.ChinaMarket = 1;
     TPasswordDlg dlg;
     dlg.show();
@@ -150,8 +150,8 @@ TEST(LoginDialogGroup, ChinaMarketHidesTheGroupRowAndMovesUp)
 
 TEST(LoginDialogButtons, OfflineButtonEndsWithOkAndSavesNothing)
 {
-    FrameEnvironment env;
-    ScriptedAnswerer answers;
+    FixedDesktopEnvironment env;
+    ModalAnswers answers;
     TPasswordDlg dlg;
     dlg.show();
     dlg.ui.CheckBoxSaveInfo->setChecked(true);
@@ -166,7 +166,7 @@ TEST(LoginDialogButtons, OfflineButtonEndsWithOkAndSavesNothing)
 
 TEST(LoginDialogButtons, RuleAButtonsAndMaskedPassword)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     ModeFlags.GbTexts = 1;
     TPasswordDlg dlg;
     EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("帐号确认"));
@@ -203,7 +203,7 @@ TEST(LoginDialogNotice, ScrollStepTable)
 
 TEST(LoginDialogNotice, TimerMovesTheMemoAndClickStopsIt)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     TPasswordDlg dlg;
     EXPECT_TRUE(dlg.ui.TimerMoveMsg->Enabled());
     EXPECT_EQ(dlg.ui.TimerMoveMsg->Interval(), 5000);
@@ -218,7 +218,7 @@ TEST(LoginDialogNotice, TimerMovesTheMemoAndClickStopsIt)
 
 TEST(LoginDialogNotice, HiddenDialogsNoticeWaitsForTheNextShowing_FaultScrollsAllDayUnseen)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     TPasswordDlg dlg;
     dlg.show();
     ASSERT_TRUE(dlg.ui.TimerMoveMsg->Enabled());

@@ -2,6 +2,7 @@
 // socket overwrote, saved entries cut to the edits' limit, and the update
 // notice's version decoded as Latin-1.
 #include "FrameTestSupport.h"
+#include "support/ProgramRun.h"
 
 #include "frame/Application.h"
 #include "frame/LoginChecks.h"
@@ -22,38 +23,22 @@ const QString kRefusedText = QString::fromUtf8("權限檢查有誤");
 const QString kTooLongText = QString::fromUtf8("*** 帳號名稱或密碼必須少於15個字 ***");
 
 // The whole program against the in-process simulator, answered by script.
-struct LiveLogin {
-    FrameEnvironment env;
-    ScriptedAnswerer answers;
-    std::unique_ptr<QuoteSimServer> sim;
-    std::unique_ptr<ClientForms> forms;
-
+struct LiveLogin : ProgramRun {
     explicit LiveLogin(const QuoteSimFaults& faults)
     {
-        env.SkipWizard();
-        FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+        ReturningUser();
         QuoteSimConfig config;
         config.faults = faults;
-        sim = std::make_unique<QuoteSimServer>(config);
-        EXPECT_TRUE(sim->Listen(0));
-        qputenv(SERVER_HOSTS_VARIABLE, ("127.0.0.1:" + std::to_string(sim->Port())).c_str());
+        EXPECT_TRUE(StartSimulator(config));
     }
-    ~LiveLogin()
-    {
-        if (forms)
-            forms->FormMainAP->close();
-        forms.reset();
-        sim.reset();
-        qunsetenv(SERVER_HOSTS_VARIABLE);
-    }
-    void Start() { forms = CreateClientForms({}); }
-    TFormMainAP& Main() { return *forms->FormMainAP; }
+    ~LiveLogin() { Stop(); }
+    void Start() { Launch(); }
     // The saved entries of an account whose password the server does not take.
     static void SaveWrongPassword()
     {
-        FrameEnvironment::Write(REG_KEY_USER, REMEMBER_LOGIN_VALUE, "1");
-        FrameEnvironment::Write(REG_KEY_USER, USER_ID_VALUE, "demo");
-        FrameEnvironment::Write(REG_KEY_USER, LEGACY_NEW_PASSWORD_VALUE,
+        TestEnvironment::Write(REG_KEY_USER, REMEMBER_LOGIN_VALUE, "1");
+        TestEnvironment::Write(REG_KEY_USER, USER_ID_VALUE, "demo");
+        TestEnvironment::Write(REG_KEY_USER, LEGACY_NEW_PASSWORD_VALUE,
                                 MaskPassword(QStringLiteral("wrong"), kNewPasswordMask).toUtf8().constData());
     }
 };
@@ -100,15 +85,14 @@ TEST(SavedLogin, SixteenCharacterEntryIsNotCutAndBringsTheLengthMessage)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        FrameEnvironment env;
-        env.SkipWizard();
-        ScriptedAnswerer answers;
-        FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
-        FrameEnvironment::Write(REG_KEY_USER, REMEMBER_LOGIN_VALUE, "1");
-        FrameEnvironment::Write(REG_KEY_USER, USER_ID_VALUE, "demo");
+        ProgramRun run;
+        run.ReturningUser();
+        ModalAnswers& answers = run.answers;
+        TestEnvironment::Write(REG_KEY_USER, REMEMBER_LOGIN_VALUE, "1");
+        TestEnvironment::Write(REG_KEY_USER, USER_ID_VALUE, "demo");
         const QString full = QString::fromUtf8(c.stored);
         const QString stored = std::string(c.value) == USER_ID_VALUE ? full : MaskPassword(full, kNewPasswordMask);
-        FrameEnvironment::Write(REG_KEY_USER, c.value, stored.toUtf8().constData());
+        TestEnvironment::Write(REG_KEY_USER, c.value, stored.toUtf8().constData());
         QString shown;
         answers.steps.push_back([&](QDialog* d) {
             auto* dlg = static_cast<TPasswordDlg*>(d);
@@ -117,16 +101,16 @@ TEST(SavedLogin, SixteenCharacterEntryIsNotCutAndBringsTheLengthMessage)
             return mrOk;
         });
         answers.steps.push_back([](QDialog*) { return mrCancel; });
-        auto forms = CreateClientForms({});
+        run.Launch();
         // A login that got past the checks would find no server.
-        forms->FormMainAP->Link.Lookup = [](const char*, std::uint32_t*) { return false; };
-        forms->FormMainAP->Link.Pause = [](DWORD) {};
+        run.Main().Link.Lookup = [](const char*, std::uint32_t*) { return false; };
+        run.Main().Link.Pause = [](DWORD) {};
         ASSERT_TRUE(WaitUntil([&] { return answers.dialogs.size() == 2; }));
         EXPECT_EQ(shown, full);
         ASSERT_EQ(answers.messages.size(), 1u);
         EXPECT_EQ(answers.messages[0].text, kTooLongText);
         EXPECT_EQ(answers.messages[0].icon, MsgIcon::Error);
-        forms->FormMainAP->close();
+        run.Stop();
     }
 }
 
@@ -140,7 +124,7 @@ void KeyToWindow(QWindow* window, int key, const QString& text = {})
 
 TEST(LoginDialog, TypingStopsAtFifteenWhileALoadedLongerNameStaysAndCanBeShortened)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     TPasswordDlg dlg;
     dlg.show();
     QWindow* window = dlg.windowHandle();
@@ -155,8 +139,8 @@ TEST(LoginDialog, TypingStopsAtFifteenWhileALoadedLongerNameStaysAndCanBeShorten
         KeyToWindow(window, Qt::Key_0 + (i % 10), QString(QChar(u'0' + i % 10)));
     EXPECT_EQ(dlg.PasswordText(), QStringLiteral("012345678901234"));
 
-    FrameEnvironment::Write(REG_KEY_USER, REMEMBER_LOGIN_VALUE, "1");
-    FrameEnvironment::Write(REG_KEY_USER, USER_ID_VALUE, "abcdefghijklmnop");
+    TestEnvironment::Write(REG_KEY_USER, REMEMBER_LOGIN_VALUE, "1");
+    TestEnvironment::Write(REG_KEY_USER, USER_ID_VALUE, "abcdefghijklmnop");
     TPasswordDlg saved;
     saved.show();
     ASSERT_EQ(saved.focusWidget(), saved.ui.EditName);
@@ -184,9 +168,9 @@ TEST(UpdateNotice, VersionIsDecodedInTheMarketsScript)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.china ? "China market" : "Taiwan market");
-        FrameEnvironment env;
+        FixedDesktopEnvironment env;
         env.SkipWizard();
-        ScriptedAnswerer answers;
+        ModalAnswers answers;
         ModeFlags.ChinaMarket = c.china ? 1 : 0;
         TFormMainAP main({c.china ? "CHINA" : "TAIWAN"});
         TOKBottomDlgShowMsg message;

@@ -14,6 +14,7 @@
 #include "store/CacheStore.h"
 #include "support/ServerLinkTestAccess.h"
 #include "support/FixedPlatform.h"
+#include "support/ProgramRun.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -98,8 +99,8 @@ TEST(LoginChecks, ServerHostOverride)
 // A main window with the message dialog only: the login dialog is missing,
 // so the posted UM_LOGIN stops at once.
 struct MainWithMessage {
-    FrameEnvironment env;
-    ScriptedAnswerer answers;
+    FixedDesktopEnvironment env;
+    ModalAnswers answers;
     std::unique_ptr<TFormMainAP> main;
     std::unique_ptr<TOKBottomDlgShowMsg> message;
     MainWithMessage()
@@ -172,20 +173,16 @@ TEST(ServerMessages, LineAndTextAreDecodedAndShownAsPlainText)
 }
 
 // The whole login path in one process, answered by script: agreement, login.
-struct LoginFixture {
-    FrameEnvironment env;
-    ScriptedAnswerer answers;
-    std::unique_ptr<ClientForms> forms;
+struct LoginFixture : ProgramRun {
     LoginFixture()
     {
         env.SkipWizard();
-        forms = CreateClientForms({});
+        Launch();
         // No name lookups or pauses while a test runs.
         forms->FormMainAP->Link.Lookup = [](const char*, std::uint32_t*) { return false; };
         forms->FormMainAP->Link.Pause = [](DWORD) {};
     }
-    TFormMainAP& Main() { return *forms->FormMainAP; }
-    static ScriptedAnswerer::DialogStep Login(QString name, QString password, bool offline = false)
+    static ModalAnswers::DialogStep Login(QString name, QString password, bool offline = false)
     {
         return [=](QDialog* d) {
             auto* dlg = static_cast<TPasswordDlg*>(d);
@@ -198,11 +195,6 @@ struct LoginFixture {
             return dlg->result() == QDialog::Accepted ? mrOk : mrCancel;
         };
     }
-    static int Click(QDialog* d, const char* button)
-    {
-        d->findChild<QPushButton*>(QString::fromLatin1(button))->click();
-        return d->result() == QDialog::Accepted ? mrOk : mrCancel;
-    }
 };
 
 TEST(LoginSequence, AgreementCancelEndsTheProgram)
@@ -210,11 +202,11 @@ TEST(LoginSequence, AgreementCancelEndsTheProgram)
     LoginFixture f;
     int closed = 0;
     QObject::connect(f.forms->FormMainAP.get(), &TFormMainAP::Closed, [&] { ++closed; });
-    f.answers.steps.push_back([](QDialog* d) { return LoginFixture::Click(d, "CancelBtn"); });
+    f.answers.steps.push_back(ModalAnswers::Click("CancelBtn"));
     PumpEvents();
     EXPECT_EQ(f.answers.dialogs, (std::vector<std::string>{"OKBottomDlgContract"}));
     EXPECT_EQ(closed, 1);
-    EXPECT_FALSE(FrameEnvironment::Read(REG_KEY_MAKER, "Contract"));
+    EXPECT_FALSE(TestEnvironment::Read(REG_KEY_MAKER, "Contract"));
 }
 
 TEST(LoginSequence, LoginCancelEndsTheProgramAfterTheAgreement)
@@ -222,22 +214,22 @@ TEST(LoginSequence, LoginCancelEndsTheProgramAfterTheAgreement)
     LoginFixture f;
     int closed = 0;
     QObject::connect(f.forms->FormMainAP.get(), &TFormMainAP::Closed, [&] { ++closed; });
-    f.answers.steps.push_back([](QDialog* d) { return LoginFixture::Click(d, "OKBtn"); });
-    f.answers.steps.push_back([](QDialog* d) { return LoginFixture::Click(d, "CancelBtn"); });
+    f.answers.steps.push_back(ModalAnswers::Click("OKBtn"));
+    f.answers.steps.push_back(ModalAnswers::Click("CancelBtn"));
     PumpEvents();
     EXPECT_EQ(f.answers.dialogs, (std::vector<std::string>{"OKBottomDlgContract", "PasswordDlg"}));
-    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "Contract"), std::optional<std::string>("1"));
+    EXPECT_EQ(TestEnvironment::Read(REG_KEY_MAKER, "Contract"), std::optional<std::string>("1"));
     EXPECT_EQ(closed, 1);
 }
 
 TEST(LoginSequence, RejectedNameShowsTheMessageAndTheDialogAgain)
 {
     LoginFixture f;
-    FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+    TestEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
     f.answers.steps.push_back(LoginFixture::Login(QString::fromUtf8("名字"), QString()));
     // The edits hold 15 characters; eight Big5 characters are 16 bytes.
     f.answers.steps.push_back(LoginFixture::Login(QStringLiteral("demo"), QString::fromUtf8("一二三四五六七八")));
-    f.answers.steps.push_back([](QDialog* d) { return LoginFixture::Click(d, "CancelBtn"); });
+    f.answers.steps.push_back(ModalAnswers::Click("CancelBtn"));
     PumpEvents(10);
     EXPECT_EQ(f.answers.dialogs, (std::vector<std::string>{"PasswordDlg", "PasswordDlg", "PasswordDlg"}));
     ASSERT_EQ(f.answers.messages.size(), 2u);
@@ -250,8 +242,8 @@ TEST(LoginSequence, RejectedNameShowsTheMessageAndTheDialogAgain)
 TEST(LoginSequence, OfflineNeverTouchesTheSocketAndLoadsTheCaches)
 {
     LoginFixture f;
-    FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
-    FrameEnvironment::Write(REG_KEY_MAKER, "SaveInfo", "1");
+    TestEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+    TestEnvironment::Write(REG_KEY_MAKER, "SaveInfo", "1");
     const char stocks[] = "2330 TSMC;2317  HonHai;";
     WriteScrambledFile("StockName.dat", stocks, static_cast<std::int32_t>(sizeof stocks - 1));
     const char users[] = "1.17;2317;";
@@ -276,7 +268,7 @@ TEST(LoginSequence, OfflineNeverTouchesTheSocketAndLoadsTheCaches)
 TEST(LoginSequence, OfflineFlagDoesNotStickAfterARejectedName)
 {
     LoginFixture f;
-    FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+    TestEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
     f.answers.steps.push_back(LoginFixture::Login(QStringLiteral("a b"), QString(), true));
     f.answers.steps.push_back(LoginFixture::Login(QStringLiteral("demo"), QStringLiteral("demo")));
     PumpEvents(10);
@@ -290,7 +282,7 @@ TEST(LoginSequence, OfflineFlagDoesNotStickAfterARejectedName)
 TEST(LoginSequence, StartMessageGoesWhenTheLinkFailsBeforeTheLists)
 {
     LoginFixture f;
-    FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+    TestEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
     bool shownAtLogin = false;
     f.answers.steps.push_back(LoginFixture::Login(QStringLiteral("demo"), QStringLiteral("demo")));
     PumpEvents(1);
@@ -311,20 +303,20 @@ TEST(LoginSequence, CachingMenuAndFlagNeverDisagree)
 {
     for (const char* stored : {"1", "0"}) {
         LoginFixture f;
-        FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
-        FrameEnvironment::Write(REG_KEY_MAKER, "SaveInfo", stored);
+        TestEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+        TestEnvironment::Write(REG_KEY_MAKER, "SaveInfo", stored);
         ModeFlags.SaveCaches = stored[0] == '1' ? 0 : 1; // the opposite of the stored choice
         bool ticked = false;
         BYTE flag = 9;
         f.answers.steps.push_back([&](QDialog* d) {
             ticked = f.Main().ui.Item("MenuSaveInfo")->isChecked();
             flag = ModeFlags.SaveCaches;
-            return LoginFixture::Click(d, "CancelBtn");
+            return ModalAnswers::Click("CancelBtn")(d);
         });
         PumpEvents();
         EXPECT_EQ(ticked, stored[0] == '1') << stored;
         EXPECT_EQ(flag, stored[0] == '1' ? 1 : 0) << stored;
-        EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>(stored));
+        EXPECT_EQ(TestEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>(stored));
     }
 }
 
@@ -332,7 +324,7 @@ TEST(LoginSequence, MultiMonitorQuestionOnlyWithTwoMonitors)
 {
     {
         LoginFixture f;
-        FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+        TestEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
         PumpEvents(); // the login dialog is cancelled
         EXPECT_EQ(f.answers.dialogs, (std::vector<std::string>{"PasswordDlg"}));
         EXPECT_FALSE(f.Main().ui.Item("MenuMultiMonitor")->isEnabled());
@@ -340,19 +332,19 @@ TEST(LoginSequence, MultiMonitorQuestionOnlyWithTwoMonitors)
     {
         LoginFixture f;
         SetMonitorsForTests({QRect(0, 0, 1280, 1024), QRect(1280, 0, 1280, 1024)});
-        FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+        TestEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
         QString question;
         f.answers.steps.push_back([&](QDialog* d) {
             auto* msg = static_cast<TOKBottomDlgShowMsg*>(d);
             question = msg->ui.MemoMessage->toPlainText();
             EXPECT_TRUE(msg->ui.CheckBoxDisableShow->isVisible());
             msg->ui.CheckBoxDisableShow->setChecked(true);
-            return LoginFixture::Click(d, "OKBtn");
+            return ModalAnswers::Click("OKBtn")(d);
         });
         PumpEvents();
         EXPECT_TRUE(question.startsWith(QString::fromUtf8("目前發現有 2 個螢幕可供使用\n\n請以下列步驟操作:")));
-        EXPECT_EQ(FrameEnvironment::Read(REG_KEY_PROGRAM, "UseMultiMonitor"), std::optional<std::string>("1"));
-        EXPECT_EQ(FrameEnvironment::Read(REG_KEY_PROGRAM, "UnShowMultiMonitorQuestion"), std::optional<std::string>("1"));
+        EXPECT_EQ(TestEnvironment::Read(REG_KEY_PROGRAM, "UseMultiMonitor"), std::optional<std::string>("1"));
+        EXPECT_EQ(TestEnvironment::Read(REG_KEY_PROGRAM, "UnShowMultiMonitorQuestion"), std::optional<std::string>("1"));
         EXPECT_EQ(ModeFlags.MultiMonitor, 1);
         EXPECT_TRUE(f.Main().ui.Item("MenuMultiMonitor")->isChecked());
         EXPECT_EQ(f.forms->OKBottomDlgShowMsg->QuestionMode, 0);
@@ -360,8 +352,8 @@ TEST(LoginSequence, MultiMonitorQuestionOnlyWithTwoMonitors)
     {
         LoginFixture f;
         SetMonitorsForTests({QRect(0, 0, 1280, 1024), QRect(1280, 0, 1280, 1024)});
-        FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
-        FrameEnvironment::Write(REG_KEY_PROGRAM, "UnShowMultiMonitorQuestion", "0");
+        TestEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+        TestEnvironment::Write(REG_KEY_PROGRAM, "UnShowMultiMonitorQuestion", "0");
         PumpEvents();
         EXPECT_EQ(f.answers.dialogs, (std::vector<std::string>{"PasswordDlg"})) << "any stored value suppresses it";
     }

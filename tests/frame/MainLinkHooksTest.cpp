@@ -34,7 +34,7 @@ private:
 
 TEST(MainLinkHooks, GrantedLoginReplyWithoutSemicolonLogsInAndLoadsNoUserStocks)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     env.SkipWizard();
     TFormMainAP main({});
     QByteArray reply = EncodeLegacy(QString::fromUtf8("使用中"), LegacyEncodingFor(false));
@@ -50,7 +50,7 @@ TEST(MainLinkHooks, GrantedLoginReplyWithoutSemicolonLogsInAndLoadsNoUserStocks)
 
 TEST(MainLinkHooks, RepliesReachMdiChildrenInOrderThenTopLevelWindowsByNumber)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     env.SkipWizard();
     TFormMainAP main({});
     std::vector<std::string> log;
@@ -69,7 +69,7 @@ TEST(MainLinkHooks, RepliesReachMdiChildrenInOrderThenTopLevelWindowsByNumber)
 
 TEST(MainLinkHooks, LoginMessageRedrawsEveryStockWindowAfterTheLogin)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     env.SkipWizard();
     TFormMainAP main({});
     PumpEvents(); // the window's own first login
@@ -93,9 +93,9 @@ namespace {
 // log in behind the login dialog's back.
 TEST(MainLinkHooks, RelinkWhileConnectingDropsTheConnectionThatIsComingUp)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     env.SkipWizard();
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     TFormMainAP main({});
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));

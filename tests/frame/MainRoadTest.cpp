@@ -8,6 +8,7 @@
 #include "dialogs/AP_StockManager.h"
 #include "frame/Application.h"
 #include "frame/FrameTestSupport.h"
+#include "support/ProgramRun.h"
 #include "frame/LoginChecks.h"
 #include "frame/UserLogin.h"
 #include "tools/quote-sim/QuoteSimServer.h"
@@ -51,23 +52,14 @@ bool Drawn(ImageWidget* image)
 } // namespace
 
 // A main window logged in to the simulator.
-class MainCommands : public testing::Test {
+class MainCommands : public testing::Test, protected ProgramRun {
 protected:
     void SetUp() override
     {
-        env.SkipWizard();
-        FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
-        answers.steps.push_back([](QDialog* d) {
-            auto* dlg = static_cast<TPasswordDlg*>(d);
-            dlg->ui.EditName->setText(QStringLiteral("demo"));
-            dlg->ui.Password->setText(QStringLiteral("demo"));
-            dlg->ui.OKBtn->click();
-            return dlg->result() == QDialog::Accepted ? mrOk : mrCancel;
-        });
-        sim = std::make_unique<QuoteSimServer>(QuoteSimConfig{});
-        ASSERT_TRUE(sim->Listen(0));
-        qputenv(SERVER_HOSTS_VARIABLE, ("127.0.0.1:" + std::to_string(sim->Port())).c_str());
-        forms = CreateClientForms({});
+        ReturningUser();
+        answers.steps.push_back(FilledLogin("demo", "demo"));
+        ASSERT_TRUE(StartSimulator());
+        Launch();
         Main().StockPickerDlg = forms->DlgUserSelectStock.get();
         Main().StockManagerDlg = forms->UserStockManager.get();
         Main().show();
@@ -76,15 +68,7 @@ protected:
         for (QMdiSubWindow* sub : Main().ui.MdiArea->subWindowList())
             delete sub;
     }
-    void TearDown() override
-    {
-        if (forms)
-            Main().close();
-        forms.reset();
-        sim.reset();
-        qunsetenv(SERVER_HOSTS_VARIABLE);
-    }
-    TFormMainAP& Main() { return *forms->FormMainAP; }
+    void TearDown() override { Stop(); }
     std::vector<int> Tags()
     {
         std::vector<int> tags;
@@ -92,10 +76,6 @@ protected:
             tags.push_back(qobject_cast<TFormClient*>(sub->widget())->Tag);
         return tags;
     }
-    FrameEnvironment env;
-    ScriptedAnswerer answers;
-    std::unique_ptr<QuoteSimServer> sim;
-    std::unique_ptr<ClientForms> forms;
 };
 
 TEST_F(MainCommands, NewWindowTakesTheLowestFreeNumberAndASixthIsRefused)
@@ -137,7 +117,7 @@ TEST_F(MainCommands, SecondWindowOpensTopLevelOnTheOtherMonitor)
     Main().MenuMultiMonitorClick();
     ASSERT_TRUE(WaitUntil([&] { return Main().TopLevelCount == 0; }));
     EXPECT_EQ(Main().ui.MdiArea->subWindowList().size(), 2);
-    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_PROGRAM, "UseMultiMonitor"), std::optional<std::string>("0"));
+    EXPECT_EQ(TestEnvironment::Read(REG_KEY_PROGRAM, "UseMultiMonitor"), std::optional<std::string>("0"));
     SetMonitorsForTests({QRect(0, 0, 1280, 1024)});
 }
 
@@ -157,7 +137,7 @@ TEST_F(MainCommands, CachingSwitchAsksWithTheFolderAndIsStoredAtOnce)
     Main().MenuSaveInfoClick();
     EXPECT_TRUE(item->isChecked());
     EXPECT_EQ(ModeFlags.SaveCaches, 1);
-    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("1"));
+    EXPECT_EQ(TestEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("1"));
     // Off needs no question.
     answers.messages.clear();
     Main().MenuSaveInfoClick();
@@ -165,7 +145,7 @@ TEST_F(MainCommands, CachingSwitchAsksWithTheFolderAndIsStoredAtOnce)
     EXPECT_EQ(answers.messages[0].buttons, MsgButtons::Ok);
     EXPECT_FALSE(item->isChecked());
     EXPECT_EQ(ModeFlags.SaveCaches, 0);
-    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("0"));
+    EXPECT_EQ(TestEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("0"));
 }
 
 TEST_F(MainCommands, TrendPanelHidesAndMovesToTheTop)
@@ -199,23 +179,13 @@ TEST_F(MainCommands, WindowMenuListsTheChildWindowsWhenItOpens)
 
 TEST(MainRoad, LoginOpenWindowDayPageKeysPickAndClose)
 {
-    FrameEnvironment env;
-    env.SkipWizard();
-    FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
-    ScriptedAnswerer answers;
-    answers.steps.push_back([](QDialog* d) {
-        auto* dlg = static_cast<TPasswordDlg*>(d);
-        dlg->ui.EditName->setText(QStringLiteral("demo"));
-        dlg->ui.Password->setText(QStringLiteral("demo"));
-        dlg->ui.OKBtn->click();
-        return dlg->result() == QDialog::Accepted ? mrOk : mrCancel;
-    });
-    QuoteSimConfig config;
-    QuoteSimServer sim(config);
-    ASSERT_TRUE(sim.Listen(0));
-    qputenv(SERVER_HOSTS_VARIABLE, ("127.0.0.1:" + std::to_string(sim.Port())).c_str());
-    std::unique_ptr<ClientForms> forms = CreateClientForms({});
-    TFormMainAP& main = *forms->FormMainAP;
+    ProgramRun run;
+    run.ReturningUser();
+    run.answers.steps.push_back(ProgramRun::FilledLogin("demo", "demo"));
+    ASSERT_TRUE(run.StartSimulator());
+    run.Launch();
+    const QuoteSimServer& sim = *run.sim;
+    TFormMainAP& main = run.Main();
     main.show();
     ASSERT_TRUE(WaitUntil([&] { return main.IsStockListLoaded(); }));
 
@@ -263,7 +233,5 @@ TEST(MainRoad, LoginOpenWindowDayPageKeysPickAndClose)
     main.MenuNewClick();
     ASSERT_EQ(main.ui.MdiArea->subWindowList().size(), 1);
     EXPECT_EQ(qobject_cast<TFormClient*>(main.ui.MdiArea->subWindowList()[0]->widget())->Tag, 0);
-    main.close();
-    forms.reset();
-    qunsetenv(SERVER_HOSTS_VARIABLE);
+    run.Stop();
 }

@@ -33,10 +33,10 @@ TEST(MainWindowStart, StockNameRightIsOnOnlyForExactlyOne)
         BYTE namesRight;
     } table[] = {{"1", 1}, {"1 ", 0}, {"0", 0}, {nullptr, 0}, {"", 0}};
     for (const auto& row : table) {
-        FrameEnvironment env;
+        FixedDesktopEnvironment env;
         env.SkipWizard();
         if (row.stored != nullptr)
-            FrameEnvironment::Write(REG_KEY_PROGRAM, "StockNameRight", row.stored);
+            TestEnvironment::Write(REG_KEY_PROGRAM, "StockNameRight", row.stored);
         TFormMainAP main({});
         EXPECT_EQ(ModeFlags.NamesRight, row.namesRight) << (row.stored ? row.stored : "(missing)");
         EXPECT_EQ(main.ui.Item("MenuStockNameRight")->isChecked(), row.namesRight == 1);
@@ -45,11 +45,11 @@ TEST(MainWindowStart, StockNameRightIsOnOnlyForExactlyOne)
 
 TEST(MainWindowStart, VersionIsWrittenOnceAndFieldsStartAsSpecified)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     env.SkipWizard();
     {
         TFormMainAP main({});
-        EXPECT_EQ(FrameEnvironment::Read(REG_KEY_PROGRAM, "Version"), std::optional<std::string>("1.17"));
+        EXPECT_EQ(TestEnvironment::Read(REG_KEY_PROGRAM, "Version"), std::optional<std::string>("1.17"));
         EXPECT_STREQ(main.Link.OwnVersion(), "1.17");
         EXPECT_EQ(main.Link.KeepAlivesLeft(), 5);
         EXPECT_EQ(main.Link.ParserState(), -1);
@@ -58,19 +58,19 @@ TEST(MainWindowStart, VersionIsWrittenOnceAndFieldsStartAsSpecified)
         EXPECT_EQ(ModeFlags.MultiMonitor, 0);
         EXPECT_EQ(QDir::currentPath(), QDir(env.DataDir()).absolutePath()) << "the data folder is entered";
     }
-    FrameEnvironment::Write(REG_KEY_PROGRAM, "Version", "0.99");
+    TestEnvironment::Write(REG_KEY_PROGRAM, "Version", "0.99");
     TFormMainAP again({});
-    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_PROGRAM, "Version"), std::optional<std::string>("0.99"));
+    EXPECT_EQ(TestEnvironment::Read(REG_KEY_PROGRAM, "Version"), std::optional<std::string>("0.99"));
 }
 
 TEST(MainWindowStart, DataFolderWhoseParentIsMissingLeavesTheFolderUnchanged)
 {
-    FrameEnvironment env;
-    ScriptedAnswerer answers;
+    FixedDesktopEnvironment env;
+    ModalAnswers answers;
     answers.messageAnswers.push_back(mrNo); // go on without caches
     const QString before = QDir::currentPath();
     const QString missing = env.Root() + QStringLiteral("/no/such/folder");
-    FrameEnvironment::Write(REG_KEY_PROGRAM, "WorkDir", missing.toUtf8().constData());
+    TestEnvironment::Write(REG_KEY_PROGRAM, "WorkDir", missing.toUtf8().constData());
     TFormMainAP main({});
     EXPECT_EQ(QDir::currentPath(), before);
     EXPECT_FALSE(QDir(missing).exists());
@@ -78,34 +78,34 @@ TEST(MainWindowStart, DataFolderWhoseParentIsMissingLeavesTheFolderUnchanged)
     EXPECT_TRUE(answers.messages[0].text.contains(missing));
     // One missing level is created.
     const QString oneLevel = env.Root() + QStringLiteral("/fresh");
-    FrameEnvironment::Write(REG_KEY_PROGRAM, "WorkDir", oneLevel.toUtf8().constData());
+    TestEnvironment::Write(REG_KEY_PROGRAM, "WorkDir", oneLevel.toUtf8().constData());
     TFormMainAP second({});
     EXPECT_EQ(QDir::currentPath(), oneLevel);
 }
 
 TEST(MainWindowStart, CancelledWizardShowsItsMessageClosesAndStoresCachingOff)
 {
-    FrameEnvironment env;
-    ScriptedAnswerer answers; // the wizard is cancelled
+    FixedDesktopEnvironment env;
+    ModalAnswers answers; // the wizard is cancelled
     auto main = std::make_unique<TFormMainAP>(std::vector<std::string>{});
     ASSERT_EQ(answers.dialogs.size(), 1u);
     EXPECT_EQ(answers.dialogs[0], "FormInstall");
     ASSERT_EQ(answers.messages.size(), 1u);
     EXPECT_EQ(answers.messages[0].text, QString::fromUtf8("您尚未完成初始設置，請重新執行本程序。"));
     EXPECT_FALSE(main->ConstructionCompleted());
-    EXPECT_FALSE(FrameEnvironment::Read(REG_KEY_PROGRAM, "WorkDir"));
+    EXPECT_FALSE(TestEnvironment::Read(REG_KEY_PROGRAM, "WorkDir"));
     int closed = 0;
     QObject::connect(main.get(), &TFormMainAP::Closed, [&] { ++closed; });
     PumpEvents();
     EXPECT_EQ(closed, 1) << "the close was queued";
-    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("0"));
+    EXPECT_EQ(TestEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("0"));
 }
 
 TEST(MainWindowStart, FinishedWizardStoresTheFolder)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     QDir().mkpath(env.DataDir());
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     const QString folder = env.DataDir() + QStringLiteral("/Z7Q3");
     answers.steps.push_back([&](QDialog* d) {
         auto* wizard = static_cast<TFormInstall*>(d);
@@ -117,13 +117,13 @@ TEST(MainWindowStart, FinishedWizardStoresTheFolder)
     });
     TFormMainAP main({});
     EXPECT_TRUE(main.ConstructionCompleted());
-    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_PROGRAM, "WorkDir"), std::optional<std::string>(folder.toStdString()));
+    EXPECT_EQ(TestEnvironment::Read(REG_KEY_PROGRAM, "WorkDir"), std::optional<std::string>(folder.toStdString()));
     EXPECT_EQ(QDir::currentPath(), folder);
 }
 
 TEST(MainWindowStart, TaiwanLanguageWithChinaArgument)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     env.SkipWizard();
     SetUserLanguageForTests(LANG_ID_ZH_TW);
     TFormMainAP main({"china"});
@@ -142,7 +142,7 @@ TEST(MainWindowStart, TaiwanLanguageWithChinaArgument)
 
 TEST(MainWindowStart, SimplifiedLanguageWithTaiwanArgument)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     env.SkipWizard();
     SetUserLanguageForTests(LANG_ID_ZH_CN);
     TFormMainAP main({"TAIWAN"});
@@ -261,7 +261,7 @@ TEST(MainWindowStart, MenuBarInTraditionalAndSimplifiedTexts)
         bool gb;
     } cases[] = {{LANG_ID_ZH_TW, "TAIWAN", false}, {LANG_ID_ZH_CN, "TAIWAN", true}};
     for (const auto& c : cases) {
-        FrameEnvironment env;
+        FixedDesktopEnvironment env;
         env.SkipWizard();
         SetUserLanguageForTests(c.language);
         TFormMainAP main({c.argument});
@@ -272,14 +272,14 @@ TEST(MainWindowStart, MenuBarInTraditionalAndSimplifiedTexts)
 
 TEST(StartUp, SecondInstanceShowsTheEnglishWarning)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     QTemporaryDir locks;
     SingleInstanceLock::SetLockFolder(locks.path());
     SetUserLanguageForTests(LANG_ID_ZH_TW);
     {
         const auto first = LockThisInstance({});
         ASSERT_TRUE(first);
-        ScriptedAnswerer answers;
+        ModalAnswers answers;
         EXPECT_FALSE(LockThisInstance({"foo", "CHINA"})) << "the first argument alone names the mutex";
         ASSERT_EQ(answers.messages.size(), 1u);
         EXPECT_EQ(answers.messages[0].caption, QStringLiteral("!!! Warning !!!"));
@@ -295,7 +295,7 @@ TEST(StartUp, SecondInstanceShowsTheEnglishWarning)
 
 TEST(MainWindowShutdown, CachingSwitchIsStoredAndTheReaderStops)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     env.SkipWizard();
     TFormMainAP main({});
     main.Link.CreateReader();
@@ -306,7 +306,7 @@ TEST(MainWindowShutdown, CachingSwitchIsStoredAndTheReaderStops)
     main.close();
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(main.Link.Reader()) << "the reader is gone before the window's fields";
-    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("1"));
+    EXPECT_EQ(TestEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("1"));
 }
 
 // A stock window stand-in that notes what it saw when it was destroyed.
@@ -317,7 +317,7 @@ public:
     {
         *gone_ = true;
         // FormDestroy has not run yet: the caching switch is not stored and the link is up.
-        *saw_ = FrameEnvironment::Read(REG_KEY_MAKER, "SaveInfo").has_value() || main_->Link.Reader() == nullptr;
+        *saw_ = TestEnvironment::Read(REG_KEY_MAKER, "SaveInfo").has_value() || main_->Link.Reader() == nullptr;
     }
 
 private:
@@ -328,7 +328,7 @@ private:
 
 TEST(MainWindowShutdown, StockWindowsAreDeletedBeforeTheMainWindowsOwnSteps)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     env.SkipWizard();
     TFormMainAP main({});
     main.Link.CreateReader();
@@ -349,9 +349,9 @@ TEST(MainWindowShutdown, StockWindowsAreDeletedBeforeTheMainWindowsOwnSteps)
 // the reader left in the ring would open a stock window, UM_CONNECT a socket.
 TEST(MainWindowShutdown, MessagesQueuedAtCloseOpenNoWindowAndNoConnection)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     env.SkipWizard();
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     TFormMainAP main({});
     const std::string list = "2330 a;2317 b;";
     uLongf n = compressBound(uLong(list.size()));

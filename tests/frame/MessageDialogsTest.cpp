@@ -27,7 +27,7 @@ TEST(ShowMsgDialog, CaptionFollowsRuleGAndButtonsRuleA)
         {0, 0, 0, false, false},
     };
     for (const RuleAFlags& row : table) {
-        FrameEnvironment env;
+        FixedDesktopEnvironment env;
         ModeFlags.GbTexts = row.gb;
         ModeFlags.ChinaMarket = row.china;
         ModeFlags.Win9x = row.win9x;
@@ -45,7 +45,7 @@ TEST(ShowMsgDialog, CaptionFollowsRuleGAndButtonsRuleA)
 
 TEST(ShowMsgDialog, QuestionModeShowsCheckBoxAndCancel)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     TOKBottomDlgShowMsg dlg;
     dlg.QuestionMode = 1;
     dlg.ui.CheckBoxDisableShow->setChecked(true);
@@ -66,7 +66,7 @@ TEST(ShowMsgDialog, QuestionModeShowsCheckBoxAndCancel)
 
 TEST(ShowMsgDialog, LineAndTextReplaceEachOtherAndStayPlainText)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     TOKBottomDlgShowMsg dlg;
     dlg.show();
     dlg.Clear();
@@ -86,7 +86,7 @@ TEST(ShowMsgDialog, LineAndTextReplaceEachOtherAndStayPlainText)
 
 TEST(ShowMsgDialog, SecondMessageWhileOpenReplacesTextWithoutSecondModalLoop)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     TOKBottomDlgShowMsg dlg;
     int modalRuns = 0;
     int nestedResult = -1;
@@ -110,7 +110,7 @@ TEST(ShowMsgDialog, SecondMessageWhileOpenReplacesTextWithoutSecondModalLoop)
 
 TEST(ContractDialog, AgreementFollowsTheMarketCaptionAndButtonsTheLanguage)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     ModeFlags.ChinaMarket = 1; // a Taiwan-language system in the China market
     TOKBottomDlgContract china;
     EXPECT_EQ(china.windowTitle(), QString::fromUtf8("會員同意書"));
@@ -134,23 +134,23 @@ TEST(ContractDialog, AgreementFollowsTheMarketCaptionAndButtonsTheLanguage)
 
 TEST(ContractDialog, OkStoresAcceptanceCancelStoresNothing)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     {
         TOKBottomDlgContract dlg;
-        ScriptedAnswerer answers;
+        ModalAnswers answers;
         answers.steps.push_back([](QDialog* d) {
             d->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
             return d->result() == QDialog::Accepted ? mrOk : mrCancel;
         });
         EXPECT_EQ(RunModal(&dlg), mrCancel);
-        EXPECT_FALSE(FrameEnvironment::Read(REG_KEY_MAKER, "Contract"));
+        EXPECT_FALSE(TestEnvironment::Read(REG_KEY_MAKER, "Contract"));
         answers.steps.push_back([](QDialog* d) {
             d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
             return d->result() == QDialog::Accepted ? mrOk : mrCancel;
         });
         EXPECT_EQ(RunModal(&dlg), mrOk);
     }
-    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "Contract"), std::optional<std::string>("1"));
+    EXPECT_EQ(TestEnvironment::Read(REG_KEY_MAKER, "Contract"), std::optional<std::string>("1"));
 }
 
 } // namespace

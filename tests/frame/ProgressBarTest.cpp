@@ -26,7 +26,7 @@ int BlueWidth(const QImage& image)
 
 TEST(ProgressBar, DrawnBarFollowsTheReplyAndThePanelWidth)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     env.SkipWizard();
     TFormMainAP main({});
     main.show();

@@ -12,7 +12,7 @@
 namespace {
 
 // A folder inside a plain file: no settings file can be opened there.
-QString BlockedFolder(const FrameEnvironment& env)
+QString BlockedFolder(const FixedDesktopEnvironment& env)
 {
     const QString plain = env.Root() + QStringLiteral("/plain");
     QFile f(plain);
@@ -34,9 +34,9 @@ void ExpectOpenError(const MessageBoxRequest& box)
 
 TEST(SettingsProblemBox, SettingsThatCannotBeOpenedShowTheOpenErrorFirst)
 {
-    FrameEnvironment env;
-    qputenv("OSTRAND_CONFIG_DIR", BlockedFolder(env).toUtf8());
-    ScriptedAnswerer answers;
+    FixedDesktopEnvironment env;
+    env.Variables().Set("OSTRAND_CONFIG_DIR", QFile::encodeName(BlockedFolder(env)));
+    ModalAnswers answers;
     TFormMainAP main({});
     ASSERT_FALSE(answers.messages.empty());
     ExpectOpenError(answers.messages[0]);
@@ -44,14 +44,14 @@ TEST(SettingsProblemBox, SettingsThatCannotBeOpenedShowTheOpenErrorFirst)
 
 TEST(SettingsProblemBox, MessageTextIsNeverSimplified)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     env.SkipWizard();
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     TFormMainAP main({});
     ASSERT_TRUE(answers.messages.empty());
     ModeFlags.GbTexts = 1;
     ModeFlags.ChinaMarket = 1;
-    qputenv("OSTRAND_CONFIG_DIR", BlockedFolder(env).toUtf8());
+    env.Variables().Set("OSTRAND_CONFIG_DIR", QFile::encodeName(BlockedFolder(env)));
     C_REGISTER reg(REG_KEY_PROGRAM);
     ASSERT_EQ(answers.messages.size(), 1u);
     ExpectOpenError(answers.messages[0]);
@@ -59,12 +59,12 @@ TEST(SettingsProblemBox, MessageTextIsNeverSimplified)
 
 TEST(SettingsProblemBox, ReadOnlySettingsAreAWarningWithTheTitleAndTheFolder)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     env.SkipWizard();
     const ReadOnlyFolder readOnly(env.ConfigDir());
     if (!readOnly.IsReadOnly())
         GTEST_SKIP() << "this process can make no folder read-only";
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     TFormMainAP main({});
     ASSERT_EQ(answers.messages.size(), 1u);
     const MessageBoxRequest& box = answers.messages[0];

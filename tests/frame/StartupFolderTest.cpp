@@ -20,7 +20,7 @@ QStringList Entries(const QString& folder)
 }
 
 // A plain file: no folder can be made inside it, not even by root.
-QString PlainFile(const FrameEnvironment& env)
+QString PlainFile(const TestEnvironment& env)
 {
     const QString path = env.Root() + QStringLiteral("/plain");
     QFile f(path);
@@ -35,7 +35,7 @@ const QString kCachesNotWrittenStart = QString::fromUtf8("離線資料無法存�
 
 TEST(StartupFolder, StoredFolderThatCannotBeEnteredSendsNoCacheFileToTheStartFolder)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     const QString start = env.Root() + QStringLiteral("/start");
     const QString plain = PlainFile(env);
     const QString cases[] = {
@@ -47,9 +47,9 @@ TEST(StartupFolder, StoredFolderThatCannotBeEnteredSendsNoCacheFileToTheStartFol
     for (const QString& work : cases) {
         ASSERT_TRUE(QDir().mkpath(start));
         ASSERT_TRUE(QDir::setCurrent(start));
-        ScriptedAnswerer answers;
+        ModalAnswers answers;
         answers.messageAnswers.push_back(mrNo); // go on without caches
-        FrameEnvironment::Write(REG_KEY_PROGRAM, "WorkDir", work.toUtf8().constData());
+        TestEnvironment::Write(REG_KEY_PROGRAM, "WorkDir", work.toUtf8().constData());
         ModeFlags.SaveCaches = 1;
         {
             TFormMainAP main({});
@@ -66,19 +66,19 @@ TEST(StartupFolder, StoredFolderThatCannotBeEnteredSendsNoCacheFileToTheStartFol
         }
         EXPECT_TRUE(Entries(start).isEmpty()) << work.left(80).toStdString() << ": " << Entries(start).join(' ').toStdString();
         EXPECT_EQ(answers.messages.size(), 1u) << "going on without caches is not a write failure";
-        EXPECT_EQ(FrameEnvironment::Read(REG_KEY_PROGRAM, "WorkDir"), std::optional<std::string>(work.toStdString()));
+        EXPECT_EQ(TestEnvironment::Read(REG_KEY_PROGRAM, "WorkDir"), std::optional<std::string>(work.toStdString()));
     }
 }
 
 TEST(StartupFolder, StoredFolderThatCannotBeEnteredOffersTheWizardsFolderStep)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     const QString plain = PlainFile(env);
-    FrameEnvironment::Write(REG_KEY_PROGRAM, "WorkDir", (plain + QStringLiteral("/Z7Q3")).toUtf8().constData());
-    FrameEnvironment::Write(REG_KEY_MAKER, "SaveInfo", "1");
+    TestEnvironment::Write(REG_KEY_PROGRAM, "WorkDir", (plain + QStringLiteral("/Z7Q3")).toUtf8().constData());
+    TestEnvironment::Write(REG_KEY_MAKER, "SaveInfo", "1");
     QDir().mkpath(env.DataDir());
     const QString folder = env.DataDir() + QStringLiteral("/Z7Q3");
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     answers.messageAnswers.push_back(mrYes);
     int firstPage = -1;
     bool prevEnabled = true;
@@ -97,9 +97,9 @@ TEST(StartupFolder, StoredFolderThatCannotBeEnteredOffersTheWizardsFolderStep)
     EXPECT_EQ(firstPage, 1) << "the wizard opens on its folder page";
     EXPECT_FALSE(prevEnabled) << "the mode page is out of reach";
     EXPECT_EQ(answers.messages.size(), 1u);
-    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_PROGRAM, "WorkDir"), std::optional<std::string>(folder.toStdString()));
+    EXPECT_EQ(TestEnvironment::Read(REG_KEY_PROGRAM, "WorkDir"), std::optional<std::string>(folder.toStdString()));
     EXPECT_EQ(QDir::currentPath(), folder);
-    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("1"))
+    EXPECT_EQ(TestEnvironment::Read(REG_KEY_MAKER, "SaveInfo"), std::optional<std::string>("1"))
         << "the mode chosen before is kept";
     EXPECT_TRUE(WriteScrambledFile("StockName.dat", "list", 4)) << "caches are written in the new folder";
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/StockName.dat")));
@@ -107,9 +107,9 @@ TEST(StartupFolder, StoredFolderThatCannotBeEnteredOffersTheWizardsFolderStep)
 
 TEST(StartupFolder, FirstCacheFileThatCannotBeWrittenIsToldOnce)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     env.SkipWizard();
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     TFormMainAP main({});
     ASSERT_TRUE(answers.messages.empty());
     const std::string blocked = (PlainFile(env) + QStringLiteral("/DAY/2330")).toStdString();
@@ -128,13 +128,13 @@ TEST(StartupFolder, FirstCacheFileThatCannotBeWrittenIsToldOnce)
 // Settings that can be read but not changed are not a new install.
 TEST(StartupFolder, ReadOnlySettingsFolderIsReadWithOneWarningAndNoWizard)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     env.SkipWizard();
-    FrameEnvironment::Write(REG_KEY_PROGRAM, "StockNameRight", "1");
+    TestEnvironment::Write(REG_KEY_PROGRAM, "StockNameRight", "1");
     const ReadOnlyFolder readOnly(env.ConfigDir());
     if (!readOnly.IsReadOnly())
         GTEST_SKIP() << "this process can make no folder read-only";
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     TFormMainAP main({});
     EXPECT_TRUE(answers.dialogs.empty()) << "no first-run wizard";
     ASSERT_EQ(answers.messages.size(), 1u);

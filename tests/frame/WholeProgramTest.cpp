@@ -2,6 +2,7 @@
 // simulator: wizard, agreement, login, the lists requested; a refused login
 // brings the dialog back and a corrected one logs in on a new connection.
 #include "FrameTestSupport.h"
+#include "support/ProgramRun.h"
 
 #include "frame/AP_Install.h"
 #include "frame/Application.h"
@@ -35,27 +36,18 @@ std::vector<std::string> ListRequests(const QuoteSimServer& sim, int connection)
     return out;
 }
 
-class WholeProgram : public testing::Test {
+class WholeProgram : public testing::Test, protected ProgramRun {
 protected:
     void Start(SimMarketKind market, std::vector<std::string> arguments = {})
     {
         QuoteSimConfig config;
         config.market = market;
-        sim = std::make_unique<QuoteSimServer>(config);
-        ASSERT_TRUE(sim->Listen(0));
-        const std::string hosts = "127.0.0.1:" + std::to_string(sim->Port());
-        qputenv(SERVER_HOSTS_VARIABLE, hosts.c_str());
-        forms = CreateClientForms(arguments);
+        ASSERT_TRUE(StartSimulator(config));
+        Launch(arguments);
     }
-    void TearDown() override
-    {
-        forms.reset();
-        sim.reset();
-        qunsetenv(SERVER_HOSTS_VARIABLE);
-    }
-    TFormMainAP& Main() { return *forms->FormMainAP; }
+    void TearDown() override { End(); }
 
-    static ScriptedAnswerer::DialogStep Wizard(QString folder)
+    static ModalAnswers::DialogStep Wizard(QString folder)
     {
         return [folder](QDialog* d) {
             auto* wizard = static_cast<TFormInstall*>(d);
@@ -66,28 +58,11 @@ protected:
             return wizard->result() == QDialog::Accepted ? mrOk : mrCancel;
         };
     }
-    static ScriptedAnswerer::DialogStep Accept()
+    static ModalAnswers::DialogStep Accept() { return ModalAnswers::Click("OKBtn"); }
+    static ModalAnswers::DialogStep Login(const char* name, const char* password)
     {
-        return [](QDialog* d) {
-            d->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
-            return d->result() == QDialog::Accepted ? mrOk : mrCancel;
-        };
+        return FilledLogin(name, password);
     }
-    static ScriptedAnswerer::DialogStep Login(const char* name, const char* password)
-    {
-        return [=](QDialog* d) {
-            auto* dlg = static_cast<TPasswordDlg*>(d);
-            dlg->ui.EditName->setText(QString::fromUtf8(name));
-            dlg->ui.Password->setText(QString::fromUtf8(password));
-            dlg->ui.OKBtn->click();
-            return dlg->result() == QDialog::Accepted ? mrOk : mrCancel;
-        };
-    }
-
-    FrameEnvironment env;
-    ScriptedAnswerer answers;
-    std::unique_ptr<QuoteSimServer> sim;
-    std::unique_ptr<ClientForms> forms;
 };
 
 const std::vector<std::string> kListsInOrder = {"ALL_STOCK",   "BUY_SELL",  "GAIN_MONEY", "GAIN_PERCENT",
@@ -114,7 +89,7 @@ TEST_F(WholeProgram, NewUserReachesTheLoggedInState)
     EXPECT_GT(ModeFlags.StockCount, 0);
     EXPECT_EQ(Main().StatusText(0), QString::fromUtf8("權限檢查完成"));
     EXPECT_FALSE(Main().ui.PanelStartMsg->isVisible()) << "hidden once the all-stock list is in";
-    EXPECT_EQ(FrameEnvironment::Read(REG_KEY_MAKER, "Contract"), std::optional<std::string>("1"));
+    EXPECT_EQ(TestEnvironment::Read(REG_KEY_MAKER, "Contract"), std::optional<std::string>("1"));
     SaveWidgetPicture(&Main(), QStringLiteral("main-window-logged-in"));
     Main().close();
     EXPECT_FALSE(Main().Link.Socket().Active());
@@ -122,8 +97,7 @@ TEST_F(WholeProgram, NewUserReachesTheLoggedInState)
 
 TEST_F(WholeProgram, GbWordInTaiwanIsRefusedAndGbWordInChinaGranted)
 {
-    env.SkipWizard();
-    FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+    ReturningUser();
     answers.steps.push_back(Login("demo", "demo"));
     answers.steps.push_back([](QDialog*) { return mrCancel; });
     Start(SimMarketKind::China); // a China server answers in GB bytes
@@ -132,9 +106,9 @@ TEST_F(WholeProgram, GbWordInTaiwanIsRefusedAndGbWordInChinaGranted)
     EXPECT_TRUE(ListRequests(*sim, 1).empty());
     TearDown();
 
-    FrameEnvironment china;
+    FixedDesktopEnvironment china;
     china.SkipWizard();
-    FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+    TestEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
     answers.steps.clear();
     answers.dialogs.clear();
     answers.steps.push_back(Login("demo", "demo"));
@@ -151,8 +125,7 @@ class RefusedLogin : public WholeProgram, public testing::WithParamInterface<boo
 // corrected login reaches it on a new connection either way.
 TEST_P(RefusedLogin, RefusedLoginClosesTheConnectionSoTheCorrectedLoginIsSent)
 {
-    env.SkipWizard();
-    FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+    ReturningUser();
     answers.steps.push_back(Login("demo", "wrong"));
     answers.steps.push_back(Login("demo", "demo"));
     Start(SimMarketKind::Taiwan);

@@ -23,7 +23,7 @@ void KeyToWindow(QWindow* window, int key)
 
 TEST(InstallWizard, ChoosingADriveProposesTheDataFolderOnIt)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     TFormInstall wizard;
     wizard.show();
     wizard.ui.ButtonNext->click(); // the folder page
@@ -38,8 +38,8 @@ TEST(InstallWizard, ChoosingADriveProposesTheDataFolderOnIt)
 
 TEST(InstallWizard, TypedFolderWithATrailingSlashIsAccepted)
 {
-    FrameEnvironment env;
-    ScriptedAnswerer answers;
+    FixedDesktopEnvironment env;
+    ModalAnswers answers;
     QDir().mkpath(env.DataDir());
     TFormInstall wizard;
     wizard.show();
@@ -54,10 +54,10 @@ TEST(InstallWizard, TypedFolderWithATrailingSlashIsAccepted)
 
 TEST(InstallWizard, FirstRunWizardIsCentredOnTheScreenNotOnTheHiddenMainWindow)
 {
-    FrameEnvironment env;
+    FixedDesktopEnvironment env;
     const QRect screen(0, 0, 1600, 1000);
     SetMonitorsForTests({screen});
-    ScriptedAnswerer answers;
+    ModalAnswers answers;
     QRect placed;
     bool ownedByMainWindow = true;
     answers.steps.push_back([&](QDialog* d) {

@@ -2,6 +2,7 @@
 // (and may close), the client's socket, reader, ring and parser take them
 // through their own events. What the socket holds stays within its bound.
 #include "FuzzSupport.h"
+#include "support/EventLoopWait.h"
 
 #include "link/ClientRead.h"
 #include "link/ServerLink.h"
@@ -42,18 +43,15 @@ private:
     ServerLink*& link_;
 };
 
-// Runs the event loop until done() holds, at most a bounded number of passes.
+// Runs the event loop until done() holds; the socket never holds more than held.
 template <typename Done>
 bool Pump(Done done, std::int64_t held, ClientSocket& socket)
 {
-    for (int pass = 0; pass < 20000; ++pass) {
+    return WaitUntil([&] {
         if (socket.BytesHeld() > held)
             std::abort();
-        if (done())
-            return true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
-    return done();
+        return done();
+    });
 }
 
 } // namespace
@@ -99,7 +97,7 @@ int FuzzSocketPath(const std::uint8_t* data, std::size_t size, int)
             break; // the client has closed (a redirect, a stalled payload)
         peer->write(stream.data() + from, qint64(std::min(step, stream.size() - from)));
         peer->flush();
-        QCoreApplication::processEvents();
+        PumpEvents(1);
     }
     if (peerCloses)
         peer->disconnectFromHost();
@@ -113,6 +111,6 @@ int FuzzSocketPath(const std::uint8_t* data, std::size_t size, int)
     linkRef = nullptr;
     link.Shutdown();
     peer->abort();
-    QCoreApplication::processEvents();
+    PumpEvents(1);
     return 0;
 }

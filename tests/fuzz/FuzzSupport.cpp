@@ -4,27 +4,23 @@
 #include "platform/Monitors.h"
 #include "platform/UserLanguage.h"
 #include "store/Common.h"
+#include "support/EventLoopWait.h"
 #include "support/FixedPlatform.h"
+#include "support/ModalAnswers.h"
+#include "support/DesktopEnvironment.h"
+#include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-// Dialogs are never modal here: a fuzz input must not wait for a user.
-class AnswerAtOnce : public ModalAnswerer {
-public:
-    int AnswerMessage(const MessageBoxRequest&) override { return mrOk; }
-    int AnswerModal(QDialog*) override { return mrCancel; }
-};
 
 struct FuzzProcess {
     FuzzProcess()
@@ -35,21 +31,23 @@ struct FuzzProcess {
         static char* argv[] = {name, nullptr};
         app = new QApplication(argc, argv);
         std::setlocale(LC_NUMERIC, "C");
-        root = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/ost-fuzz-XXXXXX"));
-        qputenv("OSTRAND_CONFIG_DIR", (root->path() + QStringLiteral("/config")).toUtf8());
-        dataDir = (root->path() + QStringLiteral("/data")).toStdString();
-        QDir().mkpath(QString::fromStdString(dataDir));
-        QDir::setCurrent(QString::fromStdString(dataDir));
-        SetUserLanguageForTests(LANG_ID_ZH_TW);
-        SetMonitorsForTests({QRect(0, 0, 1280, 1024)});
-        SetModalAnswerer(&answerer);
+        env = new FixedDesktopEnvironment;
+        dataDir = env->MadeDataPath();
+        env->EnterDataDir();
+        // Dialogs are never modal here: a fuzz input must not wait for a user.
+        answers = new ModalAnswers;
+        answers->recording = false;
     }
-    ~FuzzProcess() { delete root; }
+    ~FuzzProcess()
+    {
+        delete answers;
+        delete env;
+    }
 
     QApplication* app = nullptr; // lives as long as the process
-    QTemporaryDir* root = nullptr;
+    TestEnvironment* env = nullptr;
+    ModalAnswers* answers = nullptr;
     std::string dataDir;
-    AnswerAtOnce answerer;
 };
 
 FuzzProcess& Process()
@@ -85,11 +83,7 @@ void FuzzClearDataDir()
     QDir::setCurrent(QString::fromStdString(FuzzDataDir()));
 }
 
-void FuzzPumpEvents()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+void FuzzPumpEvents() { PumpEvents(3); }
 
 bool FuzzFindStock(const char* code, char name[16])
 {

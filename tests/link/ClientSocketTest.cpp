@@ -54,6 +54,19 @@ private:
     int port_ = 0;
 };
 
+// The socket connected to a local server; the server's side of the
+// connection, or null when it did not come up.
+std::unique_ptr<QTcpSocket> ConnectThroughLoopback(QTcpServer& server, ClientSocket& socket)
+{
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return nullptr;
+    socket.SetAddress("127.0.0.1");
+    socket.SetPort(server.serverPort());
+    if (!socket.Open() || !WaitUntil([&] { return socket.Connected() && server.hasPendingConnections(); }))
+        return nullptr;
+    return std::unique_ptr<QTcpSocket>(server.nextPendingConnection());
+}
+
 class ClientSocketTest : public ::testing::Test {
 protected:
     ClientSocketTest()
@@ -69,12 +82,8 @@ protected:
     }
     void ListenAndOpen()
     {
-        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-        socket.SetAddress("127.0.0.1");
-        socket.SetPort(server.serverPort());
-        ASSERT_TRUE(socket.Open());
-        ASSERT_TRUE(WaitUntil([&] { return socket.Connected() && server.hasPendingConnections(); }));
-        peer.reset(server.nextPendingConnection());
+        peer = ConnectThroughLoopback(server, socket);
+        ASSERT_NE(peer, nullptr);
     }
 
     QTcpServer server;
@@ -300,26 +309,149 @@ TEST_F(ClientSocketTest, UnusableTargetIsRefusedWithoutEvents)
     EXPECT_TRUE(events.empty());
 }
 
-TEST(FakeClientSocketTest, EventOrderMatchesTheRealSocket)
+// The fake socket stands in for the real one in the link tests, so both must
+// raise their events in the same order. One table of scenarios runs against
+// the fake and against the real socket with a local server as its peer.
+enum class SocketStep { OpenRefused, OpenAccepted, PeerSends, PeerCloses, ClientCloses };
+
+struct SocketScenario {
+    const char* name;
+    std::vector<SocketStep> steps;
+    std::vector<std::string> events;
+};
+
+// Records the events of either socket; repeated ready-read events in a row
+// count as one (the real socket may tell a reader again).
+class EventLog {
+public:
+    void Attach(ClientSocketInterface& s)
+    {
+        s.OnConnecting = [this] { Add("connecting"); };
+        s.OnConnect = [this] { Add("connect"); };
+        s.OnDisconnect = [this] { Add("disconnect"); };
+        s.OnReadyRead = [this] { Add("read"); };
+        s.OnError = [this](int& code) {
+            Add("error");
+            code = 0;
+        };
+    }
+    void Add(const char* e)
+    {
+        if (!(e == std::string("read") && !events.empty() && events.back() == "read"))
+            events.push_back(e);
+    }
+    std::vector<std::string> events;
+};
+
+// Takes whatever the socket holds, as the link's reader step does.
+void Drain(ClientSocketInterface& s, std::string& got)
+{
+    if (!s.Connected())
+        return;
+    char b[64];
+    const int n = s.ReceiveBuf(b, sizeof b);
+    if (n > 0)
+        got.append(b, std::size_t(n));
+}
+
+std::vector<std::string> RunOnFake(const SocketScenario& scenario)
 {
     FakeClientSocket s;
-    std::vector<std::string> ev;
-    s.OnConnecting = [&] { ev.push_back("connecting"); };
-    s.OnConnect = [&] { ev.push_back("connect"); };
-    s.OnDisconnect = [&] { ev.push_back("disconnect"); };
-    s.OnError = [&](int& c) {
-        ev.push_back("error");
-        c = 0;
-    };
-    ASSERT_TRUE(s.Open());
-    s.Fail();
-    EXPECT_EQ(ev, (std::vector<std::string>{"connecting", "error", "disconnect"}));
-    EXPECT_EQ(s.LastErrorCode, 0);
-    ev.clear();
-    s.Open();
-    s.Connect();
-    s.Close();
-    EXPECT_EQ(ev, (std::vector<std::string>{"connecting", "connect", "disconnect"}));
+    EventLog log;
+    log.Attach(s);
+    std::string got;
+    for (SocketStep step : scenario.steps) {
+        switch (step) {
+        case SocketStep::OpenRefused:
+            s.Open();
+            s.Fail();
+            break;
+        case SocketStep::OpenAccepted:
+            s.Open();
+            s.Connect();
+            break;
+        case SocketStep::PeerSends:
+            s.Feed("abc", 3);
+            Drain(s, got);
+            break;
+        case SocketStep::PeerCloses: s.PeerClose(); break;
+        case SocketStep::ClientCloses: s.Close(); break;
+        }
+    }
+    return log.events;
+}
+
+std::vector<std::string> RunOnRealSocket(const SocketScenario& scenario)
+{
+    ClientSocket s;
+    EventLog log;
+    log.Attach(s);
+    RefusingPort refusing;
+    QTcpServer server;
+    std::unique_ptr<QTcpSocket> peer;
+    std::string got;
+    for (SocketStep step : scenario.steps) {
+        switch (step) {
+        case SocketStep::OpenRefused:
+            EXPECT_NE(refusing.Port(), 0);
+            s.SetAddress("127.0.0.1");
+            s.SetPort(refusing.Port());
+            EXPECT_TRUE(s.Open());
+            EXPECT_TRUE(WaitUntil([&] { return !s.Active(); }));
+            break;
+        case SocketStep::OpenAccepted:
+            peer = ConnectThroughLoopback(server, s);
+            if (peer == nullptr) {
+                ADD_FAILURE() << "no loopback connection";
+                return log.events;
+            }
+            break;
+        case SocketStep::PeerSends:
+            got.clear();
+            peer->write("abc");
+            peer->flush();
+            EXPECT_TRUE(WaitUntil([&] {
+                Drain(s, got);
+                return got.size() >= 3;
+            }));
+            break;
+        case SocketStep::PeerCloses:
+            peer->disconnectFromHost();
+            EXPECT_TRUE(WaitUntil([&] {
+                Drain(s, got);
+                return !s.Active();
+            }));
+            break;
+        case SocketStep::ClientCloses:
+            s.Close();
+            // Once the peer has seen the close, anything the socket still had
+            // to report has had its turn.
+            EXPECT_TRUE(WaitUntil([&] { return peer->state() == QAbstractSocket::UnconnectedState; }));
+            break;
+        }
+    }
+    return log.events;
+}
+
+const SocketScenario kSocketScenarios[] = {
+    {"refused", {SocketStep::OpenRefused}, {"connecting", "error", "disconnect"}},
+    {"client closes", {SocketStep::OpenAccepted, SocketStep::ClientCloses}, {"connecting", "connect", "disconnect"}},
+    {"peer closes", {SocketStep::OpenAccepted, SocketStep::PeerCloses}, {"connecting", "connect", "disconnect"}},
+    {"data then client close",
+     {SocketStep::OpenAccepted, SocketStep::PeerSends, SocketStep::ClientCloses},
+     {"connecting", "connect", "read", "disconnect"}},
+    {"data then peer close",
+     {SocketStep::OpenAccepted, SocketStep::PeerSends, SocketStep::PeerCloses},
+     {"connecting", "connect", "read", "disconnect"}},
+};
+
+TEST(FakeClientSocketTest, EventOrderMatchesTheRealSocket)
+{
+    for (const SocketScenario& scenario : kSocketScenarios) {
+        const std::vector<std::string> real = RunOnRealSocket(scenario);
+        EXPECT_EQ(real, scenario.events) << scenario.name;
+        EXPECT_EQ(RunOnFake(scenario), real) << scenario.name;
+    }
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 
 #include <map>
 
-#include <QTemporaryDir>
 
 #include <cstdlib>
 
@@ -85,11 +84,7 @@ TEST(ServerTargetTest, PortOverridesAndDottedSettings)
 
 TEST(LinkSettingsTest, RegistryValuesOverrideTheDefaults)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const char* old = std::getenv("OSTRAND_CONFIG_DIR");
-    const std::string saved = old ? old : "";
-    setenv("OSTRAND_CONFIG_DIR", dir.path().toUtf8().constData(), 1);
+    TestEnvironment env;
     {
         const LinkSettings d = LoadLinkSettings();
         EXPECT_EQ(d.FirstServer, DEFAULT_FIRST_SERVER);
@@ -108,10 +103,6 @@ TEST(LinkSettingsTest, RegistryValuesOverrideTheDefaults)
     EXPECT_EQ(s.SecondPort, 0);
     EXPECT_EQ(ServerTarget(0, false, s), "127.0.0.1:5001");
     EXPECT_EQ(ServerTarget(3, false, s), "backup1.test:12584");
-    if (old)
-        setenv("OSTRAND_CONFIG_DIR", saved.c_str(), 1);
-    else
-        unsetenv("OSTRAND_CONFIG_DIR");
 }
 
 TEST(ResolveTest, DottedNamedPortsAndFailures)

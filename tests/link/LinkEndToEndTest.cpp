@@ -21,6 +21,7 @@
 #include "tools/quote-sim/QuoteSimServer.h"
 #include "tools/quote-sim/SimWire.h"
 #include "support/ServerLinkTestAccess.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -95,9 +96,8 @@ public:
 
 class LinkEndToEndTest : public ::testing::Test {
 protected:
-    LinkEndToEndTest() : saved_(ModeFlags)
+    LinkEndToEndTest()
     {
-        ModeFlags = MODE_FLAGS{};
         host.link = &link;
         EXPECT_TRUE(simA.Listen(0));
         EXPECT_TRUE(simB.Listen(0));
@@ -110,7 +110,6 @@ protected:
     ~LinkEndToEndTest() override
     {
         link.Shutdown();
-        ModeFlags = saved_;
     }
     void Start()
     {
@@ -148,7 +147,7 @@ protected:
     // The link's clock: its timers, keep-alives and time-outs move only with it.
     ManualTickClock clock{1000};
     std::vector<int> reconnectPauses;
-    MODE_FLAGS saved_;
+    TestEnvironment env;
     QuoteSimServer simA;
     QuoteSimServer simB;
     LoopbackHost host;

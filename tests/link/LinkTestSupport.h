@@ -17,6 +17,7 @@
 #include "store/ProgressBar.h"
 #include "support/FakeClientSocket.h"
 #include "support/ServerLinkTestAccess.h"
+#include "support/TestEnvironment.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -206,16 +207,14 @@ public:
     std::function<void()> onRequestLogin;
 };
 
-// Saves and restores the process-wide mode record around each test.
+// The test environment around each test, and a link over a fake socket.
 class LinkTest : public ::testing::Test {
 protected:
-    LinkTest() : saved_(ModeFlags)
+    LinkTest()
     {
-        ModeFlags = MODE_FLAGS{};
         link.Pause = [this](DWORD ms) { pauses.push_back(ms); };
         link.Lookup = [](const char*, std::uint32_t*) { return false; };
     }
-    ~LinkTest() override { ModeFlags = saved_; }
 
     // Opens and connects the fake socket with the link's handlers running,
     // then forgets what the connect burst sent.
@@ -245,7 +244,7 @@ protected:
         return f;
     }
 
-    MODE_FLAGS saved_;
+    TestEnvironment env;
     RecordingHost host;
     FakeClientSocket socket;
     ServerLink link{host, socket};

@@ -182,7 +182,7 @@ TEST_F(ListLoadersTest, FieldsAreCutAtNinetyNineBytes)
 TEST_F(ListLoadersTest, ShowOfflineWithNoCachesLoadsNothing)
 {
     ModeFlags.Offline = 1;
-    lists.CacheFolder = folder.path().toStdString() + "/empty";
+    lists.CacheFolder = env.MadeDataPath() + "/empty";
     lists.AllStocks.clear();
     ModeFlags.StockCount = 0;
     ready = 0;

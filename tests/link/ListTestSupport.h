@@ -1,15 +1,15 @@
 #pragma once
-// Shared pieces of the list tests: the mode record saved around each test, a
-// temporary cache folder, and recorders of what the lists post and call.
+// Shared pieces of the list tests: the test environment (its data folder
+// holds the caches), and recorders of what the lists post and call.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
 #include "link/StockList.h"
 #include "store/CacheStore.h"
 #include "store/Common.h"
+#include "support/TestEnvironment.h"
 
 struct SlotCall {
     std::string code, name;
@@ -18,17 +18,15 @@ struct SlotCall {
 
 class ListTest : public ::testing::Test {
 protected:
-    ListTest() : saved_(ModeFlags)
+    ListTest()
     {
-        ModeFlags = MODE_FLAGS{};
-        lists.CacheFolder = folder.path().toStdString();
+        lists.CacheFolder = env.MadeDataPath();
         lists.hooks.SetSlot = [this](const char* code, const char* name, int n) { slotCalls.push_back({code, name, n}); };
         lists.hooks.PostToClients = [this](UINT msg) { toClients.push_back(msg); };
         lists.hooks.PostToMainWindow = [this](UINT msg) { toMain.push_back(msg); };
         lists.hooks.SendUserStocks = [this] { ++sends; };
         lists.hooks.StockListReady = [this] { ++ready; };
     }
-    ~ListTest() override { ModeFlags = saved_; }
 
     // Writes a list cache as the receive path does.
     void WriteCache(ListCache which, const std::string& content)
@@ -57,8 +55,7 @@ protected:
         return std::find(to.begin(), to.end(), msg) != to.end();
     }
 
-    MODE_FLAGS saved_;
-    QTemporaryDir folder;
+    TestEnvironment env;
     StockList lists;
     std::vector<SlotCall> slotCalls;
     std::vector<UINT> toClients;

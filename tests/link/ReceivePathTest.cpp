@@ -2,7 +2,6 @@
 #include "LinkTestSupport.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <clocale>
 
@@ -180,10 +179,7 @@ TEST_F(ReceivePathTest, BurstLargerThanTheRingNeverOverwritesUnreadBytes)
 
 TEST_F(ReceivePathTest, CorruptZlibDispatchesNothingAndWritesNoCache)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString old = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    ASSERT_TRUE(env.EnterDataDir());
     ModeFlags.SaveCaches = 1;
     ConnectNow();
     Bytes bad = Compressed("a list that will be damaged");
@@ -195,16 +191,12 @@ TEST_F(ReceivePathTest, CorruptZlibDispatchesNothingAndWritesNoCache)
     EXPECT_TRUE(host.calls.empty());
     EXPECT_TRUE(host.posted.empty() ||
                 std::count(host.posted.begin(), host.posted.end(), UM_SHOW_SERVER_MESSAGE) == 0);
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
-    QDir::setCurrent(old);
+    EXPECT_TRUE(QDir(env.DataDir()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(ReceivePathTest, ListCachesWrittenOnlyWithCachingOn)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString old = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    ASSERT_TRUE(env.EnterDataDir());
     struct Case {
         int type;
         const char* file;
@@ -239,17 +231,16 @@ TEST_F(ReceivePathTest, ListCachesWrittenOnlyWithCachingOn)
                 socket.Close();
             }
         }
-        for (const QString& f : QDir(dir.path()).entryList(QDir::Files))
-            QFile::remove(dir.filePath(f));
+        for (const QString& f : QDir(env.DataDir()).entryList(QDir::Files))
+            QFile::remove(env.DataDir() + QLatin1Char('/') + f);
     }
     // The pick list's cache is its loader's: the dispatcher writes none.
     ModeFlags.SaveCaches = 1;
     ConnectNow();
     Receive(PlainReply(15, Compressed("picks")));
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(env.DataDir()).entryList(QDir::Files).isEmpty());
     ASSERT_FALSE(Calls("pick").empty());
     EXPECT_EQ(Calls("pick").back().which, 0);
-    QDir::setCurrent(old);
 }
 
 TEST_F(ReceivePathTest, SixtyThousandByteInflatedPayloadKeepsItsNul)

@@ -24,15 +24,13 @@ public:
 
 class SendAndConnectTest : public ::testing::Test {
 protected:
-    SendAndConnectTest() : saved_(ModeFlags)
+    SendAndConnectTest()
     {
-        ModeFlags = MODE_FLAGS{};
         link.Pause = [this](DWORD ms) { pauses.push_back(ms); };
         link.Lookup = [](const char*, std::uint32_t*) { return false; };
         socket.SetAddress("127.0.0.1");
         socket.SetPort(80);
     }
-    ~SendAndConnectTest() override { ModeFlags = saved_; }
     void OpenAndConnect()
     {
         socket.Open();
@@ -41,7 +39,7 @@ protected:
         socket.SendCalls.clear();
         host.posted.clear();
     }
-    MODE_FLAGS saved_;
+    TestEnvironment env;
     RecordingHost host;
     PartialSocket socket;
     ServerLink link{host, socket};

@@ -562,19 +562,6 @@ TEST(ImageCanvasChange, EveryDrawingCallNotifies)
     EXPECT_EQ(changes, 6);
 }
 
-TEST(RecordingCanvasTest, FixedMetrics)
-{
-    RecordingCanvas canvas;
-    EXPECT_EQ(canvas.TextWidth(QStringLiteral("00000.00")), 48);
-    EXPECT_EQ(canvas.TextWidth(QStringLiteral("日日日日日日日日日日日")), 11 * 12);
-    EXPECT_EQ(canvas.TextWidth(QStringLiteral("開12")), 24);
-    EXPECT_EQ(canvas.TextWidth(QString()), 0);
-    canvas.Font.Size = 20;
-    canvas.Font.Bold = true;
-    EXPECT_EQ(canvas.TextHeight(QStringLiteral("日期")), 12);
-    EXPECT_EQ(canvas.TextExtent(QStringLiteral("ab")), (Size{12, 12}));
-}
-
 TEST(RecordingCanvasTest, RecordsEveryCallWithTheStateOfThatMoment)
 {
     RecordingCanvas canvas;

@@ -1,7 +1,7 @@
 #include "platform/DataProtection.h"
 #include "platform/SettingsFolder.h"
 
-#include "EnvGuard.h"
+#include "support/EnvironmentVariables.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ protected:
     }
     QTemporaryDir dir_;
     QString folder_;
-    EnvGuard env_;
+    EnvironmentVariables env_;
 };
 
 TEST_F(DataProtectionTest, RoundTripAndPrivateKeyFile)
@@ -144,7 +144,7 @@ TEST_F(DataProtectionTest, DamagedKeyFileIsReplacedLinkedOneRefused)
 
 TEST(SettingsFolder, OwnVariableThenXdgThenHome)
 {
-    EnvGuard env;
+    EnvironmentVariables env;
     env.Set("OSTRAND_CONFIG_DIR", "/tmp/own-store");
     env.Set("XDG_CONFIG_HOME", "/tmp/xdg");
     env.Set("HOME", "/tmp/home-of-user");

@@ -1,4 +1,5 @@
 #include "platform/ImageWidget.h"
+#include "support/EventLoopWait.h"
 
 #include <gtest/gtest.h>
 
@@ -35,17 +36,17 @@ TEST(ImageWidgetTest, RepaintsWhenTheCanvasChanges)
     widget.resize(80, 60);
     widget.FitCanvasToWidget();
     widget.show();
-    QApplication::processEvents();
+    PumpEvents(1);
     PaintCounter counter;
     widget.installEventFilter(&counter);
 
     widget.GetCanvas().Brush.Color = 0x0000FF;
     widget.GetCanvas().FillRect(0, 0, 40, 30);
     widget.GetCanvas().FillRect(40, 30, 80, 60);
-    QApplication::processEvents();
+    PumpEvents(1);
     EXPECT_GE(counter.paints, 1);
     const int afterDrawing = counter.paints;
-    QApplication::processEvents();
+    PumpEvents(1);
     EXPECT_EQ(counter.paints, afterDrawing) << "no repaint without a change";
 
     const QImage shown = widget.grab().toImage();
@@ -72,7 +73,7 @@ TEST(ImageWidgetTest, RepaintsOnlyTheBoxesADrawingChanged_FaultWholeImageRepaint
     widget.resize(200, 100);
     widget.FitCanvasToWidget();
     widget.show();
-    QApplication::processEvents();
+    PumpEvents(1);
     PaintRegions paints;
     widget.installEventFilter(&paints);
     ImageCanvas& canvas = widget.GetCanvas();
@@ -80,7 +81,7 @@ TEST(ImageWidgetTest, RepaintsOnlyTheBoxesADrawingChanged_FaultWholeImageRepaint
     canvas.FillRect(10, 10, 20, 16);
     canvas.FillRect(12, 11, 18, 15); // inside the first
     canvas.FillRect(150, 70, 160, 80);
-    QApplication::processEvents();
+    PumpEvents(1);
     ASSERT_EQ(paints.regions.size(), 1u);
     EXPECT_EQ(paints.regions[0], QRegion(10, 10, 10, 6) + QRegion(150, 70, 10, 10));
 
@@ -88,14 +89,14 @@ TEST(ImageWidgetTest, RepaintsOnlyTheBoxesADrawingChanged_FaultWholeImageRepaint
     paints.regions.clear();
     canvas.FillRect(10, 10, 20, 16);
     canvas.FillRect(18, 14, 30, 20);
-    QApplication::processEvents();
+    PumpEvents(1);
     ASSERT_EQ(paints.regions.size(), 1u);
     EXPECT_EQ(paints.regions[0], QRegion(10, 10, 20, 10));
 
     paints.regions.clear();
     for (int k = 0; k < 40; ++k)
         canvas.SetPixel(4 * k, 2 * k, 0x00FF00);
-    QApplication::processEvents();
+    PumpEvents(1);
     ASSERT_EQ(paints.regions.size(), 1u);
     EXPECT_EQ(paints.regions[0], QRegion(widget.rect()));
     const QImage shown = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -119,7 +120,7 @@ TEST(ImageWidgetTest, ReportsMovesWithoutAButtonClicksAndKeys)
     ImageWidget widget;
     widget.resize(80, 60);
     widget.show();
-    QApplication::processEvents();
+    PumpEvents(1);
     EXPECT_TRUE(widget.hasMouseTracking());
 
     struct Move {
@@ -166,7 +167,7 @@ TEST(ImageWidgetTest, PressTakesNoFocusAndADoubleClickIsOneClick_FaultDoubleTogg
     widget->setGeometry(0, 0, 80, 60);
     parent.resize(100, 80);
     parent.show();
-    QApplication::processEvents();
+    PumpEvents(1);
     int clicks = 0, doubles = 0;
     widget->OnClick = [&] { ++clicks; };
     widget->OnDblClick = [&] { ++doubles; };
@@ -191,7 +192,7 @@ TEST(ImageWidgetTest, ADoubleClickWithoutItsHandlerIsOneClickAndTwoPresses_Fault
     ImageWidget widget;
     widget.resize(80, 60);
     widget.show();
-    QApplication::processEvents();
+    PumpEvents(1);
     int clicks = 0, presses = 0;
     widget.OnClick = [&] { ++clicks; };
     widget.OnMouseDown = [&](int, int, Qt::MouseButton) { ++presses; };
@@ -210,7 +211,7 @@ TEST(ImageWidgetTest, TellsOfResizes)
     widget.OnResize = [&](int w, int h) { sizes.emplace_back(w, h); };
     widget.show();
     widget.resize(120, 90);
-    QApplication::processEvents();
+    PumpEvents(1);
     ASSERT_FALSE(sizes.empty());
     EXPECT_EQ(sizes.back(), (std::pair<int, int>{120, 90}));
     EXPECT_EQ(widget.GetCanvas().Width(), 0) << "the canvas is sized by its owner";

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QPointer>
-#include <QTimer>
 
 #include <functional>
 
@@ -65,17 +63,9 @@ TEST(PacedThread, TimerRunsStepsOnTheEventLoop)
 {
     CountingThread t;
     t.SetSleepMs(1);
-    QEventLoop loop;
-    t.body = [&] {
-        if (t.steps == 3)
-            loop.quit();
-    };
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-    guard.start(kWaitFailSafeMs); // only ends a broken run; no timing is asserted
     t.Resume();
-    loop.exec();
+    // One timer: each pass of the loop runs at most one step.
+    EXPECT_TRUE(WaitUntil([&] { return t.steps >= 3; }));
     EXPECT_EQ(t.steps, 3);
 }
 

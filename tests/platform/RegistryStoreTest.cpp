@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/RegistryStore.h"
+#include "support/EnvironmentVariables.h"
 #include "support/ReadOnlyFolder.h"
 
 namespace {
@@ -21,14 +22,11 @@ protected:
         ASSERT_TRUE(temp.isValid());
         UseFolder(temp.path());
     }
-    void TearDown() override { unsetenv(RegistryStore::FOLDER_VARIABLE); }
 
-    static void UseFolder(const QString& folder)
-    {
-        setenv(RegistryStore::FOLDER_VARIABLE, QFile::encodeName(folder).constData(), 1);
-    }
+    void UseFolder(const QString& folder) { variables.Set(RegistryStore::FOLDER_VARIABLE, QFile::encodeName(folder)); }
 
     QTemporaryDir temp;
+    EnvironmentVariables variables;
 };
 
 const QString kProgramKey = QStringLiteral("Software\\霽禾\\Ostrand");
@@ -110,14 +108,11 @@ TEST_F(RegistryStoreTest, FileIsOwnerOnlyAndInTheChosenFolder)
 
 TEST_F(RegistryStoreTest, FolderFollowsTheEnvironment)
 {
-    unsetenv(RegistryStore::FOLDER_VARIABLE);
-    const QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME");
-    setenv("XDG_CONFIG_HOME", "/xdg/home", 1);
+    variables.Unset(RegistryStore::FOLDER_VARIABLE);
+    variables.Set("XDG_CONFIG_HOME", "/xdg/home");
     EXPECT_EQ(RegistryStore::FilePath(), "/xdg/home/ostrand/registry.ini");
-    unsetenv("XDG_CONFIG_HOME");
+    variables.Unset("XDG_CONFIG_HOME");
     EXPECT_EQ(RegistryStore::FilePath(), QDir::homePath() + "/.config/ostrand/registry.ini");
-    if (!savedXdg.isEmpty())
-        setenv("XDG_CONFIG_HOME", savedXdg.constData(), 1);
 }
 
 TEST_F(RegistryStoreTest, StoreThatCannotBeOpenedReadsNoneAndWritesFalse)

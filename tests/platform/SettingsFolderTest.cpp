@@ -1,7 +1,7 @@
 // Where the settings store lives when OSTRAND_CONFIG_DIR is relative.
 #include "platform/RegistryStore.h"
 #include "platform/SettingsFolder.h"
-#include "EnvGuard.h"
+#include "support/EnvironmentVariables.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -18,7 +18,7 @@ TEST(SettingsFolder, RelativeOwnFolderKeepsOneStoreAfterTheCurrentFolderChanges)
     ASSERT_TRUE(start.isValid() && data.isValid());
     const QString savedCwd = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(start.path()));
-    EnvGuard env;
+    EnvironmentVariables env;
     // A name of its own: the first use decides where it points.
     const QString name = QStringLiteral("store-") + QUuid::createUuid().toString(QUuid::Id128);
     env.Set("OSTRAND_CONFIG_DIR", name.toUtf8().constData());

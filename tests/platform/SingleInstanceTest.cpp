@@ -1,6 +1,6 @@
 #include "platform/SingleInstance.h"
 
-#include "EnvGuard.h"
+#include "support/EnvironmentVariables.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ TEST_F(SingleInstanceTest, SymlinkOrPathNameIsRefused)
 
 TEST(SingleInstanceFolder, RuntimeFolderThenPrivateTmpFolder)
 {
-    EnvGuard env;
+    EnvironmentVariables env;
     QTemporaryDir own;
     ASSERT_TRUE(own.isValid());
     env.Set("XDG_RUNTIME_DIR", QFile::encodeName(own.path()).constData());

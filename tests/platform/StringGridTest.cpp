@@ -1,4 +1,5 @@
 #include "platform/StringGrid.h"
+#include "support/EventLoopWait.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ protected:
         grid.SetDefaultColWidth(40);
         grid.resize(200, 120); // 1 fixed row + 5 whole scrolled rows
         grid.show();
-        QApplication::processEvents();
+        PumpEvents(1);
     }
 
     void TearDown() override
@@ -189,7 +190,7 @@ TEST_F(GridTest, UserScrollingFiresTheScrollEvent)
 {
     grid.SetScrollBars(false, true);
     grid.SetRowCount(30);
-    QApplication::processEvents();
+    PumpEvents(1);
     int events = 0;
     grid.OnTopLeftChanged = [&] { ++events; };
     grid.verticalScrollBar()->setValue(4);
@@ -230,11 +231,11 @@ TEST(GridScrollBars, ShownWhenCellsLiePastTheViewAndReachTheLastCell)
         grid.SetDefaultColWidth(40);
         grid.resize(c.width, c.height);
         grid.show();
-        QApplication::processEvents();
+        PumpEvents(1);
         // Filled while shown, as the pages fill their grids when data comes.
         grid.SetColCount(c.cols);
         grid.SetRowCount(c.rows);
-        QApplication::processEvents();
+        PumpEvents(1);
         EXPECT_EQ(grid.horizontalScrollBar()->isVisible(), c.horizontalShown);
         EXPECT_EQ(grid.verticalScrollBar()->isVisible(), c.verticalShown);
         if (!c.horizontalOn)

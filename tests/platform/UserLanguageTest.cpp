@@ -1,6 +1,6 @@
 #include "platform/UserLanguage.h"
 
-#include "EnvGuard.h"
+#include "support/EnvironmentVariables.h"
 #include "support/FixedPlatform.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ TEST(UserLanguage, LocaleNames)
 
 TEST(UserLanguage, FirstSetVariableWins)
 {
-    EnvGuard env;
+    EnvironmentVariables env;
     struct Case {
         const char* lcAll;
         const char* lcMessages;
@@ -52,7 +52,7 @@ TEST(UserLanguage, FirstSetVariableWins)
 
 TEST(UserLanguage, TestSeamOverridesEnvironment)
 {
-    EnvGuard env;
+    EnvironmentVariables env;
     env.Set("LC_ALL", "en_US.UTF-8");
     SetUserLanguageForTests(2052);
     EXPECT_EQ(UserDefaultLanguage(), 2052u);

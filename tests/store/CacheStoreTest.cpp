@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <array>
 #include <cstring>
@@ -10,12 +9,13 @@
 #include <vector>
 
 #include "store/CacheStore.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
 class CacheStoreTest : public ::testing::Test {
 protected:
-    std::string PathOf(const char* name) const { return dir.filePath(QString::fromUtf8(name)).toStdString(); }
+    std::string PathOf(const char* name) const { return env.MadeDataPath() + "/" + name; }
 
     void WriteRaw(const std::string& path, const QByteArray& bytes) const
     {
@@ -32,7 +32,7 @@ protected:
         return f.readAll();
     }
 
-    QTemporaryDir dir;
+    TestEnvironment env; // the cache files in its data folder
 };
 
 } // namespace
@@ -88,7 +88,7 @@ TEST_F(CacheStoreTest, MissingFileGivesSizeZeroAndNoData)
     EXPECT_FALSE(LoadScrambledFile(path.c_str(), out));
     EXPECT_TRUE(out.empty());
     // A folder is no cache file.
-    EXPECT_EQ(FileSizeOf(dir.path().toStdString().c_str()), 0);
+    EXPECT_EQ(FileSizeOf(env.MadeDataPath().c_str()), 0);
 }
 
 TEST_F(CacheStoreTest, WrongLengthGivesFalseWithTheBufferUntouched)

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <csignal>
 #include <cstring>
@@ -18,6 +17,7 @@
 #include <unistd.h>
 
 #include "store/CacheStore.h"
+#include "support/TestEnvironment.h"
 #include "support/FullFolder.h"
 
 namespace {
@@ -39,6 +39,9 @@ protected:
         SetCacheWriteNotice(nullptr);
         SetCacheWritingAllowed(true);
     }
+    // A path in the data folder of the test's environment, which is made.
+    QString InData(const QString& name) const { return QString::fromStdString(env.MadeDataPath()) + QLatin1Char('/') + name; }
+    TestEnvironment env;
     int notices = 0;
 };
 
@@ -88,10 +91,8 @@ TEST_F(CacheWriteTest, FullDiskKeepsTheOldListCachesByteForByte)
 
 TEST_F(CacheWriteTest, OnlyTheFirstFailureOfASessionIsTold)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     // A folder that is a file takes no cache file, for root too.
-    const std::string blocker = dir.filePath(QStringLiteral("plain")).toStdString();
+    const std::string blocker = InData(QStringLiteral("plain")).toStdString();
     ASSERT_TRUE(WriteCacheFile(blocker.c_str(), "x", 1));
     EXPECT_EQ(notices, 0);
     const std::string inside = blocker + "/DAY/2330";
@@ -108,14 +109,12 @@ TEST_F(CacheWriteTest, OnlyTheFirstFailureOfASessionIsTold)
 
 TEST_F(CacheWriteTest, WritingOffWritesNoFileAndNoFolderAndTellsNothing)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     SetCacheWritingAllowed(false);
-    const std::string day = dir.filePath(QStringLiteral("DAY/2330")).toStdString();
-    const std::string list = dir.filePath(QStringLiteral("StockName.dat")).toStdString();
+    const std::string day = InData(QStringLiteral("DAY/2330")).toStdString();
+    const std::string list = InData(QStringLiteral("StockName.dat")).toStdString();
     EXPECT_FALSE(WriteCacheFile(day.c_str(), "abc", 3, true));
     EXPECT_FALSE(WriteScrambledFile(list.c_str(), "abc", 3));
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(QDir(env.DataDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_EQ(notices, 0);
     SetCacheWritingAllowed(true);
     EXPECT_TRUE(WriteCacheFile(day.c_str(), "abc", 3, true)) << "the folder is made when missing";
@@ -126,9 +125,7 @@ TEST_F(CacheWriteTest, WritingOffWritesNoFileAndNoFolderAndTellsNothing)
 // ends a process that does not ignore SIGXFSZ) leaves the old file whole.
 TEST_F(CacheWriteTest, KillInTheMiddleOfAWriteLeavesTheOldFile)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string path = dir.filePath(QStringLiteral("TICK")).toStdString() + "/2330";
+    const std::string path = InData(QStringLiteral("TICK")).toStdString() + "/2330";
     const std::vector<char> old = Pattern(8856, 'o');
     ASSERT_TRUE(WriteCacheFile(path.c_str(), old.data(), old.size(), true));
     const pid_t child = ::fork();

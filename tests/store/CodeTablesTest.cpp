@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "store/CodeTables.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -83,14 +84,13 @@ TEST(CodeTables, CodeMapNeverWritesPastTheBuffer)
     ServerToInternalCode(unterminated, sizeof unterminated, taiwan);
     EXPECT_EQ(std::memcmp(unterminated, "7000", 4), 0);
     // The array form uses the process record.
-    const MODE_FLAGS saved = ModeFlags;
+    TestEnvironment env;
     ModeFlags.ChinaMarket = 0;
     char code[16] = "7002A";
     ServerToInternalCode(code);
     EXPECT_STREQ(code, "A007");
     InternalToServerCode(code);
     EXPECT_STREQ(code, "7002A");
-    ModeFlags = saved;
 }
 
 TEST(CodeTables, MarketAndCategoryOfClassCharacter)

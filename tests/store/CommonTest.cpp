@@ -4,6 +4,7 @@
 #include <string>
 
 #include "store/Common.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -55,13 +56,12 @@ TEST(TextRules, TruthTableOverAllEightFlagCombinations)
 
 TEST(TextRules, PickUsesTheProcessRecordAndFallsBackWithoutSimplifiedForm)
 {
-    const MODE_FLAGS saved = ModeFlags;
+    TestEnvironment env;
     ModeFlags = Flags(1, 0, 0);
     const BiText run{"運行", "运行"};
     EXPECT_STREQ(Pick(TextRule::G, run), "运行");
     EXPECT_STREQ(Pick(TextRule::M, run), "運行");
     EXPECT_STREQ(Pick(TextRule::G, BiText{"力道能量 &Energy", nullptr}), "力道能量 &Energy");
-    ModeFlags = saved;
 }
 
 TEST(ListCacheNames, ChinaMarketNamesCarryThePrefix)

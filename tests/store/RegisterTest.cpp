@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QDir>
 
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +14,7 @@
 #include "store/Common.h"
 #include "store/Register.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -27,23 +28,17 @@ class RegisterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(temp.isValid());
-        UseFolder(temp.path());
+        ASSERT_TRUE(QDir().mkpath(env.ConfigDir()));
+        UseFolder(env.ConfigDir());
         SetSettingsProblemNotice([this](SettingsProblem problem, const QString& folder) {
             told.push_back({problem, folder});
         });
     }
-    void TearDown() override
-    {
-        SetSettingsProblemNotice(nullptr);
-        unsetenv(RegistryStore::FOLDER_VARIABLE);
-    }
-    static void UseFolder(const QString& folder)
-    {
-        setenv(RegistryStore::FOLDER_VARIABLE, QFile::encodeName(folder).constData(), 1);
-    }
+    void TearDown() override { SetSettingsProblemNotice(nullptr); }
+    void UseFolder(const QString& folder) { env.Variables().Set(RegistryStore::FOLDER_VARIABLE, QFile::encodeName(folder)); }
+    QString InRoot(const char* name) const { return env.Root() + QLatin1Char('/') + QString::fromUtf8(name); }
 
-    QTemporaryDir temp;
+    TestEnvironment env;
     std::vector<Told> told;
 };
 
@@ -133,15 +128,15 @@ TEST_F(RegisterTest, LongValueGrowsTheBufferAndReadsWhole)
 
 TEST_F(RegisterTest, KeyThatCannotBeOpenedIsToldOncePerInstance)
 {
-    QFile blocker(temp.filePath("plainfile"));
+    QFile blocker(InRoot("plainfile"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    UseFolder(temp.filePath("plainfile/ostrand"));
+    UseFolder(InRoot("plainfile/ostrand"));
     {
         C_REGISTER first(REG_KEY_PROGRAM);
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0].problem, SettingsProblem::CannotOpen);
-        EXPECT_EQ(told[0].folder, temp.filePath("plainfile/ostrand"));
+        EXPECT_EQ(told[0].folder, InRoot("plainfile/ostrand"));
         EXPECT_FALSE(first.IsOpened());
         EXPECT_EQ(first.ReadString("WorkDir"), nullptr);
         EXPECT_EQ(first.ValueSize("WorkDir"), 0u);
@@ -155,7 +150,7 @@ TEST_F(RegisterTest, KeyThatCannotBeOpenedIsToldOncePerInstance)
         EXPECT_FALSE(second.WriteString("SaveInfo", "0"));
     }
     EXPECT_EQ(told.size(), 2u) << "destroying a closed key tells nothing";
-    EXPECT_FALSE(QFileInfo::exists(temp.filePath("plainfile/ostrand/registry.ini")));
+    EXPECT_FALSE(QFileInfo::exists(InRoot("plainfile/ostrand/registry.ini")));
 }
 
 // Readable settings in a folder that takes no change are the user's settings:
@@ -166,7 +161,7 @@ TEST_F(RegisterTest, ReadOnlySettingsAreReadWithOneWarningForTheFile)
         C_REGISTER writer(REG_KEY_PROGRAM);
         ASSERT_TRUE(writer.WriteString("WorkDir", "/data/Z7Q3"));
     }
-    const ReadOnlyFolder readOnly(temp.path());
+    const ReadOnlyFolder readOnly(env.ConfigDir());
     if (!readOnly.IsReadOnly())
         GTEST_SKIP() << "this process can make no folder read-only";
     {
@@ -179,7 +174,7 @@ TEST_F(RegisterTest, ReadOnlySettingsAreReadWithOneWarningForTheFile)
     }
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].problem, SettingsProblem::ReadOnly);
-    EXPECT_EQ(told[0].folder, temp.path());
+    EXPECT_EQ(told[0].folder, env.ConfigDir());
     C_REGISTER again(REG_KEY_PROGRAM);
     EXPECT_EQ(told.size(), 1u) << "once for the session";
 }

@@ -1,9 +1,11 @@
 #pragma once
-// How every test waits. A wait ends when its condition holds; the clock is
-// read only for the fail-safe, which stops a test that is already broken and
-// so lies far beyond anything a loaded machine needs. Time that a rule
-// depends on moves by the injectable tick clock (platform/TickClock.h),
-// never by waiting.
+// How every test lets the program's event loop run: WaitUntil runs it until a
+// condition holds, PumpEvents delivers what is already posted and never waits.
+// Real time enters a wait only as its fail-safe and as a short wake-up; no
+// test asserts on it. The fail-safe ends a wait that is already broken, so it
+// lies far beyond anything a loaded machine needs. Time that a rule depends on
+// moves by the injectable tick clock (platform/TickClock.h, driven in tests by
+// support/ManualTickClock.h), never by waiting.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -15,7 +17,8 @@ inline constexpr int kWaitFailSafeMs = 30000;
 
 // Runs the event loop until done() holds or the fail-safe has passed;
 // returns done(). The loop blocks between events instead of spinning, so
-// parallel test programs do not starve each other.
+// parallel test programs do not starve each other; done() is checked after
+// every pass.
 inline bool WaitUntil(const std::function<bool()>& done, int failSafeMs = kWaitFailSafeMs)
 {
     if (done())

@@ -30,7 +30,7 @@ protected:
     // A day's use with caching on: the quote page, then the day page with its data.
     void Use(ProgramFixture& p)
     {
-        FrameEnvironment::Write(REG_KEY_MAKER, "SaveInfo", "1");
+        TestEnvironment::Write(REG_KEY_MAKER, "SaveInfo", "1");
         // The trend packet comes with the stock list.
         QuoteSimConfig config;
         config.market = GetParam().market;
@@ -66,7 +66,7 @@ protected:
         char key[64];
         std::snprintf(key, sizeof key, REG_KEY_WINDOW_FORMAT, 0);
         for (const char* name : ClientTexts::OverlayValues)
-            if (const auto value = FrameEnvironment::Read(key, name))
+            if (const auto value = TestEnvironment::Read(key, name))
                 l.settings.insert(std::string(name) + "=" + *value);
         return l;
     }
@@ -144,7 +144,7 @@ TEST_P(SessionEnd, SignalWhileAModalDialogIsOpenCancelsItAndThenCloses_FaultClos
     EXPECT_EQ(p.answers.dialogs, (std::vector<std::string>{"PasswordDlg", "UserStockManager"}));
     ExpectSame(quit, Left(p), "SIGTERM under the dialog");
     // Dialogs are shown again once the close is over.
-    ScriptedAnswerer later;
+    ModalAnswers later;
     EXPECT_EQ(ShowMessageBox(nullptr, QStringLiteral("x"), QStringLiteral("y")), mrOk);
     EXPECT_EQ(later.messages.size(), 1u);
     p.Stop();

@@ -4,6 +4,7 @@
 #include "UserPathSupport.h"
 
 #include "dialogs/AP_SelStock.h"
+#include "support/StockPageTestAccess.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -59,7 +60,7 @@ protected:
     {
         StockPageEngine* engine = Window().Engine(Window().ActivePage());
         ASSERT_NE(engine, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return !engine->SelectNewest(); })) << PageLabel(Window().ActivePage());
+        ASSERT_TRUE(WaitUntil([&] { return !StockPageTestAccess::WaitsToSelectNewest(engine); })) << PageLabel(Window().ActivePage());
     }
 };
 

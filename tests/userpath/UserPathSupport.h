@@ -8,6 +8,7 @@
 #include "dialogs/AP_StockManager.h"
 #include "frame/Application.h"
 #include "frame/FrameTestSupport.h"
+#include "support/ProgramRun.h"
 #include "frame/LoginChecks.h"
 #include "frame/MainAP.h"
 #include "frame/UserLogin.h"
@@ -97,7 +98,7 @@ inline bool MenuByKeys(QWidget* main, Qt::Key menuKey, Qt::Key itemKey)
 }
 
 // The login dialog answered by typing into its window: name, Tab, password, Enter.
-inline ScriptedAnswerer::DialogStep TypedLogin(const char* name, const char* password)
+inline ModalAnswers::DialogStep TypedLogin(const char* name, const char* password)
 {
     return [=](QDialog* d) {
         if (!Activate(d))
@@ -124,7 +125,7 @@ inline std::string MarketName(const testing::TestParamInfo<MarketCase>& info) { 
 
 // The program logged in as demo/demo, its main window active and its first
 // stock window open with a name list.
-class ProgramFixture {
+class ProgramFixture : public ProgramRun {
 public:
     void Start(const MarketCase& market)
     {
@@ -137,32 +138,18 @@ public:
     }
     // The program up to its login dialog, which login answers; the settings
     // and the data folder stay from an earlier launch of this fixture.
-    void Launch(const MarketCase& market, ScriptedAnswerer::DialogStep login)
+    void Launch(const MarketCase& market, ModalAnswers::DialogStep login)
     {
-        env.SkipWizard();
-        FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
+        ReturningUser();
         answers.steps.push_back(std::move(login));
-        if (!sim) {
-            QuoteSimConfig config;
-            config.market = market.market;
-            sim = std::make_unique<QuoteSimServer>(config);
-            ASSERT_TRUE(sim->Listen(0));
-        }
-        qputenv(SERVER_HOSTS_VARIABLE, ("127.0.0.1:" + std::to_string(sim->Port())).c_str());
-        forms = CreateClientForms(market.arguments);
+        QuoteSimConfig config;
+        config.market = market.market;
+        ASSERT_TRUE(StartSimulator(config));
+        ProgramRun::Launch(market.arguments);
         Main().resize(1000, 760);
         Main().show();
     }
-    void Stop()
-    {
-        if (forms)
-            Main().close();
-        forms.reset();
-        sim.reset();
-        qunsetenv(SERVER_HOSTS_VARIABLE);
-    }
 
-    TFormMainAP& Main() { return *forms->FormMainAP; }
     QWidget* Top() { return forms->FormMainAP.get(); }
     std::vector<TFormClient*> Windows()
     {
@@ -178,11 +165,6 @@ public:
         return sub != nullptr ? qobject_cast<TFormClient*>(sub->widget()) : nullptr;
     }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { KeyTo(Top(), key, modifiers); }
-
-    FrameEnvironment env;
-    ScriptedAnswerer answers;
-    std::unique_ptr<QuoteSimServer> sim;
-    std::unique_ptr<ClientForms> forms;
 };
 
 } // namespace userpath

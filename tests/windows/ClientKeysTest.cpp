@@ -229,7 +229,7 @@ TEST(ClientKeys, AddButtonWithoutAStockShowsItsMessage)
 {
     WindowFixture f;
     f.window->ToolButtonAddUserStockClick();
-    EXPECT_EQ(f.answerer.messages, std::vector<std::string>{"您尚未選擇可用股名,請在股名表列內選擇"});
+    EXPECT_EQ(f.answerer.Texts(), std::vector<std::string>{"您尚未選擇可用股名,請在股名表列內選擇"});
     EXPECT_TRUE(f.host.added.empty());
     f.window->CurrentStock = Entry("2330", "TSMC");
     f.window->ToolButtonAddUserStockClick();

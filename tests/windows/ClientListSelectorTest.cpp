@@ -86,7 +86,7 @@ TEST(ClientListSelector, RefusedClicksKeepTheShownListAndItsButton)
     f.answerer.messages.clear();
     Click(f, ClientForm::BuyStock);
     ASSERT_EQ(f.answerer.messages.size(), 1u);
-    EXPECT_EQ(f.answerer.messages[0], "抱歉,請先行點選 [參考買賣列表] 內的 [參考買進] ,完成後才能使用此功能");
+    EXPECT_EQ(f.answerer.Texts()[0], "抱歉,請先行點選 [參考買賣列表] 內的 [參考買進] ,完成後才能使用此功能");
     EXPECT_EQ(Codes(*f.window), (std::vector<std::string>{"2330", "2303"}));
     EXPECT_TRUE(Button(f, ClientForm::UserStock)->Down());
     EXPECT_FALSE(Button(f, ClientForm::BuyStock)->Down());
@@ -106,7 +106,7 @@ TEST(ClientListSelector, RefusedClicksKeepTheShownListAndItsButton)
     f.host.loaded = false;
     Click(f, ClientForm::GainMoney);
     ASSERT_EQ(f.answerer.messages.size(), 1u);
-    EXPECT_EQ(f.answerer.messages[0], "抱歉,部份資料尚未載入,請稍後再試一次.");
+    EXPECT_EQ(f.answerer.Texts()[0], "抱歉,部份資料尚未載入,請稍後再試一次.");
     EXPECT_TRUE(Button(f, ClientForm::UserStock)->Down());
     EXPECT_EQ(Codes(*f.window), (std::vector<std::string>{"2330", "2303"}));
 }
@@ -214,9 +214,9 @@ TEST(ClientListSelector, MessagesCarryTheApplicationTitle_FaultDisplayNameAsTitl
     for (const Case& c : {Case{0, "澄峰決策系統"}, Case{1, "澄峰决策系统"}}) {
         WindowFixture f;
         ModeFlags.GbTexts = c.gb;
-        f.answerer.captions.clear();
+        f.answerer.messages.clear();
         Click(f, ClientForm::BuyStock);
         f.window->ToolButtonAddUserStockClick();
-        EXPECT_EQ(f.answerer.captions, (std::vector<std::string>{c.title, c.title})) << "GbTexts " << int(c.gb);
+        EXPECT_EQ(f.answerer.Captions(), (std::vector<std::string>{c.title, c.title})) << "GbTexts " << int(c.gb);
     }
 }

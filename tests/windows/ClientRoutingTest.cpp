@@ -11,44 +11,82 @@ namespace {
 const ClientPage kAllPages[] = {ClientPage::Quote,  ClientPage::Tick,  ClientPage::DayK,   ClientPage::Min20K,
                                 ClientPage::Min10K, ClientPage::Msg,   ClientPage::Trading};
 
-// The one engine call a page datum of kind reaches on page, or "" for none.
-std::string ExpectedRoute(int kind, ClientPage page)
-{
-    switch (kind) {
-    case 0: return page == ClientPage::Trading ? "trading:data" : page == ClientPage::DayK ? "day:data" : "";
-    case 1: return page == ClientPage::Min10K ? "min10:data" : "";
-    case 2: return page == ClientPage::Min20K ? "min20:data" : "";
-    case 3: return page == ClientPage::Msg ? "msg:data" : "";
-    case 4: return page == ClientPage::Tick ? "tick:data" : "";
-    case 5: return page == ClientPage::Quote ? "quote:data" : "";
-    case 6: return page == ClientPage::DayK ? "day:update" : "";
-    case 7: return page == ClientPage::Min10K ? "min10:update" : "";
-    case 8: return page == ClientPage::Min20K ? "min20:update" : "";
-    default: return "";
-    }
-}
-
 } // namespace
 
-TEST(ClientRouting, PageDataReachesOnlyTheActivePagesEngineOfItsKind)
+// What a user's page key leads to, in the wire's terms: the page, the kind
+// and minutes of its request (the quote page asks when it next redraws), and
+// the reply kinds that the page then shows.
+struct PageKeyCase {
+    int key;
+    ClientPage page;
+    bool asksOnTheKey;
+    int requestKind;
+    int minutes;
+    int updateKind; // -1: the page takes no last-bars update
+};
+const PageKeyCase kPageKeyCases[] = {
+    {Qt::Key_F2, ClientPage::Quote, false, PAGE_QUOTE, 0, -1},
+    {Qt::Key_F7, ClientPage::Tick, true, PAGE_TICK, 0, -1},
+    {Qt::Key_F5, ClientPage::DayK, true, PAGE_DAY, 0, PAGE_DAY_UPDATE},
+    {Qt::Key_F4, ClientPage::Min20K, true, PAGE_MIN20, 20, PAGE_MIN20_UPDATE},
+    {Qt::Key_F3, ClientPage::Min10K, true, PAGE_MIN10, 10, PAGE_MIN10_UPDATE},
+    {Qt::Key_F6, ClientPage::Msg, true, PAGE_STOCK_MSG, 0, -1},
+    {Qt::Key_F8, ClientPage::Trading, true, PAGE_DAY, 0, -1},
+};
+
+// Each page key, from another page, asks for that page's data for the window's
+// stock; the reply of the kind asked for reaches that page's engine, and no
+// other reply kind reaches any engine but the page's own update.
+TEST(ClientRouting, EachPageKeyAsksForItsPageAndOnlyItsRepliesReachItsEngine)
 {
     WindowFixture f;
+    f.ShowActive();
+    f.window->Tag = 3;
+    QWidget* names = f.window->ui.StringGridStockName;
     const char payload[] = "2330;payload";
-    for (ClientPage page : kAllPages) {
-        f.SetPage(page);
-        for (int kind = 0; kind <= 9; ++kind) {
+    for (const PageKeyCase& c : kPageKeyCases) {
+        const std::string p = PageLabel(c.page);
+        SCOPED_TRACE(p);
+        // From a page other than the one the key names.
+        f.window->ShowPage(c.page == ClientPage::DayK ? ClientPage::Tick : ClientPage::DayK);
+        f.window->CurrentStock = Entry("2330", "TSMC");
+        PumpEvents(10);
+        f.host.requests.clear();
+        f.Take();
+        WindowFixture::Key(names, c.key);
+        ASSERT_EQ(f.window->ActivePage(), c.page);
+        const std::vector<std::string> onKey = f.Take();
+        if (c.asksOnTheKey) {
+            ASSERT_EQ(f.host.requests.size(), 1u);
+            EXPECT_EQ(f.host.requests[0], (Request{"2330", c.requestKind, 3, c.minutes}));
+        } else {
+            EXPECT_TRUE(f.host.requests.empty());
+        }
+        // The charts that place a cursor get ready for the answer.
+        const bool chart = c.page == ClientPage::Tick || c.page == ClientPage::DayK || c.page == ClientPage::Min10K ||
+                           c.page == ClientPage::Min20K;
+        EXPECT_EQ(std::count(onKey.begin(), onKey.end(), p + ":prepare"), chart ? 1 : 0);
+        // The page's request is the one the main window's repeat asks again.
+        if (c.asksOnTheKey) {
+            f.host.requests.clear();
+            SendMessageTo(f.window.get(), UM_REPEAT_REQUEST);
+            ASSERT_EQ(f.host.requests.size(), 1u);
+            EXPECT_EQ(f.host.requests[0], (Request{"2330", c.requestKind, 3, c.minutes}));
             f.Take();
+        }
+        for (int kind = 0; kind <= 9; ++kind) {
+            SCOPED_TRACE("reply kind " + std::to_string(kind));
             f.Send(UM_PAGE_DATA, payload, MakeLong(5, static_cast<unsigned>(kind)));
-            const std::vector<std::string> got = f.Take();
-            const std::string want = ExpectedRoute(kind, page);
-            SCOPED_TRACE("page " + std::string(PageLabel(page)) + " kind " + std::to_string(kind));
-            std::vector<std::string> expected;
-            if (!want.empty())
-                expected.push_back(want);
-            // A minute chart's full data is followed by the page's redraw.
-            if (want == "min10:data" || want == "min20:data")
-                expected.push_back(PageLabel(page) + std::string(":refresh"));
-            EXPECT_EQ(got, expected);
+            std::vector<std::string> want;
+            if (kind == c.requestKind) {
+                want.push_back(p + ":data");
+                // A minute chart's full data is followed by the page's redraw.
+                if (c.page == ClientPage::Min10K || c.page == ClientPage::Min20K)
+                    want.push_back(p + ":refresh");
+            } else if (kind == c.updateKind) {
+                want.push_back(p + ":update");
+            }
+            EXPECT_EQ(f.Take(), want);
         }
     }
 }
@@ -105,34 +143,6 @@ TEST(ClientRouting, EngineGetsANulTerminatedCopyOfThePayload)
     // An empty payload is an empty text.
     f.Send(UM_PAGE_DATA, buffer, MakeLong(0, 0));
     EXPECT_EQ(f.E(ClientPage::DayK).lastPayload, std::string("\0", 1));
-}
-
-TEST(ClientRouting, RequestCarriesKindMinutesAndWindowNumberAndPreparesChartsOnly)
-{
-    WindowFixture f;
-    f.window->Tag = 3;
-    struct Case {
-        ClientPage page;
-        int kind;
-        int minutes;
-        bool prepares;
-    };
-    const Case cases[] = {{ClientPage::Quote, 5, 0, false},   {ClientPage::Tick, 4, 0, true},
-                          {ClientPage::DayK, 0, 0, true},     {ClientPage::Min20K, 2, 20, true},
-                          {ClientPage::Min10K, 1, 10, true},  {ClientPage::Msg, 3, 0, false},
-                          {ClientPage::Trading, 0, 0, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(PageLabel(c.page));
-        f.SetPage(c.page);
-        f.host.requests.clear();
-        f.Take();
-        f.window->RequestPageData("2330");
-        ASSERT_EQ(f.host.requests.size(), 1u);
-        EXPECT_EQ(f.host.requests[0], (Request{"2330", c.kind, 3, c.minutes}));
-        const std::vector<std::string> log = f.Take();
-        EXPECT_EQ(std::count(log.begin(), log.end(), std::string(PageLabel(c.page)) + ":prepare"), c.prepares ? 1 : 0);
-        EXPECT_STREQ(f.window->LastRequestPage, PageInfo(c.page).name);
-    }
 }
 
 TEST(ClientRouting, RepeatRequestResendsOnTheSamePageOnly)

@@ -94,18 +94,19 @@ const CacheCase kCases[] = {
 // not hold; no page may read more records than its file has.
 TEST(PageCacheRecordCounts, EveryPageLoadsFilesOfNoRecordAndOfOneRecord_FaultRecordPageCopiesAMissingBar)
 {
-    WindowEnvironment env;
+    TestEnvironment env;
+    ASSERT_TRUE(env.EnterDataDir());
     ModeFlags.Offline = 1;
     FakeHost host;
     host.table = {Entry("2330", "TSMC")};
-    ASSERT_TRUE(QDir(env.Path()).mkpath(QStringLiteral("DAY")));
+    ASSERT_TRUE(QDir(env.DataDir()).mkpath(QStringLiteral("DAY")));
     for (const char* folder : {"MIN10", "MIN20", "TICK", "QUOTE", "STOCK_MSG"})
-        ASSERT_TRUE(QDir(env.Path()).mkpath(QString::fromLatin1(folder)));
+        ASSERT_TRUE(QDir(env.DataDir()).mkpath(QString::fromLatin1(folder)));
     for (const CacheCase& c : kCases) {
         for (int records : {0, 1}) {
             SCOPED_TRACE(std::string(c.name) + ", records " + std::to_string(records));
             const std::vector<unsigned char> bytes = c.bytes(records);
-            QFile f(env.Path() + QLatin1Char('/') + QString::fromLatin1(c.file));
+            QFile f(env.DataDir() + QLatin1Char('/') + QString::fromLatin1(c.file));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
             f.close();

@@ -7,8 +7,6 @@
 #include "platform/StringGrid.h"
 #include "windows/StringGridTable.h"
 
-#include <QTemporaryDir>
-
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -21,11 +19,10 @@ class QuoteRequestFrame : public LinkTest {};
 // 255: the link dropped the last code, and that row never got quotes.
 TEST_F(QuoteRequestFrame, RequestLimitFaultEveryListedCodeReachesTheFrame)
 {
-    QTemporaryDir dir;
     MODE_FLAGS flags{};
     QuoteServices services;
     services.flags = &flags;
-    services.dataDir = dir.path().toStdString();
+    services.dataDir = env.MadeDataPath();
     StringGrid grid;
     grid.resize(800, 2000);
     grid.show();

@@ -1,19 +1,20 @@
 #pragma once
 // Shared pieces of the stock window tests: a recording main window, page
-// engines that log every call, a settings folder of their own, and an
-// answerer that records message boxes and beeps.
+// engines that log every call, and a window over them in a test environment
+// of its own, its message boxes and beeps answered and recorded.
 #include "dialogs/AP_SelStock.h"
 #include "platform/MessageService.h"
 #include "store/Common.h"
 #include "store/Register.h"
 #include "support/EventLoopWait.h"
+#include "support/ModalAnswers.h"
+#include "support/TestEnvironment.h"
 #include "windows/ClientAP.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -196,59 +197,11 @@ inline const char* PageLabel(ClientPage p)
     return "?";
 }
 
-class RecordingAnswerer : public ModalAnswerer {
-public:
-    RecordingAnswerer() { SetModalAnswerer(this); }
-    ~RecordingAnswerer() override { SetModalAnswerer(nullptr); }
-    int AnswerMessage(const MessageBoxRequest& r) override
-    {
-        messages.push_back(r.text.toStdString());
-        captions.push_back(r.caption.toStdString());
-        return mrOk;
-    }
-    int AnswerModal(QDialog*) override { return modalAnswer; }
-    void OnBeepSound(unsigned sound) override { beeps.push_back(sound); }
-    std::vector<std::string> messages;
-    std::vector<std::string> captions;
-    std::vector<unsigned> beeps;
-    int modalAnswer = mrCancel;
-};
-
-// A settings folder and a mode record of the test's own.
-class WindowEnvironment {
-public:
-    WindowEnvironment()
-    {
-        oldCwd_ = QDir::currentPath();
-        const QByteArray old = qgetenv("OSTRAND_CONFIG_DIR");
-        had_ = !old.isNull();
-        old_ = old;
-        qputenv("OSTRAND_CONFIG_DIR", dir_.path().toUtf8());
-        QDir::setCurrent(dir_.path());
-        ModeFlags = MODE_FLAGS{};
-    }
-    ~WindowEnvironment()
-    {
-        QDir::setCurrent(oldCwd_);
-        if (had_)
-            qputenv("OSTRAND_CONFIG_DIR", old_);
-        else
-            qunsetenv("OSTRAND_CONFIG_DIR");
-        ModeFlags = MODE_FLAGS{};
-    }
-    QString Path() const { return dir_.path(); }
-
-private:
-    QTemporaryDir dir_;
-    QString oldCwd_;
-    QByteArray old_;
-    bool had_ = false;
-};
-
 // A stock window with fake engines over a fake main window.
 struct WindowFixture {
     explicit WindowFixture(std::set<ClientPage> absent = {}, bool china = false, bool gb = false) : missing(std::move(absent))
     {
+        env.EnterDataDir();
         ModeFlags.ChinaMarket = china ? 1 : 0;
         ModeFlags.GbTexts = gb ? 1 : 0;
         host.table = {Entry("1101", "Cement"), Entry("2330", "TSMC"), Entry("2303", "UMC"), Entry("A000", "Index")};
@@ -297,8 +250,8 @@ struct WindowFixture {
         return out;
     }
 
-    WindowEnvironment env;
-    RecordingAnswerer answerer;
+    TestEnvironment env; // the window's caches in its data folder, the working folder
+    ModalAnswers answerer;
     FakeHost host;
     std::vector<std::string> log;
     std::map<ClientPage, FakeEngine*> engines;

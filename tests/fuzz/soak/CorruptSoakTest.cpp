@@ -3,6 +3,7 @@
 // must stay alive and answer, and every day and minute cache file it wrote
 // must read back: no file comes from a payload its page refused.
 #include "frame/FrameTestSupport.h"
+#include "support/ProgramRun.h"
 
 #include "charts/DayCache.h"
 #include "charts/MinCache.h"
@@ -27,27 +28,6 @@
 namespace {
 
 // ---- the whole client ----
-
-// Logs in with demo/demo whenever asked (a corrupted login reply may refuse),
-// and answers every other dialog and message at once.
-class LoginAlways : public ModalAnswerer {
-public:
-    LoginAlways() { SetModalAnswerer(this); }
-    ~LoginAlways() override { SetModalAnswerer(nullptr); }
-    int AnswerMessage(const MessageBoxRequest&) override { return mrOk; }
-    int AnswerModal(QDialog* d) override
-    {
-        if (auto* login = qobject_cast<TPasswordDlg*>(d)) {
-            ++logins;
-            login->ui.EditName->setText(QStringLiteral("demo"));
-            login->ui.Password->setText(QStringLiteral("demo"));
-            login->ui.OKBtn->click();
-            return login->result() == QDialog::Accepted ? mrOk : mrCancel;
-        }
-        return mrCancel;
-    }
-    int logins = 0;
-};
 
 // A key as the window system delivers it: to the top-level window.
 void KeyToWindow(QWidget* top, int key)
@@ -99,24 +79,32 @@ class CorruptSoak : public testing::TestWithParam<SimMarketKind> {};
 
 TEST_P(CorruptSoak, ClientStaysAliveAndWritesNoCacheFromARefusedPayload)
 {
-    FrameEnvironment env;
-    env.SkipWizard();
-    FrameEnvironment::Write(REG_KEY_MAKER, "Contract", "1");
-    FrameEnvironment::Write(REG_KEY_MAKER, CACHING_VALUE, "1");
-    LoginAlways answers;
+    // Counted by the program's handlers, so they outlive the program.
+    int logins = 0;
+    int closed = 0;
+    const ModalAnswers::DialogStep login = ProgramRun::FilledLogin("demo", "demo");
+    ProgramRun run;
+    run.ReturningUser();
+    TestEnvironment::Write(REG_KEY_MAKER, CACHING_VALUE, "1");
+    // Logs in with demo/demo whenever asked (a corrupted login reply may
+    // refuse), and answers every other dialog and message at once.
+    run.answers.onEveryDialog = [&](QDialog* d) {
+        if (qobject_cast<TPasswordDlg*>(d) == nullptr)
+            return static_cast<int>(mrCancel);
+        ++logins;
+        return login(d);
+    };
     const bool china = GetParam() == SimMarketKind::China;
 
     QuoteSimConfig config;
     config.market = GetParam();
     config.seed = china ? 23 : 17;
     config.playIntervalMs = 200;
-    QuoteSimServer sim(config);
-    ASSERT_TRUE(sim.Listen(0));
-    qputenv(SERVER_HOSTS_VARIABLE, ("127.0.0.1:" + std::to_string(sim.Port())).c_str());
-    std::unique_ptr<ClientForms> forms = CreateClientForms(china ? std::vector<std::string>{"CHINA"}
-                                                                 : std::vector<std::string>{});
-    TFormMainAP& main = *forms->FormMainAP;
-    int closed = 0;
+    ASSERT_TRUE(run.StartSimulator(config));
+    QuoteSimServer& sim = *run.sim;
+    const TestEnvironment& env = run.env;
+    run.Launch(china ? std::vector<std::string>{"CHINA"} : std::vector<std::string>{});
+    TFormMainAP& main = run.Main();
     QObject::connect(&main, &TFormMainAP::Closed, [&] { ++closed; });
     main.Link.Lookup = [](const char*, std::uint32_t*) { return false; };
     main.show();
@@ -154,7 +142,7 @@ TEST_P(CorruptSoak, ClientStaysAliveAndWritesNoCacheFromARefusedPayload)
             EXPECT_TRUE(WaitUntil([&] { return sim.WritesMade() > before; }))
                 << "no reply to a page request: logged in " << int(main.Link.LoggedIn()) << ", no reconnect "
                 << int(main.Link.NoReconnect()) << ", open " << sim.OpenConnections() << ", logins asked "
-                << answers.logins << ", status " << main.StatusText(0).toStdString();
+                << logins << ", status " << main.StatusText(0).toStdString();
             ASSERT_EQ(closed, 0) << "the client closed in round " << round;
         }
     }
@@ -180,7 +168,7 @@ TEST_P(CorruptSoak, ClientStaysAliveAndWritesNoCacheFromARefusedPayload)
                window->NameCount > 0;
     })) << "granted " << sim.LoginsGranted() - granted << ", logged in " << int(main.Link.LoggedIn())
         << ", no reconnect " << int(main.Link.NoReconnect()) << ", list " << main.IsStockListLoaded() << ", names "
-        << window->NameCount << ", logins asked " << answers.logins << ", open " << sim.OpenConnections()
+        << window->NameCount << ", logins asked " << logins << ", open " << sim.OpenConnections()
         << ", status " << main.StatusText(0).toStdString();
     window->ui.StringGridStockName->SetRow(0);
     window->StringGridStockNameDblClick();
@@ -204,9 +192,7 @@ TEST_P(CorruptSoak, ClientStaysAliveAndWritesNoCacheFromARefusedPayload)
     for (const auto& [page, code] : PageCacheFiles(env.DataDir()))
         EXPECT_TRUE(ReadsBack(page, code, dataDir)) << page << "/" << code << " does not read back";
 
-    main.close();
-    forms.reset();
-    qunsetenv(SERVER_HOSTS_VARIABLE);
+    run.Stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMarkets, CorruptSoak, testing::Values(SimMarketKind::Taiwan, SimMarketKind::China),

@@ -1,14 +1,19 @@
 #pragma once
-// Sets or clears environment variables for one test and restores them after.
+// Environment variables that a test sets or clears, each put back as it was
+// when the object ends.
 #include <QByteArray>
-#include <map>
-#include <string>
-
 #include <QtGlobal>
 
-class EnvGuard {
+#include <map>
+#include <string>
+#include <utility>
+
+class EnvironmentVariables {
 public:
-    ~EnvGuard()
+    EnvironmentVariables() = default;
+    EnvironmentVariables(const EnvironmentVariables&) = delete;
+    EnvironmentVariables& operator=(const EnvironmentVariables&) = delete;
+    ~EnvironmentVariables()
     {
         for (const auto& [name, value] : saved_) {
             if (value.first)
@@ -17,7 +22,7 @@ public:
                 qunsetenv(name.c_str());
         }
     }
-    void Set(const char* name, const char* value)
+    void Set(const char* name, const QByteArray& value)
     {
         Save(name);
         qputenv(name, value);
