@@ -61,7 +61,6 @@ public:
     // State, for the stock window and the tests.
     bool Rendered() const { return rendered; }
     bool Tracking() const { return tracking; }
-    bool SelectNewest() const { return selectNewest; }
     std::int32_t SlotCount() const { return slotCount; }
     std::int32_t FontSize() const { return fontSize; }
     double MeanPrice() const { return meanPrice; }
@@ -76,6 +75,7 @@ public:
     Canvas& TargetCanvas() { return *canvas; }
 
 private:
+    friend class ChartTestAccess;
     void Construct();
     bool ThreeDecimals() const;
     std::int32_t NewestPricedSlot() const;

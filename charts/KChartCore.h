@@ -97,12 +97,12 @@ public:
     const char* Name() const { return name; }
     bool Rendered() const { return rendered; }
     bool Tracking() const { return tracking; }
-    bool SelectNewest() const { return selectNewest; }
     std::int32_t FontSize() const { return fontSize; }
     const Rect& HeaderRect() const { return headerRect; }
     Canvas& TargetCanvas() { return *targetCanvas; }
 
 protected:
+    friend class ChartTestAccess;
     // view (may be null) shows target; the chart then sizes its image to it.
     KChartCore(Canvas& target, PageView* view, ChartServices s, std::int32_t bandUnits, std::int32_t initialBars);
 

@@ -3,6 +3,7 @@
 
 #include "charts/CircleShow.h"
 #include "platform/Numbers.h"
+#include "support/ChartTestAccess.h"
 #include "support/ManualTickClock.h"
 #include "support/RecordingCanvas.h"
 #include "support/PacedThreadTestAccess.h"
@@ -69,7 +70,7 @@ TEST_F(DayKeys, KeysMoveTheCursorWithTrackingOffAndUpDownMoveY)
 {
     h.chart->PrepareForRequest();
     EXPECT_FALSE(h.chart->Tracking());
-    EXPECT_TRUE(h.chart->SelectNewest());
+    EXPECT_TRUE(ChartTestAccess::WaitsToSelectNewest(*h.chart));
     h.chart->OnMouseMove(h.chart->Bars()[1].xLeft + 1, 60, true);
     EXPECT_EQ(Selected(), 0);
     h.chart->OnKey(VK_RIGHT);
@@ -83,7 +84,7 @@ TEST_F(DayKeys, KeysMoveTheCursorWithTrackingOffAndUpDownMoveY)
     // The next refresh puts the cursor on the newest real bar.
     h.chart->Refresh();
     EXPECT_EQ(Selected(), 3);
-    EXPECT_FALSE(h.chart->SelectNewest());
+    EXPECT_FALSE(ChartTestAccess::WaitsToSelectNewest(*h.chart));
     h.chart->ToggleTracking();
     EXPECT_TRUE(h.chart->Tracking());
 }

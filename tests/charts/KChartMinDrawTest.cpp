@@ -6,6 +6,7 @@
 #include "charts/C_K_CHART_MIN.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Numbers.h"
+#include "support/ChartTestAccess.h"
 #include "support/ChartTestServices.h"
 #include "support/RecordingCanvas.h"
 #include "support/TestPageView.h"
@@ -591,11 +592,11 @@ TEST_F(KChartMinCursor, WithoutTrackingThePointerKeepsTheCursorAndKeysStillMoveI
 TEST_F(KChartMinCursor, RequestThenRefreshSelectsTheNewestRealBar)
 {
     m.chart->PrepareForRequest();
-    EXPECT_TRUE(m.chart->SelectNewest());
+    EXPECT_TRUE(ChartTestAccess::WaitsToSelectNewest(*m.chart));
     EXPECT_FALSE(m.chart->Tracking());
     m.chart->Refresh();
     EXPECT_EQ(Selected(), 8);
-    EXPECT_FALSE(m.chart->SelectNewest());
+    EXPECT_FALSE(ChartTestAccess::WaitsToSelectNewest(*m.chart));
     // A Render keeps the selection.
     m.chart->Render();
     EXPECT_EQ(Selected(), 8);

@@ -6,6 +6,7 @@
 #include "platform/Numbers.h"
 #include "store/CodeTables.h"
 #include "PagePayloads.h"
+#include "support/ChartTestAccess.h"
 #include "support/ChartTestServices.h"
 #include "support/RecordingCanvas.h"
 #include "support/TestPageView.h"
@@ -311,7 +312,7 @@ TEST_F(TickChartTest, CursorFollowsTheMouseOnlyOnSlotColumns)
     t->PrepareForRequest();
     t->Refresh();
     EXPECT_EQ(t->Layout().selected, 9);
-    EXPECT_FALSE(t->SelectNewest());
+    EXPECT_FALSE(ChartTestAccess::WaitsToSelectNewest(*t));
     EXPECT_FALSE(t->OnMouseMove(s[2].x0, 50, true));
     t->ToggleTracking();
     EXPECT_TRUE(t->OnMouseMove(s[2].x0, 50, true));

@@ -1,5 +1,6 @@
 #pragma once
 // Reads the state of a stock window's chart engine behind its page adapter.
+#include "support/ChartTestAccess.h"
 #include "windows/StockPageAdapters.h"
 
 class StockPageTestAccess {
@@ -9,11 +10,11 @@ public:
     static bool WaitsToSelectNewest(const StockPageEngine* page)
     {
         if (auto* day = dynamic_cast<const DayChartPage*>(page))
-            return day->engine.SelectNewest();
+            return ChartTestAccess::WaitsToSelectNewest(day->engine);
         if (auto* minute = dynamic_cast<const MinuteChartPage*>(page))
-            return minute->engine.SelectNewest();
+            return ChartTestAccess::WaitsToSelectNewest(minute->engine);
         if (auto* tick = dynamic_cast<const TickChartPage*>(page))
-            return tick->engine.SelectNewest();
+            return ChartTestAccess::WaitsToSelectNewest(tick->engine);
         return false;
     }
 };
